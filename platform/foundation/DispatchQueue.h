@@ -1,0 +1,28 @@
+#pragma once
+// Queues of work: the main queue (the main run loop) and a global pool of worker threads.
+#include <functional>
+#include <memory>
+
+namespace foundation {
+
+class DispatchQueue {
+ public:
+  using Task = std::function<void()>;
+  virtual ~DispatchQueue() = default;
+
+  static std::shared_ptr<DispatchQueue> main();
+  static std::shared_ptr<DispatchQueue> global();
+
+  virtual void async(Task task) = 0;
+  // Runs task and waits for it. On the main queue it runs inline when called on the main
+  // thread; from another thread it waits for the main run loop to run it.
+  virtual void sync(const Task& task) = 0;
+  // task after seconds on the Clock.
+  virtual void after(double seconds, Task task) = 0;
+  virtual bool isMain() const { return false; }
+};
+
+// Runs task once per key for the life of the process (any thread; others wait).
+void callOnce(std::once_flag& flag, const std::function<void()>& task);
+
+}  // namespace foundation
