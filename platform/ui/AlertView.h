@@ -1,0 +1,79 @@
+#pragma once
+// A modal alert with a title, a message, a cancel button and other buttons. Button indexes:
+// the cancel button first (0) when there is one, then the others in order. show() puts the
+// alert in a window of its own at the alert level; tapping a button dismisses it and tells
+// the delegate.
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "ui/Button.h"
+#include "ui/Label.h"
+#include "ui/View.h"
+#include "ui/Window.h"
+
+namespace ui {
+
+class AlertView;
+
+class AlertViewDelegate {
+ public:
+  virtual ~AlertViewDelegate() = default;
+  virtual void alertViewClickedButtonAtIndex(AlertView&, int /*buttonIndex*/) {}
+  virtual void alertViewWillDismissWithButtonIndex(AlertView&, int /*buttonIndex*/) {}
+  virtual void alertViewDidDismissWithButtonIndex(AlertView&, int /*buttonIndex*/) {}
+};
+
+class AlertView : public View {
+ public:
+  AlertView(std::string title, std::string message, std::weak_ptr<AlertViewDelegate> delegate,
+            std::optional<std::string> cancelButtonTitle, std::vector<std::string> otherButtonTitles = {});
+  ~AlertView() override;
+
+  std::string className() const override { return "AlertView"; }
+
+  const std::string& title() const { return title_; }
+  void setTitle(std::string t);
+  const std::string& message() const { return message_; }
+  void setMessage(std::string m);
+  std::shared_ptr<AlertViewDelegate> delegate() const { return delegate_.lock(); }
+  void setDelegate(std::weak_ptr<AlertViewDelegate> d) { delegate_ = std::move(d); }
+  // Called after the delegate's clickedButtonAtIndex, for code that keeps no delegate.
+  void setClickHandler(std::function<void(AlertView&, int)> handler) { clickHandler_ = std::move(handler); }
+
+  int addButtonWithTitle(const std::string& title);
+  int numberOfButtons() const { return static_cast<int>(buttonTitles_.size()); }
+  int cancelButtonIndex() const { return cancelIndex_; }
+  std::string buttonTitleAtIndex(int index) const;
+
+  void show();
+  bool isVisible() const { return window_ != nullptr; }
+  // As a tap on the button: the delegate hears clicked, will and did dismiss.
+  void dismissWithClickedButtonIndex(int index, bool animated);
+
+  // The alerts on screen, oldest first (the last is the one in front).
+  static std::vector<std::shared_ptr<AlertView>> visibleAlerts();
+
+  // The box's buttons, in index order (tests tap them).
+  const std::vector<std::shared_ptr<Button>>& buttons() const { return buttons_; }
+
+  void layoutSubviews() override;
+
+ private:
+  void rebuild();
+  std::string title_;
+  std::string message_;
+  std::weak_ptr<AlertViewDelegate> delegate_;
+  std::function<void(AlertView&, int)> clickHandler_;
+  std::vector<std::string> buttonTitles_;
+  int cancelIndex_ = -1;
+  std::shared_ptr<Window> window_;
+  std::shared_ptr<View> box_;
+  std::shared_ptr<Label> titleLabel_;
+  std::shared_ptr<Label> messageLabel_;
+  std::vector<std::shared_ptr<Button>> buttons_;
+};
+
+}  // namespace ui

@@ -1,0 +1,117 @@
+#pragma once
+// The application: its delegate and life-cycle events, the ordered window list, the key
+// window (through a query that can be replaced process-wide), URLs in and out, and touch
+// delivery from the presenter.
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include <foundation/Value.h>
+
+#include "ui/Responder.h"
+#include "ui/Screen.h"
+#include "ui/Window.h"
+
+namespace ui {
+
+class Application;
+
+// The app's delegate; every operation is optional.
+class ApplicationDelegate {
+ public:
+  virtual ~ApplicationDelegate() = default;
+  virtual bool applicationDidFinishLaunchingWithOptions(Application&, const foundation::Value& /*options*/) { return true; }
+  virtual void applicationWillResignActive(Application&) {}
+  virtual void applicationDidEnterBackground(Application&) {}
+  virtual void applicationWillEnterForeground(Application&) {}
+  virtual void applicationDidBecomeActive(Application&) {}
+  virtual void applicationWillTerminate(Application&) {}
+  // An incoming URL (a return from another app); answers whether it was handled.
+  virtual bool applicationOpenURLOptions(Application&, const std::string& /*url*/, const foundation::Value& /*options*/) { return false; }
+  virtual bool applicationOpenURLSourceApplicationAnnotation(Application&, const std::string& /*url*/,
+                                                             const std::string& /*sourceApplication*/,
+                                                             const foundation::Value& /*annotation*/) { return false; }
+  virtual bool applicationHandleOpenURL(Application&, const std::string& /*url*/) { return false; }
+  virtual unsigned applicationSupportedInterfaceOrientationsForWindow(Application&, Window*) {
+    return InterfaceOrientationMaskAll;
+  }
+};
+
+class Application {
+ public:
+  using KeyWindowQuery = std::function<std::shared_ptr<Window>(Application&)>;
+  using URLOpener = std::function<bool(const std::string& url)>;
+
+  static Application& shared();
+
+  std::shared_ptr<ApplicationDelegate> delegate() const;
+  void setDelegate(std::shared_ptr<ApplicationDelegate> delegate);
+
+  // --- life cycle (the presenter or the test calls these; each tells the delegate)
+  // didFinishLaunching, then didBecomeActive.
+  bool launch(const foundation::Value& options = foundation::Value::object());
+  void resignActive();
+  void enterBackground();
+  void enterForeground();
+  void becomeActive();
+  void terminate();
+  // launch, then the main run loop until terminate() (or stop of the loop).
+  int run(std::shared_ptr<ApplicationDelegate> delegate);
+  bool isActive() const { return active_; }
+
+  // --- windows
+  // The listed windows, back to front: by level, then by the order they were shown.
+  std::vector<std::shared_ptr<Window>> windows() const;
+  // The overlay windows (HUD), back to front; drawn and hit first, above every window.
+  std::vector<std::shared_ptr<Window>> overlayWindows() const;
+  // The key window as the app asks for it: through the installed query (when one is), else
+  // the real key window.
+  std::shared_ptr<Window> keyWindow();
+  // The real key window: the window last made key, while it is visible.
+  std::shared_ptr<Window> defaultKeyWindow() const;
+  // Replaces the key-window query process-wide; nullptr restores the real one. Answers the
+  // query that was installed.
+  KeyWindowQuery setKeyWindowQuery(KeyWindowQuery query);
+
+  // --- URLs
+  // An incoming URL, as when another app returns to this one: tells the delegate.
+  bool handleOpenURL(const std::string& url, const foundation::Value& options = foundation::Value::object());
+  // Opens a URL outside the app (browser, another app) through the opener.
+  bool openURL(const std::string& url);
+  bool canOpenURL(const std::string& url) const;
+  // Tests record URLs instead of opening them; nullptr restores the desktop's opener.
+  void setURLOpener(URLOpener opener);
+
+  bool isNetworkActivityIndicatorVisible() const { return networkActivity_; }
+  void setNetworkActivityIndicatorVisible(bool v) { networkActivity_ = v; }
+
+  unsigned supportedInterfaceOrientationsForWindow(Window* window);
+
+  // --- input from the presenter, in screen coordinates: overlays first, then the windows
+  // front to back; the touch stays with its window until it ends.
+  bool sendTouch(Touch::Phase phase, Point screenLocation);
+
+ private:
+  friend class Window;
+  Application();
+  void registerWindow(Window* window);
+  void unregisterWindow(Window* window);
+  void windowBecameKey(const std::shared_ptr<Window>& window);
+  std::uint64_t nextOrderStamp();
+  std::vector<std::shared_ptr<Window>> listed(bool overlays) const;
+
+  mutable std::mutex mutex_;
+  std::shared_ptr<ApplicationDelegate> delegate_;
+  std::vector<Window*> windows_;
+  std::weak_ptr<Window> keyWindow_;
+  std::weak_ptr<Window> touchWindow_;
+  KeyWindowQuery keyWindowQuery_;
+  URLOpener opener_;
+  std::uint64_t orderStamp_ = 0;
+  bool active_ = false;
+  bool networkActivity_ = false;
+};
+
+}  // namespace ui

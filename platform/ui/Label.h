@@ -1,0 +1,49 @@
+#pragma once
+// A view that shows a text in one font and colour, on one line or several.
+#include <string>
+
+#include "ui/Font.h"
+#include "ui/View.h"
+
+namespace ui {
+
+enum class TextAlignment { Left, Center, Right };
+
+class Label : public View {
+ public:
+  Label();
+  explicit Label(const Rect& frame);
+
+  std::string className() const override { return "Label"; }
+
+  const std::string& text() const { return text_; }
+  void setText(std::string text) { text_ = std::move(text); }
+  const Font& font() const { return font_; }
+  void setFont(const Font& font) { font_ = font; }
+  const Color& textColor() const { return textColor_; }
+  void setTextColor(const Color& c) { textColor_ = c; }
+  TextAlignment textAlignment() const { return alignment_; }
+  void setTextAlignment(TextAlignment a) { alignment_ = a; }
+  // 0 means any number of lines.
+  int numberOfLines() const { return numberOfLines_; }
+  void setNumberOfLines(int n) { numberOfLines_ = n; }
+  // The width at which sizeThatFits wraps a multi-line label when the proposed width is 0.
+  double preferredMaxLayoutWidth() const { return preferredMaxLayoutWidth_; }
+  void setPreferredMaxLayoutWidth(double w) { preferredMaxLayoutWidth_ = w; }
+
+  // The size of the text alone, on one line for a one-line label.
+  Size intrinsicContentSize() const;
+  // A multi-line label wraps within the proposed width (its own width when 0).
+  Size sizeThatFits(Size size) const override;
+  void drawContent(cairo_t* cr) const override;
+
+ private:
+  std::string text_;
+  Font font_ = Font::systemFont(17);
+  Color textColor_ = Color::black();
+  TextAlignment alignment_ = TextAlignment::Left;
+  int numberOfLines_ = 1;
+  double preferredMaxLayoutWidth_ = 0;
+};
+
+}  // namespace ui

@@ -1,0 +1,33 @@
+#pragma once
+// Draws the application's windows, back to front and the overlays above them, with cairo and
+// pango: what a person would see on the screen.
+#include <cairo.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "ui/Image.h"
+#include "ui/View.h"
+#include "ui/Window.h"
+
+namespace ui {
+
+class Renderer {
+ public:
+  // Draws the whole screen into cr, whose user space is the screen's points.
+  void drawScreen(cairo_t* cr) const;
+  // Draws one window at its frame (cr in screen points).
+  void drawWindow(cairo_t* cr, const Window& window) const;
+  // Draws a view and its subviews with cr's origin at the view's superview origin.
+  void drawView(cairo_t* cr, const View& view) const;
+
+  // The screen as an image at the screen's scale (or the given one), on an opaque black ground.
+  std::shared_ptr<Image> renderScreen(double scale = 0) const;
+  // One view tree alone, on a transparent ground.
+  std::shared_ptr<Image> renderView(const View& view, double scale = 0) const;
+};
+
+// Writes a PNG of the screen; answers false when the file could not be written.
+bool snapshot(const std::filesystem::path& png);
+
+}  // namespace ui

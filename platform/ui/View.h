@@ -1,0 +1,190 @@
+#pragma once
+// The retained view tree. Views live on the main thread; a view is owned by its superview
+// (and by whoever else holds it), and knows its superview weakly.
+#include <cairo.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "ui/Color.h"
+#include "ui/Geometry.h"
+#include "ui/Responder.h"
+
+namespace ui {
+
+class ViewController;
+class Window;
+
+// Options of View::animate. Animations never delay the model: the final values are set at
+// once and the completion runs when the clock passes delay + duration.
+enum AnimationOptions : unsigned {
+  AnimationNone = 0,
+  AnimationAllowUserInteraction = 1u << 1,
+  AnimationCurveEaseInOut = 0,
+  AnimationCurveEaseIn = 1u << 16,
+  AnimationCurveEaseOut = 2u << 16,
+  AnimationCurveLinear = 3u << 16,
+};
+
+enum class ContentMode { ScaleToFill, ScaleAspectFit, ScaleAspectFill, Center, Top, Bottom, Left, Right };
+
+class View : public Responder, public std::enable_shared_from_this<View> {
+ public:
+  View();
+  explicit View(const Rect& frame);
+  ~View() override;
+
+  template <typename T = View, typename... Args>
+  static std::shared_ptr<T> make(Args&&... args) {
+    return std::make_shared<T>(std::forward<Args>(args)...);
+  }
+
+  // The class name for diagnostics and interface files ("View", "Label", ...).
+  virtual std::string className() const { return "View"; }
+
+  // --- geometry
+  // frame is in the superview's coordinates; with a transform it is the transformed box.
+  Rect frame() const;
+  void setFrame(const Rect& frame);
+  // bounds: the view's own coordinate space; its origin shifts the content (scroll offset).
+  const Rect& bounds() const { return bounds_; }
+  void setBounds(const Rect& bounds);
+  Point center() const { return center_; }
+  void setCenter(Point center);
+  const Transform& transform() const { return transform_; }
+  void setTransform(const Transform& t);
+
+  // --- appearance
+  double alpha() const { return alpha_; }
+  void setAlpha(double alpha);
+  bool isHidden() const { return hidden_; }
+  void setHidden(bool hidden);
+  bool isOpaque() const { return opaque_; }
+  void setOpaque(bool opaque) { opaque_ = opaque; }
+  const std::optional<Color>& backgroundColor() const { return backgroundColor_; }
+  void setBackgroundColor(std::optional<Color> color) { backgroundColor_ = std::move(color); }
+  double cornerRadius() const { return cornerRadius_; }
+  void setCornerRadius(double r) { cornerRadius_ = r; }
+  double borderWidth() const { return borderWidth_; }
+  void setBorderWidth(double w) { borderWidth_ = w; }
+  const Color& borderColor() const { return borderColor_; }
+  void setBorderColor(const Color& c) { borderColor_ = c; }
+  bool clipsToBounds() const { return clipsToBounds_; }
+  void setClipsToBounds(bool clips) { clipsToBounds_ = clips; }
+  ContentMode contentMode() const { return contentMode_; }
+  void setContentMode(ContentMode mode) { contentMode_ = mode; }
+
+  int tag() const { return tag_; }
+  void setTag(int tag) { tag_ = tag; }
+  bool isUserInteractionEnabled() const { return userInteractionEnabled_; }
+  void setUserInteractionEnabled(bool enabled) { userInteractionEnabled_ = enabled; }
+  // Name given by an interface file (an outlet) or by code, for lookups.
+  const std::string& name() const { return name_; }
+  void setName(std::string name) { name_ = std::move(name); }
+
+  // --- hierarchy
+  std::shared_ptr<View> superview() const { return superview_.lock(); }
+  const std::vector<std::shared_ptr<View>>& subviews() const { return subviews_; }
+  // Adds on top (moving the view from its old superview).
+  void addSubview(const std::shared_ptr<View>& view);
+  void insertSubview(const std::shared_ptr<View>& view, std::size_t index);
+  void insertSubviewBelow(const std::shared_ptr<View>& view, const View* sibling);
+  void insertSubviewAbove(const std::shared_ptr<View>& view, const View* sibling);
+  void bringSubviewToFront(const View* view);
+  void sendSubviewToBack(const View* view);
+  void removeFromSuperview();
+  bool isDescendantOf(const View* view) const;  // true for the view itself
+  // This view or the first descendant (depth first, in subview order) with the tag.
+  std::shared_ptr<View> viewWithTag(int tag);
+  // The window the view is in, or nullptr.
+  virtual std::shared_ptr<Window> window() const;
+
+  // The controller whose root view this is (not owned).
+  ViewController* viewController() const { return controller_; }
+
+  // --- coordinates and touches
+  Point convertPointToView(Point p, const View* view) const;    // view null: window coords
+  Point convertPointFromView(Point p, const View* view) const;  // view null: window coords
+  Rect convertRectToView(const Rect& r, const View* view) const;
+  // Whether p (own coordinates) is inside the view.
+  virtual bool pointInside(Point p) const;
+  // The deepest visible, interactive descendant containing p (own coordinates), front first.
+  virtual std::shared_ptr<View> hitTest(Point p);
+  Responder* nextResponder() const override;
+
+  // --- first responder and editing
+  virtual bool canBecomeFirstResponder() const { return false; }
+  virtual bool becomeFirstResponder();
+  virtual bool resignFirstResponder();
+  bool isFirstResponder() const;
+  // Resigns the first responder inside this view; answers whether one resigned (or none was).
+  bool endEditing(bool force);
+
+  // --- layout
+  // The size that would fit the content, for a proposed size.
+  virtual Size sizeThatFits(Size size) const;
+  void sizeToFit();
+  // Places the subviews; called by layoutIfNeeded when marked.
+  virtual void layoutSubviews() {}
+  void setNeedsLayout() { needsLayout_ = true; }
+  void layoutIfNeeded();
+  // The insets of the screen's unsafe edges for this view (those of its window).
+  virtual EdgeInsets safeAreaInsets() const;
+
+  // --- drawing
+  // Draws the view's own content (not its background, border or subviews) in bounds
+  // coordinates; the renderer has already translated, clipped and faded.
+  virtual void drawContent(cairo_t* cr) const;
+  // A view whose content another component shows natively (a web view the desktop
+  // presenter embeds): the renderer still draws its background and subviews.
+  virtual bool isNativeHost() const { return false; }
+
+  // Called after a view moved to another window or superview (default: nothing).
+  virtual void didMoveToWindow() {}
+  virtual void didMoveToSuperview() {}
+
+  // --- animations
+  static void animate(double duration, const std::function<void()>& animations,
+                      std::function<void(bool)> completion = nullptr);
+  static void animate(double duration, double delay, unsigned options, const std::function<void()>& animations,
+                      std::function<void(bool)> completion = nullptr);
+  static void animateWithSpring(double duration, double delay, double damping, double velocity, unsigned options,
+                                const std::function<void()>& animations,
+                                std::function<void(bool)> completion = nullptr);
+
+ protected:
+  friend class ViewController;
+  friend class Window;
+  void setViewController(ViewController* c) { controller_ = c; }
+  // The window that holds this tree, for the root view of a window (Window overrides).
+  void notifyMovedToWindow();
+
+ private:
+  void attach(const std::shared_ptr<View>& view, std::size_t index);
+  Rect untransformedFrame() const;
+
+  Rect bounds_;
+  Point center_;
+  Transform transform_;
+  double alpha_ = 1.0;
+  bool hidden_ = false;
+  bool opaque_ = true;
+  std::optional<Color> backgroundColor_;
+  double cornerRadius_ = 0;
+  double borderWidth_ = 0;
+  Color borderColor_ = Color::black();
+  bool clipsToBounds_ = false;
+  ContentMode contentMode_ = ContentMode::ScaleToFill;
+  int tag_ = 0;
+  bool userInteractionEnabled_ = true;
+  bool needsLayout_ = false;
+  std::string name_;
+  std::weak_ptr<View> superview_;
+  std::vector<std::shared_ptr<View>> subviews_;
+  ViewController* controller_ = nullptr;
+};
+
+}  // namespace ui
