@@ -1,6 +1,7 @@
 #pragma once
 // printf-style formatting with the format texts of the system ("%.2f", "%ld", "%02X", "%@").
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <utility>
 
@@ -14,6 +15,9 @@ std::string formatWithObjects(std::string_view fmt, const Value& args);
 
 template <typename T>
 decltype(auto) printfArgument(const T& v) {
+  static_assert(!std::is_same_v<T, std::string_view>,
+                "a string_view has no terminating NUL: pass a std::string");
+  static_assert(!std::is_same_v<T, Value>, "values go through formatObjects");
   if constexpr (std::is_same_v<T, std::string>) return v.c_str();
   else return v;
 }
@@ -32,7 +36,8 @@ std::string format(const char* fmt, const Args&... args) {
 
 // A format whose "%@" conversions take the text form (describe) of the next value of args
 // (an array); other conversions ("%d", "%.2f", "%ld", "%s", "%02X", "%%") take the next value
-// as a number or text. Missing arguments print as "(null)" / 0.
+// as a number or text. Missing arguments print as "(null)" / 0. A non-array args is the one
+// argument. Conversions it does not know ("%n" among them) stay in the text as written.
 std::string formatObjects(std::string_view fmt, const Value& args);
 
 }  // namespace foundation

@@ -1,5 +1,7 @@
 #pragma once
 // Texts are UTF-8; where the system counts or indexes characters it counts UTF-16 code units.
+// Malformed UTF-8 reads as U+FFFD, one per bad byte; a range that splits a surrogate pair gives
+// U+FFFD for the half it keeps, as a lone half cannot be written in UTF-8.
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -23,6 +25,8 @@ std::string utf16Replace(std::string_view utf8, std::size_t location, std::size_
                          std::string_view replacement);
 
 std::string trimmed(std::string_view text);  // blanks and line breaks at both ends
+// Drops every byte of characters (ASCII) from both ends.
+std::string trimmed(std::string_view text, std::string_view characters);
 std::string lowercased(std::string_view text);  // ASCII
 std::string uppercased(std::string_view text);  // ASCII
 bool startsWith(std::string_view text, std::string_view prefix);

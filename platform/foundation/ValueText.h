@@ -18,13 +18,14 @@ std::string describe(const Value& v);
 std::string numberText(double d);
 std::string numberText(std::int64_t i);
 
-// Leading blanks, an optional sign, then digits; anything else ends the number; no digits gives 0.
-// Numbers convert directly (reals truncate toward zero); booleans give 1/0; other values give 0.
+// Leading blanks, an optional sign, then digits; anything else ends the number; no digits gives 0;
+// too many digits saturate. Numbers convert directly (reals truncate toward zero, saturating;
+// NaN gives 0); booleans give 1/0; other values give 0.
 std::int64_t integerValue(std::string_view text);
 std::int64_t integerValue(const Value& v);
 
 // Leading blanks, then the longest decimal prefix (sign, digits, point, exponent), as a 32-bit
-// float; no number gives 0.
+// float; no number gives 0; too large gives infinity, too small 0.
 float floatValue(std::string_view text);
 float floatValue(const Value& v);
 double doubleValue(std::string_view text);
@@ -35,6 +36,16 @@ double doubleValue(const Value& v);
 // anything else is false.
 bool boolValue(std::string_view text);
 bool boolValue(const Value& v);
+
+// Texts as std::string or C text would otherwise match both the text and the Value forms.
+inline std::int64_t integerValue(const std::string& text) { return integerValue(std::string_view(text)); }
+inline std::int64_t integerValue(const char* text) { return integerValue(std::string_view(text)); }
+inline float floatValue(const std::string& text) { return floatValue(std::string_view(text)); }
+inline float floatValue(const char* text) { return floatValue(std::string_view(text)); }
+inline double doubleValue(const std::string& text) { return doubleValue(std::string_view(text)); }
+inline double doubleValue(const char* text) { return doubleValue(std::string_view(text)); }
+inline bool boolValue(const std::string& text) { return boolValue(std::string_view(text)); }
+inline bool boolValue(const char* text) { return boolValue(std::string_view(text)); }
 
 // Lookup helpers that tolerate a non-object or a missing key: they answer null / "".
 const Value& member(const Value& object, std::string_view key);

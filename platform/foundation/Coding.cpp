@@ -1,0 +1,155 @@
+#include "foundation/Coding.h"
+
+#include <openssl/evp.h>
+#include <zlib.h>
+
+#include <algorithm>
+#include <climits>
+
+namespace foundation {
+namespace {
+
+bool isBase64Letter(char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' ||
+         c == '/';
+}
+
+// Decodes well-formed Base64 (length a multiple of 4, padding only at the end).
+std::string decodeChecked(std::string_view text) {
+  std::size_t padding = 0;
+  if (!text.empty() && text.back() == '=') ++padding;
+  if (text.size() > 1 && text[text.size() - 2] == '=') ++padding;
+  std::string out;
+  out.reserve(text.size() / 4 * 3);
+  // OpenSSL counts in int; large texts go through in blocks of whole quads.
+  constexpr std::size_t kBlock = 4 * (1u << 20);
+  for (std::size_t offset = 0; offset < text.size(); offset += kBlock) {
+    std::size_t n = std::min(kBlock, text.size() - offset);
+    std::size_t start = out.size();
+    out.resize(start + n / 4 * 3 + 1);
+    int written = EVP_DecodeBlock(reinterpret_cast<unsigned char*>(out.data() + start),
+                                  reinterpret_cast<const unsigned char*>(text.data() + offset),
+                                  static_cast<int>(n));
+    out.resize(start + static_cast<std::size_t>(std::max(written, 0)));
+  }
+  out.resize(out.size() - std::min(padding, out.size()));
+  return out;
+}
+
+}  // namespace
+
+std::string hexEncode(std::string_view bytes, bool upper) {
+  const char* digits = upper ? "0123456789ABCDEF" : "0123456789abcdef";
+  std::string out;
+  out.reserve(bytes.size() * 2);
+  for (unsigned char b : bytes) {
+    out.push_back(digits[b >> 4]);
+    out.push_back(digits[b & 0x0F]);
+  }
+  return out;
+}
+
+std::string md5Hex(std::string_view bytes) {
+  unsigned char digest[EVP_MAX_MD_SIZE];
+  unsigned int length = 0;
+  if (EVP_Digest(bytes.data(), bytes.size(), digest, &length, EVP_md5(), nullptr) != 1) return {};
+  return hexEncode(std::string_view(reinterpret_cast<const char*>(digest), length));
+}
+
+std::string base64Encode(std::string_view bytes, bool lineBreaks) {
+  std::string plain((bytes.size() + 2) / 3 * 4 + 1, '\0');  // EVP_EncodeBlock adds a NUL
+  std::size_t written = 0;
+  // OpenSSL counts in int; large inputs go through in blocks of whole triples, so no padding
+  // falls in the middle of the text.
+  constexpr std::size_t kBlock = 3 * (1u << 20);
+  for (std::size_t offset = 0; offset < bytes.size(); offset += kBlock) {
+    std::size_t n = std::min(kBlock, bytes.size() - offset);
+    written += static_cast<std::size_t>(
+        EVP_EncodeBlock(reinterpret_cast<unsigned char*>(plain.data() + written),
+                        reinterpret_cast<const unsigned char*>(bytes.data() + offset),
+                        static_cast<int>(n)));
+  }
+  plain.resize(written);
+  if (!lineBreaks || plain.size() <= 64) return plain;
+  std::string out;
+  out.reserve(plain.size() + plain.size() / 64 * 2);
+  for (std::size_t offset = 0; offset < plain.size(); offset += 64) {
+    if (offset > 0) out += "\r\n";
+    out.append(plain, offset, 64);
+  }
+  return out;
+}
+
+std::optional<std::string> base64DecodeStrict(std::string_view text) {
+  if (text.size() % 4 != 0) return std::nullopt;
+  std::size_t data = text.size();
+  while (data > 0 && text.size() - data < 2 && text[data - 1] == '=') --data;
+  for (std::size_t i = 0; i < data; ++i) {
+    if (!isBase64Letter(text[i])) return std::nullopt;
+  }
+  return decodeChecked(text);
+}
+
+std::optional<std::string> base64DecodeLenient(std::string_view text) {
+  std::string letters;
+  letters.reserve(text.size());
+  for (char c : text) {
+    if (c == '=') break;
+    if (isBase64Letter(c)) letters.push_back(c);
+  }
+  if (letters.size() % 4 == 1) return std::nullopt;
+  while (letters.size() % 4 != 0) letters.push_back('=');
+  return decodeChecked(letters);
+}
+
+std::optional<std::string> gzipCompress(std::string_view bytes, int level, ZlibFailure* failure,
+                                        std::size_t outputCapacity) {
+  auto fail = [&](bool atStart, int code, const char* message) -> std::optional<std::string> {
+    if (failure) *failure = ZlibFailure{atStart, code, message ? message : ""};
+    return std::nullopt;
+  };
+  if (bytes.size() > UINT_MAX) return fail(false, Z_BUF_ERROR, nullptr);
+  z_stream stream{};
+  int status = deflateInit2(&stream, level, Z_DEFLATED, 31, 8, Z_DEFAULT_STRATEGY);
+  if (status != Z_OK) return fail(true, status, stream.msg);
+  std::string out(outputCapacity ? outputCapacity : deflateBound(&stream, bytes.size()), '\0');
+  stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
+  stream.avail_in = static_cast<uInt>(bytes.size());
+  do {
+    stream.next_out = reinterpret_cast<Bytef*>(out.data() + stream.total_out);
+    stream.avail_out = static_cast<uInt>(std::min<std::size_t>(out.size() - stream.total_out, UINT_MAX));
+    status = deflate(&stream, Z_FINISH);
+  } while (status == Z_OK);
+  if (status != Z_STREAM_END) {
+    std::string message = stream.msg ? stream.msg : "";
+    deflateEnd(&stream);
+    return fail(false, status, message.c_str());
+  }
+  out.resize(stream.total_out);
+  deflateEnd(&stream);
+  return out;
+}
+
+std::optional<std::string> gzipDecompress(std::string_view bytes) {
+  if (bytes.empty()) return std::string();
+  if (bytes.size() > UINT_MAX) return std::nullopt;
+  z_stream stream{};
+  if (inflateInit2(&stream, 47) != Z_OK) return std::nullopt;
+  stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
+  stream.avail_in = static_cast<uInt>(bytes.size());
+  std::string out(bytes.size() + bytes.size() / 2, '\0');
+  int status;
+  do {
+    // Growing by doubling keeps a highly compressed body from costing quadratic copying.
+    if (stream.total_out >= out.size()) out.resize(out.size() * 2);
+    stream.next_out = reinterpret_cast<Bytef*>(out.data() + stream.total_out);
+    stream.avail_out = static_cast<uInt>(std::min<std::size_t>(out.size() - stream.total_out, UINT_MAX));
+    status = inflate(&stream, Z_SYNC_FLUSH);
+  } while (status == Z_OK);
+  std::size_t written = stream.total_out;
+  if (inflateEnd(&stream) != Z_OK || status != Z_STREAM_END) return std::nullopt;
+  out.resize(written);
+  return out;
+}
+
+}  // namespace foundation
