@@ -3,6 +3,7 @@
 // ManualClock and advance it, so long waits take no real time.
 #include <memory>
 #include <mutex>
+#include <shared_mutex>
 
 namespace foundation {
 
@@ -15,8 +16,15 @@ class Clock {
   virtual bool isManual() const { return false; }
 
   static std::shared_ptr<Clock> current();
-  // Installs a clock for the whole process (nullptr restores the monotonic clock).
+  // Installs a clock for the whole process (nullptr restores the monotonic clock). Pending
+  // delays and timers keep the time they had left, measured on the new clock.
   static void install(std::shared_ptr<Clock> clock);
+
+ private:
+  friend class RunLoop;
+  // Held shared while a deadline is read from the clock and stored, and exclusively while
+  // the clock is swapped, so no deadline is stored on the time line of a clock just replaced.
+  static std::shared_mutex& switchMutex();
 };
 
 class MonotonicClock final : public Clock {
@@ -40,6 +48,8 @@ class ManualClock final : public Clock {
   void advance(double seconds);
 
  private:
+  friend class RunLoop;
+  // Time only moves forward.
   void setNow(double t);
   mutable std::mutex mutex_;
   double now_;
@@ -50,6 +60,8 @@ class ScopedManualClock {
  public:
   ScopedManualClock();
   ~ScopedManualClock();
+  ScopedManualClock(const ScopedManualClock&) = delete;
+  ScopedManualClock& operator=(const ScopedManualClock&) = delete;
   ManualClock& clock() { return *clock_; }
   void advance(double seconds) { clock_->advance(seconds); }
 

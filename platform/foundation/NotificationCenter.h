@@ -28,9 +28,13 @@ class NotificationCenter {
   Token addObserver(std::string name, const void* sender, Handler handler);
   // After it returns, the handler is not called again (a post already running may finish).
   void removeObserver(Token token);
+  // Calls the handlers registered when the post starts, in the order they were added, on the
+  // posting thread; observers added meanwhile hear the next post.
   void post(const std::string& name, const void* object = nullptr, const Value& userInfo = Value());
 
  private:
+  bool isObserving(Token token);
+
   struct Observer {
     Token token;
     std::string name;

@@ -3,14 +3,20 @@
 // the main thread's loop is where screens, bridge answers and most completions run.
 #include <condition_variable>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
+#include <string>
 #include <thread>
-#include <deque>
+#include <tuple>
+#include <vector>
 
 namespace foundation {
+
+class ManualClock;
 
 class RunLoop : public std::enable_shared_from_this<RunLoop> {
  public:
@@ -30,21 +36,30 @@ class RunLoop : public std::enable_shared_from_this<RunLoop> {
   // A timer firing every interval seconds (first fire after one interval) when repeats,
   // else once; it lives until cancelled or, for one-shot timers, until fired.
   TimerId addTimer(double interval, bool repeats, Task task);
+  // A repeating timer whose first fire comes after startDelay, then every interval.
+  TimerId addRepeatingTimer(double startDelay, double interval, Task task);
   // Safe from any thread; a timer cancelled while its task runs does not fire again.
   void cancel(TimerId id);
+  // Runs task on this loop's thread and waits for it (inline when the caller runs this
+  // loop); an exception the task throws comes out here.
+  void sync(const std::function<void()>& task);
 
   // Runs the loop on the calling thread until pred() holds, or until timeoutSeconds of real
   // time (steady clock) have passed; answers pred(). Used by tests and modal waits.
   bool runUntil(const std::function<bool()>& pred, double timeoutSeconds);
-  // Runs until stop() is called (from any thread).
+  // Runs until stop() is called (from any thread). A stop() that comes before run() makes
+  // the next run() return at once.
   void run();
   void stop();
   // Runs what is posted and what is due now, without waiting; answers whether anything ran.
+  // Work posted and timers added meanwhile wait for the next call, so a task that posts
+  // itself again cannot keep the caller here for ever.
   bool runPending();
 
   // For embedding in another event loop (the desktop's GLib loop): seconds until the next
-  // timer on the Clock (negative when none), and a handler called, from any thread, whenever
-  // work is posted or a timer is added, so the host loop wakes up.
+  // timer on the Clock (negative when none, and, under a manual clock, when none is due yet:
+  // the host must not sleep on real time for it), and a handler called, from any thread,
+  // whenever work is posted, a timer is added or the loop is woken, so the host loop wakes up.
   double secondsUntilNextTimer() const;
   bool hasPendingWork() const;
   void setWakeHandler(std::function<void()> handler);
@@ -56,8 +71,14 @@ class RunLoop : public std::enable_shared_from_this<RunLoop> {
 
   RunLoop();
   ~RunLoop();
+  RunLoop(const RunLoop&) = delete;
+  RunLoop& operator=(const RunLoop&) = delete;
 
  private:
+  friend class Clock;
+  friend class ManualClock;
+  friend class RunLoopThread;
+
   struct Timer {
     double deadline;
     double interval;
@@ -65,18 +86,36 @@ class RunLoop : public std::enable_shared_from_this<RunLoop> {
     std::uint64_t order;
     std::shared_ptr<Task> task;
   };
-  bool runOneDueTimer();
+  // (deadline, order, id): the firing order of the timers.
+  using DueKey = std::tuple<double, std::uint64_t, TimerId>;
+
+  TimerId addTimerAt(double firstDelay, double interval, bool repeats, Task task);
+  bool runOnePosted();
+  bool runOneDueTimer(std::uint64_t beforeOrder);
+  // Moves every deadline by delta when another clock with its own time line is installed.
+  void shiftDeadlines(double delta);
+  // Sleeps until woken, until the next timer is due, or for at most maxSeconds of real time
+  // (negative: no limit).
+  void waitForWork(double maxSeconds);
   void notify();
+  static void bindToCurrentThread(const std::shared_ptr<RunLoop>& loop);
+  // The calling thread's loop when it has one (never makes one).
+  static RunLoop* currentIfAny();
+  // Every live loop, for clock changes and manual time steps.
+  static std::vector<std::shared_ptr<RunLoop>> liveLoops();
+  // Moves a manual clock to target, stopping at each deadline in order (see ManualClock).
+  static void advanceManualClock(ManualClock& clock, double target);
 
   mutable std::mutex mutex_;
   std::condition_variable cv_;
   std::deque<Task> posted_;
   std::map<TimerId, Timer> timers_;
+  std::set<DueKey> dueOrder_;
   TimerId nextId_ = 1;
   std::uint64_t nextOrder_ = 1;
   bool stopped_ = false;
   std::uint64_t wakeCount_ = 0;
-  std::function<void()> wakeHandler_;
+  std::shared_ptr<std::function<void()>> wakeHandler_;
 };
 
 // A thread with its own running RunLoop (the page's script thread, the network thread).
@@ -84,13 +123,20 @@ class RunLoopThread {
  public:
   explicit RunLoopThread(std::string name);
   ~RunLoopThread();  // stops the loop and joins
+  RunLoopThread(const RunLoopThread&) = delete;
+  RunLoopThread& operator=(const RunLoopThread&) = delete;
+
   std::shared_ptr<RunLoop> loop() const { return loop_; }
-  std::thread::id id() const { return thread_.get_id(); }
-  // Runs task on the thread and waits for it (inline when already on it).
+  std::thread::id id() const { return id_; }
+  const std::string& name() const { return name_; }
+  // Runs task on the thread and waits for it (inline when already on it); an exception the
+  // task throws comes out here.
   void sync(const std::function<void()>& task);
 
  private:
+  std::string name_;
   std::shared_ptr<RunLoop> loop_;
+  std::thread::id id_;
   std::thread thread_;
 };
 
