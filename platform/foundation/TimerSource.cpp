@@ -74,20 +74,21 @@ void TimerSource::fire(std::uint64_t generation) {
 
 void TimerSource::deliver() {
   std::unique_lock lock(mutex_);
+  // Also when the handler throws: later beats must not find a delivery still marked running.
+  struct Finish {
+    std::unique_lock<std::mutex>& lock;
+    bool& delivering;
+    ~Finish() {
+      if (!lock.owns_lock()) lock.lock();
+      delivering = false;
+    }
+  } finish{lock, delivering_};
   while (owed_ > 0) {
     --owed_;
     lock.unlock();
-    try {
-      if (handler_) handler_();
-    } catch (...) {
-      // Later beats must still be delivered once the exception has been dealt with.
-      lock.lock();
-      delivering_ = false;
-      throw;
-    }
+    if (handler_) handler_();
     lock.lock();
   }
-  delivering_ = false;
 }
 
 }  // namespace foundation

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <stdexcept>
 #include <thread>
 
 #include "foundation/Clock.h"
@@ -66,6 +67,16 @@ TEST_F(TimerSourceTest, TheHandlerMayCancelItsOwnSource) {
   });
   source_->start(1, 1);
   manual_.advance(10);
+  EXPECT_EQ(fired_, 3);
+}
+
+TEST_F(TimerSourceTest, AThrowingHandlerDoesNotStopLaterBeats) {
+  source_ = TimerSource::make(DispatchQueue::main(), [this] {
+    if (++fired_ == 1) throw std::runtime_error("first beat fails");
+  });
+  source_->start(1, 1);
+  EXPECT_THROW(manual_.advance(1), std::runtime_error);
+  manual_.advance(2);
   EXPECT_EQ(fired_, 3);
 }
 
