@@ -1,0 +1,47 @@
+#pragma once
+// Reading and fetching pages for the headless engine: the document's title and its scripts in
+// document order, and documents and scripts fetched from file: and http(s): addresses.
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace web {
+
+struct PageScript {
+  std::string source;     // inline text, or the fetched text of src
+  std::string src;        // absolute address when the script came from src=
+  bool fetched = true;    // false when src could not be fetched (the script is skipped)
+};
+
+struct PageDocument {
+  std::string url;
+  std::string title;
+  std::vector<PageScript> scripts;
+};
+
+// The title and the scripts of an HTML text; src addresses are resolved against baseURL but
+// not fetched. Scripts of a non-script type (templates, JSON) are left out.
+PageDocument parseDocument(const std::string& html, const std::string& baseURL);
+
+// relative read against base, as a browser resolves a link; relative itself when base is empty
+// or the result is not a valid address.
+std::string resolveURL(const std::string& base, const std::string& relative);
+// "scheme://host[:port]" of an address, "null" for addresses without a host.
+std::string originOf(const std::string& url);
+
+struct FetchResult {
+  std::string url;  // the address finally read (after redirects)
+  std::string body;
+  std::string error;  // empty on success
+};
+
+// Reads a file:, http: or https: address, or about:blank. Blocking; run it off the main thread.
+FetchResult fetchBlocking(const std::string& url);
+
+// The document at url (or html, when given, shown as if read from url) with its src scripts
+// fetched, read on a worker thread; done runs on the main run loop.
+void fetchPage(const std::string& url, std::optional<std::string> html,
+               std::function<void(FetchResult, PageDocument)> done);
+
+}  // namespace web

@@ -1,0 +1,65 @@
+#pragma once
+// The product's engine: one WebKitGTK web view, shown by the desktop presenter where its view
+// stands. Needs GTK initialised on the main thread with a display.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "web/Engine.h"
+
+typedef struct _WebKitWebView WebKitWebView;
+typedef struct _WebKitUserContentManager WebKitUserContentManager;
+typedef struct _GCancellable GCancellable;
+
+namespace web {
+
+class WebKitEngine final : public Engine {
+ public:
+  explicit WebKitEngine(EngineClient& client);
+  ~WebKitEngine() override;
+
+  // False when GTK cannot start here (no display); such an engine fails every load.
+  static bool available();
+
+  void loadURL(const std::string& url) override;
+  void loadHTML(const std::string& html, const std::string& baseURL) override;
+  void reload() override;
+  void stopLoading() override;
+  bool canGoBack() const override;
+  void goBack() override;
+  bool isLoading() const override;
+  std::string title() const override;
+  std::string url() const override;
+  void evaluateScript(const std::string& script, ResultHandler done) override;
+  void addUserScript(const UserScript& script) override;
+  void removeAllUserScripts() override;
+  void addMessageHandler(const std::string& name) override;
+  void removeMessageHandler(const std::string& name) override;
+  void applySettings(const EngineSettings& settings) override;
+  void setBackgroundColor(double red, double green, double blue, double alpha) override;
+  GtkWidget* widget() const override;
+
+  // Signal handlers (C callbacks reach them).
+  bool decidePolicy(void* decision, int type);
+  void loadChanged(int event);
+  void loadFailed(const char* uri, const void* error);
+  void webProcessTerminated(int reason);
+  void scriptMessage(const std::string& name, void* value);
+
+ private:
+  void failWithoutDisplay(const std::string& url);
+  void applyScrollIndicatorStyle();
+
+  EngineClient& client_;
+  WebKitWebView* view_ = nullptr;
+  WebKitUserContentManager* content_ = nullptr;
+  GCancellable* cancellable_ = nullptr;
+  std::vector<std::string> handlers_;
+  EngineSettings settings_;
+  bool failed_ = false;
+  // Crashes since the last finished load; a page that keeps crashing its process is not
+  // reloaded forever.
+  int crashReloads_ = 0;
+};
+
+}  // namespace web

@@ -1,0 +1,226 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "foundation/DispatchQueue.h"
+#include "foundation/Log.h"
+#include "foundation/RunLoop.h"
+#include "support/TestSupport.h"
+#include "web/Backend.h"
+#include "web/PageView.h"
+#include "WebTestSupport.h"
+
+using testsupport::waitFor;
+using webtest::CallRecorder;
+using webtest::LoadRecorder;
+using webtest::singleQuoted;
+
+namespace {
+
+const std::string kGameURL = "http://127.0.0.1:9/game/";
+const std::string kGamePage =
+    "<html><head><title>Game &amp; more</title></head><body>"
+    "<script>function SClientToJs(t) { SJsToClient.call(t); }</script></body></html>";
+
+class PageViewTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    web::setBackend(web::Backend::Headless);
+    view = std::make_shared<web::PageView>(ui::Rect(0, 0, 320, 480));
+    view->setDelegate(delegate);
+  }
+
+  void loadGame() {
+    view->loadHTMLString(kGamePage, kGameURL);
+    ASSERT_TRUE(waitFor([&] { return delegate->count("finish") == 1; }));
+    view->exportObject("SJsToClient", object);
+  }
+
+  // Sends text to the page, which calls back with it; answers what arrived.
+  std::optional<std::string> roundTrip(const std::string& text) {
+    std::size_t before = object->size();
+    view->evaluateScript("javascript:SClientToJs(" + singleQuoted(text) + ")");
+    EXPECT_TRUE(waitFor([&] { return object->size() == before + 1; }));
+    return object->size() > before ? object->texts().back() : std::nullopt;
+  }
+
+  std::shared_ptr<LoadRecorder> delegate = std::make_shared<LoadRecorder>();
+  std::shared_ptr<CallRecorder> object = std::make_shared<CallRecorder>();
+  std::shared_ptr<web::PageView> view;
+};
+
+TEST_F(PageViewTest, HostileTextsCrossTheBridgeUnchangedBothWays) {
+  loadGame();
+  const std::string cases[] = {
+      "",
+      "{\"action\":\"login\"}",
+      std::string("nul\0inside\0", 11),
+      "single ' and double \" quotes",
+      "back\\slash \\' \\\\ \\u0041",
+      "中文 テキスト 한국어 😀",
+      "line\xE2\x80\xA8separator\xE2\x80\xA9paragraph",
+      "new\nline\r\nand\ttab",
+      "</script><script>alert(1)</script>",
+      "{\"param\":{\"msg\":\"a b  c\"}}",
+  };
+  for (const std::string& text : cases) {
+    SCOPED_TRACE(text);
+    EXPECT_EQ(roundTrip(text), text);
+  }
+}
+
+TEST_F(PageViewTest, PageCallsArriveOnTheScriptThreadAndMayHopToMain) {
+  loadGame();
+  std::atomic<bool> hopped{false};
+  std::thread::id hopThread;
+  object->onCall = [&](const std::optional<std::string>&) {
+    foundation::DispatchQueue::main()->sync([&] { hopThread = std::this_thread::get_id(); });
+    hopped = true;
+  };
+  view->evaluateScript("SJsToClient.call('{\"action\":\"login\"}')");
+  ASSERT_TRUE(waitFor([&] { return hopped.load(); }));
+  ASSERT_EQ(object->threads().size(), 1u);
+  EXPECT_EQ(object->threads()[0], view->scriptThreadId());
+  EXPECT_NE(object->threads()[0], std::this_thread::get_id());
+  EXPECT_EQ(hopThread, std::this_thread::get_id());
+}
+
+TEST_F(PageViewTest, CallsKeepTheirOrder) {
+  loadGame();
+  view->evaluateScript("for (var i = 0; i < 50; i++) SJsToClient.call(String(i));");
+  ASSERT_TRUE(waitFor([&] { return object->size() == 50; }));
+  auto texts = object->texts();
+  for (int i = 0; i < 50; ++i) EXPECT_EQ(texts[i], std::to_string(i));
+}
+
+TEST_F(PageViewTest, ValuesThatAreNotTextsArriveAsTheirTextOrAsNothing) {
+  loadGame();
+  view->evaluateScript("SJsToClient.call(6); SJsToClient.call(); SJsToClient.call(null); SJsToClient.call(true);");
+  ASSERT_TRUE(waitFor([&] { return object->size() == 4; }));
+  EXPECT_EQ(object->texts(), (std::vector<std::optional<std::string>>{"6", std::nullopt, std::nullopt, "true"}));
+}
+
+TEST_F(PageViewTest, EveryFinishedLoadIsReportedReloadsIncludedAndExportsStay) {
+  loadGame();
+  view->reload();
+  ASSERT_TRUE(waitFor([&] { return delegate->count("finish") == 2; }));
+  EXPECT_EQ(delegate->navigations.back().type, web::NavigationType::Reload);
+  EXPECT_EQ(delegate->count("start"), 2);
+  // The reloaded page has the object from its first script on, and exporting it again
+  // after the load changes nothing.
+  view->exportObject("SJsToClient", object);
+  EXPECT_EQ(roundTrip("after reload"), "after reload");
+  EXPECT_EQ(object->size(), 1u);
+}
+
+TEST_F(PageViewTest, ExportedObjectsAreThereBeforeThePagesOwnScripts) {
+  view->exportObject("SJsToClient", object);
+  view->loadHTMLString("<script>SJsToClient.call('early');</script>", kGameURL);
+  ASSERT_TRUE(waitFor([&] { return object->size() == 1; }));
+  EXPECT_EQ(object->texts()[0], "early");
+}
+
+TEST_F(PageViewTest, MessagesWithoutTheTokenAreIgnored) {
+  loadGame();
+  foundation::LogCapture log;
+  view->evaluateScript(
+      "window.webkit.messageHandlers.orvantaPageBridge.postMessage("
+      "JSON.stringify(['guess', 'SJsToClient', 'pay', location.origin]));"
+      "window.webkit.messageHandlers.orvantaPageBridge.postMessage({action: 'pay'});");
+  view->evaluateScript("SJsToClient.call('real')");
+  ASSERT_TRUE(waitFor([&] { return object->size() == 1; }));
+  EXPECT_EQ(object->texts()[0], "real");
+  EXPECT_EQ(log.lines().size(), 2u);
+  EXPECT_TRUE(log.contains("web: ignored a bridge message that no exported object sent"));
+}
+
+TEST_F(PageViewTest, ATrustedOriginShutsOutPagesFromElsewhere) {
+  view->setTrustedOrigin("https://game.example");
+  view->exportObject("SJsToClient", object);
+  foundation::LogCapture log;
+  view->loadHTMLString("<script>SJsToClient.call('stranger');</script>", "https://evil.example/");
+  ASSERT_TRUE(waitFor([&] { return delegate->count("finish") == 1; }));
+  view->loadHTMLString("<script>SJsToClient.call('game');</script>", "https://game.example/v1/index.html");
+  ASSERT_TRUE(waitFor([&] { return object->size() == 1; }));
+  EXPECT_EQ(object->texts()[0], "game");
+  EXPECT_TRUE(log.contains("web: ignored a call of SJsToClient from https://evil.example"));
+}
+
+TEST_F(PageViewTest, TheDelegateDecidesEachNavigation) {
+  testsupport::TempDir dir;
+  for (const char* name : {"first.html", "next.html", "blocked.html"}) {
+    std::ofstream(dir.path() / name) << "<title>" << name << "</title>";
+  }
+  std::string first = "file://" + (dir.path() / "first.html").string();
+  delegate->refuse = "blocked";
+  view->loadRequest(first);
+  ASSERT_TRUE(waitFor([&] { return delegate->count("finish") == 1; }));
+  EXPECT_EQ(delegate->navigations[0].type, web::NavigationType::Other);
+  view->evaluateScript("location.href = 'blocked.html'");
+  ASSERT_TRUE(waitFor([&] { return delegate->navigations.size() == 2; }));
+  view->evaluateScript("location.href = 'next.html'");
+  ASSERT_TRUE(waitFor([&] { return delegate->count("finish") == 2; }));
+  ASSERT_EQ(delegate->navigations.size(), 3u);
+  EXPECT_EQ(delegate->navigations[1].url, "file://" + (dir.path() / "blocked.html").string());
+  EXPECT_EQ(delegate->count("start"), 2);
+  EXPECT_EQ(view->title(), "next.html");
+  EXPECT_TRUE(view->canGoBack());
+  view->goBack();
+  ASSERT_TRUE(waitFor([&] { return delegate->count("finish") == 3; }));
+  EXPECT_EQ(delegate->navigations.back().type, web::NavigationType::BackForward);
+  EXPECT_EQ(view->url(), first);
+  EXPECT_FALSE(view->canGoBack());
+}
+
+TEST_F(PageViewTest, AFailedLoadIsReportedAndNotFinished) {
+  testsupport::TempDir dir;
+  view->loadRequest("file://" + (dir.path() / "missing.html").string());
+  ASSERT_TRUE(waitFor([&] { return delegate->count("fail") == 1; }));
+  EXPECT_EQ(delegate->events, (std::vector<std::string>{"start", "fail"}));
+  EXPECT_FALSE(view->isLoading());
+}
+
+TEST_F(PageViewTest, StoppingALoadReportsItCancelled) {
+  view->loadHTMLString(kGamePage, kGameURL);
+  ASSERT_TRUE(waitFor([&] { return delegate->count("start") == 1; }));
+  EXPECT_TRUE(view->isLoading());
+  view->stopLoading();
+  ASSERT_EQ(delegate->errors.size(), 1u);
+  EXPECT_TRUE(delegate->errors[0].cancelled());
+  EXPECT_FALSE(view->isLoading());
+}
+
+TEST_F(PageViewTest, TitleAndScriptResults) {
+  loadGame();
+  EXPECT_EQ(view->title(), "Game & more");
+  std::optional<web::ScriptResult> result;
+  view->evaluateScript("document.title = 'Changed'; 40 + 2", [&](const web::ScriptResult& r) { result = r; });
+  ASSERT_TRUE(waitFor([&] { return result.has_value(); }));
+  EXPECT_EQ(result->value, "42");
+  EXPECT_EQ(view->title(), "Changed");
+  result.reset();
+  foundation::LogCapture log;
+  view->evaluateScript("throw new Error('broken')", [&](const web::ScriptResult& r) { result = r; });
+  ASSERT_TRUE(waitFor([&] { return result.has_value(); }));
+  EXPECT_FALSE(result->value);
+  EXPECT_NE(result->error.find("broken"), std::string::npos);
+}
+
+TEST_F(PageViewTest, ScriptsMayBeSentFromAnyThread) {
+  loadGame();
+  std::thread sender([&] { view->evaluateScript("SClientToJs('from a worker')"); });
+  sender.join();
+  ASSERT_TRUE(waitFor([&] { return object->size() == 1; }));
+  EXPECT_EQ(object->texts()[0], "from a worker");
+}
+
+TEST_F(PageViewTest, AGoneObjectIsNotCalled) {
+  loadGame();
+  object.reset();
+  auto other = std::make_shared<CallRecorder>();
+  view->exportObject("Other", other);
+  view->evaluateScript("SJsToClient.call('nobody'); Other.call('somebody');");
+  ASSERT_TRUE(waitFor([&] { return other->size() == 1; }));
+}
+
+}  // namespace

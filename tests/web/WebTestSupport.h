@@ -1,0 +1,84 @@
+#pragma once
+// Recorders for web view tests: a delegate that writes down what it is told and a native
+// object that keeps each page call with the thread it arrived on.
+#include <atomic>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "web/MessageWebView.h"
+#include "web/PageView.h"
+
+namespace webtest {
+
+// A text as a script string in single quotes, escaped the way the host escapes its messages.
+inline std::string singleQuoted(const std::string& text) {
+  std::string out = "'";
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    char c = text[i];
+    if (c == '\\') out += "\\\\";
+    else if (c == '\'') out += "\\'";
+    else if (c == '\n') out += "\\n";
+    else if (c == '\r') out += "\\r";
+    else if (text.compare(i, 3, "\xE2\x80\xA8") == 0) out += "\\u2028", i += 2;
+    else if (text.compare(i, 3, "\xE2\x80\xA9") == 0) out += "\\u2029", i += 2;
+    else out += c;
+  }
+  return out + "'";
+}
+
+struct LoadRecorder : web::PageViewDelegate {
+  std::vector<web::NavigationAction> navigations;
+  std::vector<std::string> events;  // "start", "finish", "fail"
+  std::vector<web::LoadError> errors;
+  std::string refuse;  // navigations whose address contains this are refused
+
+  bool webViewShouldStartLoad(web::PageView&, const web::NavigationAction& action) override {
+    navigations.push_back(action);
+    return refuse.empty() || action.url.find(refuse) == std::string::npos;
+  }
+  void webViewDidStartLoad(web::PageView&) override { events.push_back("start"); }
+  void webViewDidFinishLoad(web::PageView&) override { events.push_back("finish"); }
+  void webViewDidFailLoad(web::PageView&, const web::LoadError& error) override {
+    events.push_back("fail");
+    errors.push_back(error);
+  }
+  int count(const std::string& event) const {
+    int n = 0;
+    for (const auto& e : events) n += e == event;
+    return n;
+  }
+};
+
+class CallRecorder : public web::ScriptObject {
+ public:
+  void call(const std::optional<std::string>& text) override {
+    std::lock_guard lock(mutex_);
+    texts_.push_back(text);
+    threads_.push_back(std::this_thread::get_id());
+    if (onCall) onCall(text);
+  }
+  std::vector<std::optional<std::string>> texts() const {
+    std::lock_guard lock(mutex_);
+    return texts_;
+  }
+  std::vector<std::thread::id> threads() const {
+    std::lock_guard lock(mutex_);
+    return threads_;
+  }
+  std::size_t size() const {
+    std::lock_guard lock(mutex_);
+    return texts_.size();
+  }
+  // Runs on the calling thread after the call is written down.
+  std::function<void(const std::optional<std::string>&)> onCall;
+
+ private:
+  mutable std::mutex mutex_;
+  std::vector<std::optional<std::string>> texts_;
+  std::vector<std::thread::id> threads_;
+};
+
+}  // namespace webtest
