@@ -1,8 +1,8 @@
 #pragma once
 // A modal alert with a title, a message, a cancel button and other buttons. Button indexes:
 // the cancel button first (0) when there is one, then the others in order. show() puts the
-// alert in a window of its own at the alert level; tapping a button dismisses it and tells
-// the delegate.
+// alert in a window of its own at the alert level, which is key while it shows; tapping a
+// button tells the delegate (clicked, will dismiss, did dismiss) and takes the alert away.
 #include <functional>
 #include <memory>
 #include <optional>
@@ -50,7 +50,8 @@ class AlertView : public View {
 
   void show();
   bool isVisible() const { return window_ != nullptr; }
-  // As a tap on the button: the delegate hears clicked, will and did dismiss.
+  // Takes the alert away as if that button ended it: the delegate hears will and did dismiss
+  // (did: when the clock passes the fade-out, if animated), not clicked.
   void dismissWithClickedButtonIndex(int index, bool animated);
 
   // The alerts on screen, oldest first (the last is the one in front).
@@ -63,6 +64,8 @@ class AlertView : public View {
 
  private:
   void rebuild();
+  void buttonTapped(int index);
+  std::weak_ptr<Window> previousKeyWindow_;
   std::string title_;
   std::string message_;
   std::weak_ptr<AlertViewDelegate> delegate_;

@@ -83,6 +83,9 @@ class Application {
   bool canOpenURL(const std::string& url) const;
   // Tests record URLs instead of opening them; nullptr restores the desktop's opener.
   void setURLOpener(URLOpener opener);
+  // Whether some app takes the URL's scheme (http and https always); tests replace the
+  // answer, nullptr restores the desktop's.
+  void setCanOpenURLQuery(URLOpener query);
 
   bool isNetworkActivityIndicatorVisible() const { return networkActivity_; }
   void setNetworkActivityIndicatorVisible(bool v) { networkActivity_ = v; }
@@ -109,6 +112,7 @@ class Application {
   std::weak_ptr<Window> touchWindow_;
   KeyWindowQuery keyWindowQuery_;
   URLOpener opener_;
+  URLOpener canOpen_;
   std::uint64_t orderStamp_ = 0;
   bool active_ = false;
   bool networkActivity_ = false;

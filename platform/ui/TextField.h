@@ -106,6 +106,9 @@ class TextField : public Control {
   void drawContent(cairo_t* cr) const override;
   void touchesEnded(const Touches& touches) override;
 
+ protected:
+  bool resignFirstResponderForced() override;
+
  private:
   bool replace(TextRange range, const std::string& replacement);
   bool modeShows(TextFieldViewMode mode) const;

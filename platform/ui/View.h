@@ -61,7 +61,7 @@ class View : public Responder, public std::enable_shared_from_this<View> {
   double alpha() const { return alpha_; }
   void setAlpha(double alpha);
   bool isHidden() const { return hidden_; }
-  void setHidden(bool hidden);
+  virtual void setHidden(bool hidden);
   bool isOpaque() const { return opaque_; }
   void setOpaque(bool opaque) { opaque_ = opaque; }
   const std::optional<Color>& backgroundColor() const { return backgroundColor_; }
@@ -161,6 +161,9 @@ class View : public Responder, public std::enable_shared_from_this<View> {
   void setViewController(ViewController* c) { controller_ = c; }
   // The window that holds this tree, for the root view of a window (Window overrides).
   void notifyMovedToWindow();
+  // endEditing(true): the view gives up editing without asking anyone (a text field skips
+  // its delegate).
+  virtual bool resignFirstResponderForced() { return resignFirstResponder(); }
 
  private:
   void attach(const std::shared_ptr<View>& view, std::size_t index);

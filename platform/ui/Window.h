@@ -48,6 +48,7 @@ class Window : public View {
   // with that view until it ends. Answers whether a view took it.
   bool sendTouch(Touch::Phase phase, Point location);
 
+  void setHidden(bool hidden) override;
   std::shared_ptr<Window> window() const override;
   std::shared_ptr<View> hitTest(Point p) override;
   Responder* nextResponder() const override { return nullptr; }
@@ -68,8 +69,6 @@ class Window : public View {
   friend class View;
   friend class Application;
   void setFirstResponder(const std::shared_ptr<View>& view) { firstResponder_ = view; }
-  void didChangeHidden(bool hidden);
-  void appearanceTransition(const std::shared_ptr<ViewController>& controller, bool appearing);
 
   WindowLevel level_ = WindowLevelNormal;
   std::shared_ptr<ViewController> root_;

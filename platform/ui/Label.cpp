@@ -1,0 +1,47 @@
+#include "ui/Label.h"
+
+#include <algorithm>
+
+#include "ui/TextLayout.h"
+#include "ui/TextMeasurer.h"
+
+namespace ui {
+
+Label::Label() {
+  setOpaque(false);
+  setUserInteractionEnabled(false);
+}
+
+Label::Label(const Rect& frame) : View(frame) {
+  setOpaque(false);
+  setUserInteractionEnabled(false);
+}
+
+Size Label::intrinsicContentSize() const {
+  if (text_.empty()) return {};
+  double width = numberOfLines_ == 1 ? 0 : preferredMaxLayoutWidth_;
+  return TextMeasurer::current()->measure(text_, font_, width, numberOfLines_);
+}
+
+Size Label::sizeThatFits(Size size) const {
+  if (text_.empty()) return {};
+  if (numberOfLines_ == 1) return TextMeasurer::current()->measure(text_, font_, 0, 1);
+  double width = size.width > 0 ? size.width : preferredMaxLayoutWidth_;
+  return TextMeasurer::current()->measure(text_, font_, width, numberOfLines_);
+}
+
+void Label::drawContent(cairo_t* cr) const {
+  if (text_.empty()) return;
+  const Rect& b = bounds();
+  LayoutPtr layout = makeTextLayout(text_, font_, b.width(), numberOfLines_);
+  setLayoutAlignment(layout.get(), alignment_);
+  int w = 0, h = 0;
+  pango_layout_get_pixel_size(layout.get(), &w, &h);
+  // Centred vertically, as a label shows its text; taller text starts at the top.
+  double y = b.minY() + std::max(0.0, (b.height() - h) / 2);
+  cairo_set_source_rgba(cr, textColor_.red(), textColor_.green(), textColor_.blue(), textColor_.alpha());
+  cairo_move_to(cr, b.minX(), y);
+  pango_cairo_show_layout(cr, layout.get());
+}
+
+}  // namespace ui

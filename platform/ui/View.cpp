@@ -1,0 +1,297 @@
+#include "ui/View.h"
+
+#include <algorithm>
+
+#include <foundation/DispatchQueue.h>
+
+#include "ui/ViewController.h"
+#include "ui/Window.h"
+
+namespace ui {
+
+View::View() = default;
+
+View::View(const Rect& frame) { setFrame(frame); }
+
+View::~View() = default;
+
+// --- geometry
+
+Rect View::untransformedFrame() const {
+  return Rect(center_.x - bounds_.size.width / 2, center_.y - bounds_.size.height / 2, bounds_.size.width,
+              bounds_.size.height);
+}
+
+Rect View::frame() const { return untransformedFrame().offsetBy(transform_.tx, transform_.ty); }
+
+void View::setFrame(const Rect& frame) {
+  if (frame.isNull()) return;
+  Rect f = frame.standardized();
+  if (f.size != bounds_.size) setNeedsLayout();
+  bounds_.size = f.size;
+  center_ = {f.midX() - transform_.tx, f.midY() - transform_.ty};
+}
+
+void View::setBounds(const Rect& bounds) {
+  if (bounds.isNull()) return;
+  if (bounds.size != bounds_.size) setNeedsLayout();
+  bounds_ = bounds.standardized();
+}
+
+void View::setCenter(Point center) { center_ = center; }
+
+void View::setTransform(const Transform& t) { transform_ = t; }
+
+void View::setAlpha(double alpha) { alpha_ = std::clamp(alpha, 0.0, 1.0); }
+
+void View::setHidden(bool hidden) { hidden_ = hidden; }
+
+// --- hierarchy
+
+void View::attach(const std::shared_ptr<View>& view, std::size_t index) {
+  if (!view || view.get() == this || isDescendantOf(view.get())) return;
+  auto oldWindow = view->window();
+  if (auto old = view->superview()) {
+    auto& siblings = old->subviews_;
+    auto it = std::find(siblings.begin(), siblings.end(), view);
+    if (it != siblings.end()) {
+      std::size_t oldIndex = static_cast<std::size_t>(it - siblings.begin());
+      siblings.erase(it);
+      if (old.get() == this && oldIndex < index) --index;
+    }
+  }
+  index = std::min(index, subviews_.size());
+  subviews_.insert(subviews_.begin() + static_cast<std::ptrdiff_t>(index), view);
+  view->superview_ = weak_from_this();
+  view->didMoveToSuperview();
+  if (view->window() != oldWindow) view->notifyMovedToWindow();
+}
+
+void View::addSubview(const std::shared_ptr<View>& view) { attach(view, subviews_.size()); }
+
+void View::insertSubview(const std::shared_ptr<View>& view, std::size_t index) { attach(view, index); }
+
+void View::insertSubviewBelow(const std::shared_ptr<View>& view, const View* sibling) {
+  for (std::size_t i = 0; i < subviews_.size(); ++i) {
+    if (subviews_[i].get() == sibling) return attach(view, i);
+  }
+  addSubview(view);
+}
+
+void View::insertSubviewAbove(const std::shared_ptr<View>& view, const View* sibling) {
+  for (std::size_t i = 0; i < subviews_.size(); ++i) {
+    if (subviews_[i].get() == sibling) return attach(view, i + 1);
+  }
+  addSubview(view);
+}
+
+void View::bringSubviewToFront(const View* view) {
+  auto it = std::find_if(subviews_.begin(), subviews_.end(), [&](auto& v) { return v.get() == view; });
+  if (it == subviews_.end()) return;
+  auto keep = *it;
+  subviews_.erase(it);
+  subviews_.push_back(keep);
+}
+
+void View::sendSubviewToBack(const View* view) {
+  auto it = std::find_if(subviews_.begin(), subviews_.end(), [&](auto& v) { return v.get() == view; });
+  if (it == subviews_.end()) return;
+  auto keep = *it;
+  subviews_.erase(it);
+  subviews_.insert(subviews_.begin(), keep);
+}
+
+void View::removeFromSuperview() {
+  auto parent = superview();
+  if (!parent) return;
+  auto keep = shared_from_this();
+  auto win = window();
+  if (win) {
+    // Editing cannot go on in a view that leaves the screen.
+    if (auto fr = win->firstResponder(); fr && fr->isDescendantOf(this)) fr->resignFirstResponderForced();
+  }
+  auto& siblings = parent->subviews_;
+  siblings.erase(std::remove(siblings.begin(), siblings.end(), keep), siblings.end());
+  superview_.reset();
+  didMoveToSuperview();
+  if (win) notifyMovedToWindow();
+}
+
+bool View::isDescendantOf(const View* view) const {
+  for (const View* v = this; v; v = v->superview_.lock().get()) {
+    if (v == view) return true;
+  }
+  return false;
+}
+
+std::shared_ptr<View> View::viewWithTag(int tag) {
+  if (tag_ == tag) return shared_from_this();
+  for (auto& sub : subviews_) {
+    if (auto found = sub->viewWithTag(tag)) return found;
+  }
+  return nullptr;
+}
+
+std::shared_ptr<Window> View::window() const {
+  auto parent = superview();
+  return parent ? parent->window() : nullptr;
+}
+
+void View::notifyMovedToWindow() {
+  didMoveToWindow();
+  for (auto& sub : std::vector<std::shared_ptr<View>>(subviews_)) sub->notifyMovedToWindow();
+}
+
+// --- coordinates
+
+namespace {
+
+// A point in v's coordinates expressed in its root's coordinates; answers the root.
+const View* toRoot(const View* v, Point& p) {
+  while (true) {
+    auto parent = v->superview();
+    if (!parent) return v;
+    Rect f = v->frame();
+    p = {p.x - v->bounds().origin.x + f.origin.x, p.y - v->bounds().origin.y + f.origin.y};
+    v = parent.get();
+  }
+}
+
+// The screen position of a root: windows stand at their frame, other roots at the origin.
+Point rootOrigin(const View* root) {
+  if (dynamic_cast<const Window*>(root)) return root->frame().origin;
+  return {};
+}
+
+}  // namespace
+
+Point View::convertPointToView(Point p, const View* view) const {
+  const View* root = toRoot(this, p);
+  if (!view) return p;
+  return view->convertPointFromView(p, root);
+}
+
+Point View::convertPointFromView(Point p, const View* view) const {
+  // p in view's coordinates (root coordinates when view is null) -> this view's coordinates.
+  Point inOwnRoot{0, 0};
+  const View* myRoot = toRoot(this, inOwnRoot);  // where this view's origin lies in its root
+  Point q = p;
+  if (view) {
+    const View* theirRoot = toRoot(view, q);
+    if (theirRoot != myRoot) {
+      Point a = rootOrigin(theirRoot), b = rootOrigin(myRoot);
+      q = {q.x + a.x - b.x, q.y + a.y - b.y};
+    }
+  }
+  return {q.x - inOwnRoot.x, q.y - inOwnRoot.y};
+}
+
+Rect View::convertRectToView(const Rect& r, const View* view) const {
+  Point o = convertPointToView(r.origin, view);
+  return Rect(o, r.size);
+}
+
+bool View::pointInside(Point p) const { return bounds_.contains(p); }
+
+std::shared_ptr<View> View::hitTest(Point p) {
+  if (hidden_ || !userInteractionEnabled_ || alpha_ < 0.01) return nullptr;
+  if (!pointInside(p)) return nullptr;
+  for (auto it = subviews_.rbegin(); it != subviews_.rend(); ++it) {
+    const auto& sub = *it;
+    Rect f = sub->frame();
+    Point local{p.x - f.origin.x + sub->bounds().origin.x, p.y - f.origin.y + sub->bounds().origin.y};
+    if (auto hit = sub->hitTest(local)) return hit;
+  }
+  return shared_from_this();
+}
+
+Responder* View::nextResponder() const {
+  if (controller_) return controller_;
+  return superview_.lock().get();
+}
+
+// --- first responder
+
+bool View::becomeFirstResponder() {
+  if (!canBecomeFirstResponder()) return false;
+  auto win = window();
+  if (!win) return false;
+  auto current = win->firstResponder();
+  if (current.get() == this) return true;
+  if (current && !current->resignFirstResponder()) return false;
+  win->setFirstResponder(shared_from_this());
+  return true;
+}
+
+bool View::resignFirstResponder() {
+  auto win = window();
+  if (win && win->firstResponder().get() == this) win->setFirstResponder(nullptr);
+  return true;
+}
+
+bool View::isFirstResponder() const {
+  auto win = window();
+  return win && win->firstResponder().get() == this;
+}
+
+bool View::endEditing(bool force) {
+  auto win = window();
+  if (!win) return true;
+  auto fr = win->firstResponder();
+  if (!fr || !fr->isDescendantOf(this)) return true;
+  return force ? fr->resignFirstResponderForced() : fr->resignFirstResponder();
+}
+
+// --- layout
+
+Size View::sizeThatFits(Size) const { return bounds_.size; }
+
+void View::sizeToFit() {
+  Rect f = frame();
+  Size s = sizeThatFits(f.size);
+  setFrame(Rect(f.origin, s));
+}
+
+void View::layoutIfNeeded() {
+  if (needsLayout_) {
+    needsLayout_ = false;
+    if (controller_) controller_->viewWillLayoutSubviews();
+    layoutSubviews();
+  }
+  for (auto& sub : std::vector<std::shared_ptr<View>>(subviews_)) sub->layoutIfNeeded();
+}
+
+EdgeInsets View::safeAreaInsets() const {
+  auto win = window();
+  if (!win) return {};
+  EdgeInsets w = win->safeAreaInsets();
+  Rect r = convertRectToView(bounds_, nullptr);
+  Rect b = win->bounds();
+  auto clampTo = [](double v, double limit) { return std::clamp(v, 0.0, std::max(limit, 0.0)); };
+  return {clampTo(w.top - (r.minY() - b.minY()), r.height()), clampTo(w.left - (r.minX() - b.minX()), r.width()),
+          clampTo(w.bottom - (b.maxY() - r.maxY()), r.height()), clampTo(w.right - (b.maxX() - r.maxX()), r.width())};
+}
+
+void View::drawContent(cairo_t*) const {}
+
+// --- animations
+
+void View::animate(double duration, const std::function<void()>& animations, std::function<void(bool)> completion) {
+  animate(duration, 0, AnimationNone, animations, std::move(completion));
+}
+
+void View::animate(double duration, double delay, unsigned, const std::function<void()>& animations,
+                   std::function<void(bool)> completion) {
+  // The model takes its final values now; only the completion waits for the clock.
+  if (animations) animations();
+  if (!completion) return;
+  foundation::DispatchQueue::main()->after(std::max(0.0, delay) + std::max(0.0, duration),
+                                           [completion = std::move(completion)] { completion(true); });
+}
+
+void View::animateWithSpring(double duration, double delay, double, double, unsigned options,
+                             const std::function<void()>& animations, std::function<void(bool)> completion) {
+  animate(duration, delay, options, animations, std::move(completion));
+}
+
+}  // namespace ui

@@ -1,0 +1,140 @@
+#include "ui/ViewController.h"
+
+#include <algorithm>
+
+#include <foundation/DispatchQueue.h>
+
+#include "ui/Window.h"
+
+namespace ui {
+
+ViewController::ViewController() = default;
+
+ViewController::~ViewController() {
+  if (view_ && view_->viewController() == this) view_->setViewController(nullptr);
+}
+
+const std::shared_ptr<View>& ViewController::view() {
+  if (!view_) {
+    loadView();
+    if (!view_) setView(std::make_shared<View>(Screen::main()->bounds()));
+    viewDidLoad();
+  }
+  return view_;
+}
+
+void ViewController::setView(std::shared_ptr<View> view) {
+  auto old = view_;
+  if (old == view) return;
+  if (old && old->viewController() == this) old->setViewController(nullptr);
+  view_ = std::move(view);
+  if (view_) view_->setViewController(this);
+  if (old && view_) {
+    if (auto parent = old->superview()) {
+      parent->insertSubviewAbove(view_, old.get());
+      old->removeFromSuperview();
+    }
+  }
+}
+
+void ViewController::loadView() { setView(std::make_shared<View>(Screen::main()->bounds())); }
+
+Responder* ViewController::nextResponder() const { return view_ ? view_->superview().get() : nullptr; }
+
+// --- appearance
+
+void ViewController::beginAppearanceTransition(bool appearing, bool animated) {
+  if (transition_ == 0 && appearing == visible_) return;
+  if (transition_ == (appearing ? 1 : -1)) return;
+  transition_ = appearing ? 1 : -1;
+  animatedTransition_ = animated;
+  if (appearing) viewWillAppear(animated);
+  else viewWillDisappear(animated);
+  for (auto& child : std::vector(children_)) child->beginAppearanceTransition(appearing, animated);
+}
+
+void ViewController::endAppearanceTransition() {
+  if (transition_ == 0) return;
+  const bool appearing = transition_ == 1;
+  transition_ = 0;
+  visible_ = appearing;
+  if (appearing) viewDidAppear(animatedTransition_);
+  else viewDidDisappear(animatedTransition_);
+  for (auto& child : std::vector(children_)) child->endAppearanceTransition();
+}
+
+// --- presentation
+
+namespace {
+
+bool coversPresenter(ModalPresentationStyle style) {
+  // These styles leave the presenting screen visible underneath.
+  return style != ModalPresentationStyle::OverFullScreen && style != ModalPresentationStyle::OverCurrentContext &&
+         style != ModalPresentationStyle::Custom;
+}
+
+void finish(bool animated, std::function<void()> completion) {
+  if (!completion) return;
+  if (!animated) {
+    completion();
+    return;
+  }
+  foundation::DispatchQueue::main()->after(ViewController::kTransitionDuration, std::move(completion));
+}
+
+}  // namespace
+
+void ViewController::presentViewController(std::shared_ptr<ViewController> controller, bool animated,
+                                           std::function<void()> completion) {
+  if (!controller || presented_ || controller->presentingViewController()) return;
+  auto win = view()->window();
+  if (!win) return;  // a screen that is not on screen cannot present
+  auto self = shared_from_this();
+  presented_ = controller;
+  controller->presenting_ = self;
+  const auto& v = controller->view();
+  v->setFrame(win->bounds());
+  const bool covers = coversPresenter(controller->modalPresentationStyle());
+  controller->beginAppearanceTransition(true, animated);
+  if (covers) beginAppearanceTransition(false, animated);
+  win->addSubview(v);
+  controller->endAppearanceTransition();
+  if (covers) endAppearanceTransition();
+  finish(animated, std::move(completion));
+}
+
+void ViewController::dismissViewController(bool animated, std::function<void()> completion) {
+  auto target = presented_ ? presented_ : shared_from_this();
+  auto presenter = target->presentingViewController();
+  if (!presenter) return;
+  // Whatever the dismissed screen presents goes with it.
+  if (target->presented_) target->presented_->dismissViewController(false);
+  const bool covers = coversPresenter(target->modalPresentationStyle());
+  target->beginAppearanceTransition(false, animated);
+  if (covers) presenter->beginAppearanceTransition(true, animated);
+  if (target->isViewLoaded()) target->view()->removeFromSuperview();
+  target->endAppearanceTransition();
+  if (covers) presenter->endAppearanceTransition();
+  presenter->presented_.reset();
+  target->presenting_.reset();
+  finish(animated, std::move(completion));
+}
+
+// --- children
+
+void ViewController::addChildViewController(const std::shared_ptr<ViewController>& child) {
+  if (!child || child.get() == this || child->parentViewController().get() == this) return;
+  child->removeFromParentViewController();
+  children_.push_back(child);
+  child->parent_ = weak_from_this();
+}
+
+void ViewController::removeFromParentViewController() {
+  auto parent = parent_.lock();
+  parent_.reset();
+  if (!parent) return;
+  auto keep = shared_from_this();
+  std::erase(parent->children_, keep);
+}
+
+}  // namespace ui
