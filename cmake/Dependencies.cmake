@@ -21,6 +21,12 @@ pkg_check_modules(JSC REQUIRED IMPORTED_TARGET javascriptcoregtk-4.1)
 
 # cpp-httplib ships a CMake package on Debian 12; fall back to the header.
 find_package(httplib QUIET)
+# Debian builds it as a shared library with SSL/zlib support compiled in: take its own flags.
+pkg_check_modules(CPPHTTPLIB QUIET IMPORTED_TARGET cpp-httplib)
+if(NOT TARGET httplib::httplib AND TARGET PkgConfig::CPPHTTPLIB)
+  add_library(httplib::httplib INTERFACE IMPORTED)
+  target_link_libraries(httplib::httplib INTERFACE PkgConfig::CPPHTTPLIB)
+endif()
 if(NOT TARGET httplib::httplib)
   find_path(HTTPLIB_INCLUDE_DIR httplib.h REQUIRED)
   add_library(httplib::httplib INTERFACE IMPORTED)

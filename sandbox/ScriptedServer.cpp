@@ -1,0 +1,215 @@
+#include "sandbox/ScriptedServer.h"
+
+#include <httplib.h>
+
+#include <chrono>
+
+#include "foundation/Text.h"
+
+namespace sandbox {
+
+std::string RecordedRequest::header(const std::string& name) const {
+  std::string wanted = foundation::lowercased(name);
+  for (const auto& [key, value] : headers) {
+    if (foundation::lowercased(key) == wanted) return value;
+  }
+  return "";
+}
+
+std::string RecordedRequest::field(const std::string& name) const {
+  auto found = fields.find(name);
+  if (found == fields.end() || !found->is_string()) return "";
+  return found->get<std::string>();
+}
+
+Reply Reply::json(const foundation::Value& value, int status) {
+  Reply reply;
+  reply.status = status;
+  reply.body = value.dump();
+  return reply;
+}
+
+Reply Reply::text(std::string body, std::string contentType, int status) {
+  Reply reply;
+  reply.status = status;
+  reply.body = std::move(body);
+  reply.contentType = std::move(contentType);
+  return reply;
+}
+
+Reply Reply::closed() {
+  Reply reply;
+  reply.closeConnection = true;
+  return reply;
+}
+
+ScriptedServer::ScriptedServer() : server_(std::make_unique<httplib::Server>()) {
+  auto handler = [this](const httplib::Request& in, httplib::Response& out) { handle(in, out); };
+  server_->Get(".*", handler);
+  server_->Post(".*", handler);
+  server_->Put(".*", handler);
+  server_->Delete(".*", handler);
+  // An idle kept-alive connection holds a worker until it times out, and stop() waits for the
+  // workers: let idle connections go at once so a stand-in stops without delay.
+  server_->set_keep_alive_timeout(0);
+}
+
+ScriptedServer::~ScriptedServer() { stop(); }
+
+bool ScriptedServer::start(int port) {
+  if (thread_.joinable()) return true;
+  {
+    std::lock_guard lock(mutex_);
+    stopRequested_ = false;
+  }
+  if (port == 0) {
+    port_ = server_->bind_to_any_port("127.0.0.1");
+    if (port_ <= 0) return false;
+  } else {
+    if (!server_->bind_to_port("127.0.0.1", port)) return false;
+    port_ = port;
+  }
+  thread_ = std::thread([this] { server_->listen_after_bind(); });
+  // The socket already listens; waiting until the accept loop runs lets stop() always end it.
+  for (int i = 0; i < 5000 && !server_->is_running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  return true;
+}
+
+void ScriptedServer::stop() {
+  {
+    std::lock_guard lock(mutex_);
+    stopRequested_ = true;
+  }
+  stopping_.notify_all();
+  if (thread_.joinable()) {
+    server_->stop();
+    thread_.join();
+  }
+}
+
+bool ScriptedServer::isRunning() const { return server_->is_running(); }
+
+std::string ScriptedServer::hostAndPort() const { return "127.0.0.1:" + std::to_string(port_); }
+
+std::string ScriptedServer::baseURL() const { return "http://" + hostAndPort() + "/"; }
+
+void ScriptedServer::script(const std::string& route, Reply reply) {
+  std::lock_guard lock(mutex_);
+  scripted_[route].push_back(std::move(reply));
+}
+
+void ScriptedServer::setDefaultReply(const std::string& route, Reply reply) {
+  std::lock_guard lock(mutex_);
+  defaults_[route] = std::move(reply);
+}
+
+void ScriptedServer::clearScripts() {
+  std::lock_guard lock(mutex_);
+  scripted_.clear();
+  defaults_.clear();
+}
+
+std::vector<RecordedRequest> ScriptedServer::requests() const {
+  std::lock_guard lock(mutex_);
+  return requests_;
+}
+
+std::vector<RecordedRequest> ScriptedServer::requests(const std::string& route) const {
+  std::lock_guard lock(mutex_);
+  std::vector<RecordedRequest> matching;
+  for (const auto& request : requests_) {
+    if (request.route == route) matching.push_back(request);
+  }
+  return matching;
+}
+
+std::size_t ScriptedServer::requestCount() const {
+  std::lock_guard lock(mutex_);
+  return requests_.size();
+}
+
+std::size_t ScriptedServer::requestCount(const std::string& route) const { return requests(route).size(); }
+
+void ScriptedServer::clearRequests() {
+  std::lock_guard lock(mutex_);
+  requests_.clear();
+}
+
+foundation::Value ScriptedServer::decodeForm(const std::string& text) {
+  foundation::Value fields = foundation::Value::object();
+  std::size_t start = 0;
+  while (start <= text.size()) {
+    std::size_t end = text.find('&', start);
+    if (end == std::string::npos) end = text.size();
+    std::string pair = text.substr(start, end - start);
+    if (!pair.empty()) {
+      std::size_t equals = pair.find('=');
+      std::string key = httplib::detail::decode_url(pair.substr(0, equals), true);
+      std::string value = equals == std::string::npos ? "" : httplib::detail::decode_url(pair.substr(equals + 1), true);
+      fields[key] = value;
+    }
+    start = end + 1;
+  }
+  return fields;
+}
+
+std::string ScriptedServer::routeOf(const RecordedRequest& request) const { return request.path; }
+
+Reply ScriptedServer::cannedReply(const RecordedRequest&) { return Reply::text("not found", "text/plain", 404); }
+
+Reply ScriptedServer::replyFor(const RecordedRequest& request) {
+  {
+    std::lock_guard lock(mutex_);
+    auto scripted = scripted_.find(request.route);
+    if (scripted != scripted_.end() && !scripted->second.empty()) {
+      Reply reply = std::move(scripted->second.front());
+      scripted->second.pop_front();
+      return reply;
+    }
+    auto fallback = defaults_.find(request.route);
+    if (fallback != defaults_.end()) return fallback->second;
+  }
+  return cannedReply(request);
+}
+
+bool ScriptedServer::waitDelay(double seconds) {
+  std::unique_lock lock(mutex_);
+  auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+  return !stopping_.wait_until(lock, until, [this] { return stopRequested_; });
+}
+
+void ScriptedServer::handle(const httplib::Request& in, httplib::Response& out) {
+  RecordedRequest request;
+  request.method = in.method;
+  request.path = in.path;
+  if (auto question = in.target.find('?'); question != std::string::npos) request.query = in.target.substr(question + 1);
+  for (const auto& header : in.headers) request.headers.push_back(header);
+  request.body = in.body;
+  request.fields = decodeForm(request.query);
+  std::string contentType = foundation::lowercased(in.get_header_value("Content-Type"));
+  if (foundation::startsWith(contentType, "application/x-www-form-urlencoded")) {
+    foundation::Value bodyFields = decodeForm(request.body);
+    for (const auto& [key, value] : bodyFields.items()) request.fields[key] = value;
+  }
+  request.route = routeOf(request);
+  {
+    std::lock_guard lock(mutex_);
+    requests_.push_back(request);
+  }
+
+  Reply reply = replyFor(request);
+  if (reply.delaySeconds > 0 && !waitDelay(reply.delaySeconds)) {
+    reply = Reply::closed();
+  }
+  out.status = reply.status;
+  for (const auto& [name, value] : reply.headers) out.set_header(name, value);
+  if (reply.closeConnection) {
+    // A promised body that never comes: the client sees the connection end mid-reply.
+    out.set_content_provider(reply.body.size() + 64, reply.contentType,
+                             [](std::size_t, std::size_t, httplib::DataSink&) { return false; });
+    return;
+  }
+  out.set_content(reply.body, reply.contentType);
+}
+
+}  // namespace sandbox

@@ -1,0 +1,142 @@
+#include <gtest/gtest.h>
+
+#include <optional>
+
+#include "foundation/RunLoop.h"
+#include "net/FormClient.h"
+#include "sandbox/ScriptedServer.h"
+#include "support/TestSupport.h"
+
+namespace {
+
+using sandbox::Reply;
+
+struct Outcome {
+  std::optional<foundation::Value> reply;
+  std::error_code error;
+  long failedStatus = -1;  // -1: no response came with the failure
+  bool onMain = false;
+};
+
+class FormClientTest : public testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(server.start()); }
+
+  net::FormClient client(bool requireSuccess = true) {
+    net::FormClient::Options options;
+    options.acceptableContentTypes = {"application/json", "text/html"};
+    options.requireSuccessStatus = requireSuccess;
+    return net::FormClient(options);
+  }
+
+  Outcome wait(const std::function<void(net::FormClient::JsonSuccess, net::FormClient::Failure)>& send) {
+    Outcome outcome;
+    bool done = false;
+    send(
+        [&](const foundation::Value& reply, const net::Response&) {
+          outcome.reply = reply;
+          outcome.onMain = foundation::RunLoop::isMainThread();
+          done = true;
+        },
+        [&](const std::error_code& error, const net::Response* response) {
+          outcome.error = error;
+          outcome.failedStatus = response ? response->status : -1;
+          outcome.onMain = foundation::RunLoop::isMainThread();
+          done = true;
+        });
+    EXPECT_TRUE(testsupport::waitFor([&] { return done; }));
+    return outcome;
+  }
+
+  sandbox::ScriptedServer server;
+};
+
+TEST_F(FormClientTest, PostSendsFormFieldsAndParsesTheJsonReply) {
+  server.script("/api", Reply::json({{"z", "1"}, {"list", {1, 2}}}));
+  Outcome outcome = wait([&](auto success, auto failure) {
+    client().post(server.baseURL() + "api", {{"name", "a b"}, {"n", 7}}, success, failure);
+  });
+
+  ASSERT_TRUE(outcome.reply) << outcome.error.message();
+  EXPECT_EQ((*outcome.reply)["list"][1], 2);
+  auto received = server.requests();
+  ASSERT_EQ(received.size(), 1u);
+  EXPECT_EQ(received[0].body, "name=a%20b&n=7");
+  EXPECT_EQ(received[0].fields, (foundation::Value{{"name", "a b"}, {"n", "7"}}));
+  EXPECT_TRUE(received[0].header("Content-Type").starts_with("application/x-www-form-urlencoded"));
+}
+
+TEST_F(FormClientTest, GetPutsTheFieldsInTheQuery) {
+  server.script("/list", Reply::json(foundation::Value::array()));
+  Outcome outcome = wait([&](auto success, auto failure) {
+    client().get(server.baseURL() + "list", {{"page", 2}, {"q", "é"}}, success, failure);
+  });
+  ASSERT_TRUE(outcome.reply);
+  EXPECT_TRUE(outcome.reply->is_array());
+  EXPECT_EQ(server.requests().at(0).query, "page=2&q=%C3%A9");
+}
+
+struct ReplyCase {
+  const char* name;
+  Reply reply;
+  net::ReplyError error;
+};
+
+class FormClientReplyTest : public FormClientTest, public testing::WithParamInterface<ReplyCase> {};
+
+TEST_P(FormClientReplyTest, UnusableRepliesFailWithTheirReason) {
+  server.script("/api", GetParam().reply);
+  Outcome outcome =
+      wait([&](auto success, auto failure) { client().post(server.baseURL() + "api", {}, success, failure); });
+  EXPECT_FALSE(outcome.reply);
+  EXPECT_EQ(outcome.error, GetParam().error);
+  EXPECT_EQ(outcome.failedStatus, GetParam().reply.status);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FormClientReplyTest,
+    testing::Values(ReplyCase{"ServerError", Reply::json({{"a", 1}}, 500), net::ReplyError::BadStatus},
+                    ReplyCase{"PlainText", Reply::text("{}", "text/plain"), net::ReplyError::UnacceptableContentType},
+                    ReplyCase{"HtmlPage", Reply::text("<html>oops</html>", "text/html"), net::ReplyError::NotJson},
+                    ReplyCase{"EmptyBody", Reply::text("", "application/json"), net::ReplyError::NotJson}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(FormClientTest, StatusCheckCanBeLeftOut) {
+  server.script("/api", Reply::json({{"code", 1}}, 404));
+  Outcome outcome = wait(
+      [&](auto success, auto failure) { client(false).post(server.baseURL() + "api", {}, success, failure); });
+  ASSERT_TRUE(outcome.reply);
+  EXPECT_EQ((*outcome.reply)["code"], 1);
+}
+
+TEST_F(FormClientTest, TransportFailureComesWithoutAResponse) {
+  std::string url = server.baseURL();
+  server.stop();
+  Outcome outcome = wait([&](auto success, auto failure) { client().post(url, {}, success, failure); });
+  EXPECT_TRUE(net::isTransportError(outcome.error));
+  EXPECT_EQ(outcome.failedStatus, -1);
+}
+
+TEST_F(FormClientTest, RawPostHandsOverAnyReplyAndReportsOnTheMainThread) {
+  server.script("/coded", Reply::text("\x1f\x8b binary", "application/octet-stream", 404));
+  foundation::RunLoopThread worker("worker");
+  std::optional<std::string> body;
+  bool onMain = false;
+  worker.sync([&] {
+    client().postBody(
+        server.baseURL() + "coded", "x1_2y", "text/html",
+        [&](const net::Response& response, const std::string& received) {
+          body = std::to_string(response.status) + ":" + received;
+          onMain = foundation::RunLoop::isMainThread();
+        },
+        nullptr);
+  });
+  ASSERT_TRUE(testsupport::waitFor([&] { return body.has_value(); }));
+  EXPECT_EQ(*body, "404:\x1f\x8b binary");
+  EXPECT_TRUE(onMain);
+  auto received = server.requests().at(0);
+  EXPECT_EQ(received.body, "x1_2y");
+  EXPECT_EQ(received.header("Content-Type"), "text/html");
+}
+
+}  // namespace

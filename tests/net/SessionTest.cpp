@@ -1,0 +1,217 @@
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <thread>
+#include <vector>
+
+#include "foundation/RunLoop.h"
+#include "net/Session.h"
+#include "sandbox/ScriptedServer.h"
+#include "support/TestSupport.h"
+
+namespace {
+
+using sandbox::Reply;
+
+class SessionTest : public testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(server.start()); }
+
+  net::Request get(const std::string& path) {
+    net::Request request;
+    request.url = server.baseURL() + path;
+    return request;
+  }
+
+  // Runs one exchange from this (the main) thread and waits for its one report.
+  net::Result fetch(net::Request request) {
+    std::optional<net::Result> result;
+    session.dataTask(std::move(request), [&](const net::Result& r) { result = r; });
+    EXPECT_TRUE(testsupport::waitFor([&] { return result.has_value(); }));
+    return result.value_or(net::Result{});
+  }
+
+  sandbox::ScriptedServer server;
+  net::Session session;
+};
+
+TEST_F(SessionTest, GetDeliversStatusHeadersAndBody) {
+  Reply reply = Reply::text("hello", "text/plain; charset=utf-8", 201);
+  reply.headers.emplace_back("X-Answer", "42");
+  server.script("/greeting", reply);
+
+  net::Request request = get("greeting?x=1");
+  request.headers.emplace_back("X-Asked", "yes");
+  net::Result result = fetch(request);
+
+  ASSERT_TRUE(result.ok()) << result.error.message();
+  EXPECT_EQ(result.response.status, 201);
+  EXPECT_EQ(result.body, "hello");
+  EXPECT_EQ(result.response.header("x-answer"), "42");
+  EXPECT_EQ(result.response.mimeType(), "text/plain");
+  EXPECT_EQ(result.response.url, server.baseURL() + "greeting?x=1");
+  auto received = server.requests();
+  ASSERT_EQ(received.size(), 1u);
+  EXPECT_EQ(received[0].method, "GET");
+  EXPECT_EQ(received[0].query, "x=1");
+  EXPECT_EQ(received[0].header("X-Asked"), "yes");
+}
+
+TEST_F(SessionTest, PostSendsTheBodyAsGiven) {
+  net::Request request = get("form");
+  request.method = "POST";
+  request.body = "a=1&b=%20";
+  fetch(request);
+
+  auto received = server.requests();
+  ASSERT_EQ(received.size(), 1u);
+  EXPECT_EQ(received[0].method, "POST");
+  EXPECT_EQ(received[0].body, "a=1&b=%20");
+  EXPECT_EQ(received[0].field("b"), " ");
+}
+
+TEST_F(SessionTest, RedirectsAreFollowed) {
+  Reply moved = Reply::text("", "text/plain", 302);
+  moved.headers.emplace_back("Location", "/there");
+  server.script("/here", moved);
+  server.script("/there", Reply::text("arrived"));
+
+  net::Result result = fetch(get("here"));
+  EXPECT_EQ(result.body, "arrived");
+  EXPECT_EQ(result.response.url, server.baseURL() + "there");
+}
+
+struct FailureCase {
+  const char* name;
+  Reply reply;
+  double timeout;
+  bool timedOut;
+};
+
+class SessionFailureTest : public SessionTest, public testing::WithParamInterface<FailureCase> {};
+
+TEST_P(SessionFailureTest, TransportFailuresReportOnceWithAReadableError) {
+  server.script("/x", GetParam().reply);
+  net::Request request = get("x");
+  request.timeoutInterval = GetParam().timeout;
+  int reports = 0;
+  std::optional<net::Result> result;
+  session.dataTask(request, [&](const net::Result& r) {
+    ++reports;
+    result = r;
+  });
+  ASSERT_TRUE(testsupport::waitFor([&] { return result.has_value(); }));
+  // A later exchange on the same session completes without a second report of the first.
+  server.script("/y", Reply::text("ok"));
+  fetch(get("y"));
+
+  EXPECT_EQ(reports, 1);
+  EXPECT_TRUE(net::isTransportError(result->error));
+  EXPECT_EQ(net::isTimeout(result->error), GetParam().timedOut);
+  EXPECT_FALSE(result->error.message().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SessionFailureTest,
+                         testing::Values(FailureCase{"ConnectionClosed", Reply::closed(), 30, false},
+                                         FailureCase{"TimedOut", Reply::text("late").delayed(30), 0.3, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SessionTest, RefusedConnectionIsATransportFailure) {
+  std::string url = server.baseURL();
+  server.stop();
+  net::Request request;
+  request.url = url;
+  net::Result result = fetch(request);
+  EXPECT_TRUE(net::isTransportError(result.error));
+  EXPECT_EQ(result.response.status, 0);
+}
+
+// Records the order of a delegate's events.
+class RecordingDelegate : public net::ConnectionDelegate {
+ public:
+  void connectionDidReceiveResponse(net::Task&, const net::Response& response) override {
+    events.push_back("response " + std::to_string(response.status));
+  }
+  void connectionDidReceiveData(net::Task&, std::string_view data) override { body.append(data); }
+  void connectionDidFinishLoading(net::Task&) override { events.push_back("finish"); }
+  void connectionDidFailWithError(net::Task&, const std::error_code&) override { events.push_back("fail"); }
+  bool ended() const { return !events.empty() && (events.back() == "finish" || events.back() == "fail"); }
+
+  std::vector<std::string> events;
+  std::string body;
+};
+
+TEST_F(SessionTest, DelegateSeesResponseThenBodyThenOneEnd) {
+  std::string big(200000, 'x');
+  server.script("/big", Reply::text(big));
+  auto delegate = std::make_shared<RecordingDelegate>();
+  auto task = session.start(get("big"), delegate);
+  ASSERT_TRUE(testsupport::waitFor([&] { return delegate->ended(); }));
+  EXPECT_EQ(delegate->events, (std::vector<std::string>{"response 200", "finish"}));
+  EXPECT_EQ(delegate->body, big);
+  EXPECT_TRUE(task->isFinished());
+}
+
+TEST_F(SessionTest, DelegateOfAFailedExchangeHearsOnlyTheFailure) {
+  std::string url = server.baseURL();
+  server.stop();
+  auto delegate = std::make_shared<RecordingDelegate>();
+  net::Request request;
+  request.url = url;
+  session.start(request, delegate);
+  ASSERT_TRUE(testsupport::waitFor([&] { return delegate->ended(); }));
+  EXPECT_EQ(delegate->events, std::vector<std::string>{"fail"});
+}
+
+TEST_F(SessionTest, CancelledExchangeNeverReports) {
+  server.script("/slow", Reply::text("late").delayed(30));
+  bool reported = false;
+  auto task = session.dataTask(get("slow"), [&](const net::Result&) { reported = true; });
+  ASSERT_TRUE(testsupport::waitFor([&] { return server.requestCount() == 1; }));
+  task->cancel();
+  ASSERT_TRUE(testsupport::waitFor([&] { return session.activeTransferCount() == 0; }));
+  server.stop();  // ends the slow reply
+
+  sandbox::ScriptedServer other;
+  ASSERT_TRUE(other.start());
+  net::Request request;
+  request.url = other.baseURL();
+  fetch(request);
+  EXPECT_FALSE(reported);
+  EXPECT_TRUE(task->isCancelled());
+  EXPECT_FALSE(task->isFinished());
+}
+
+TEST_F(SessionTest, ReportsOnTheRunLoopOfTheStartingThread) {
+  foundation::RunLoopThread worker("worker");
+  std::thread::id reportedOn;
+  bool done = false;
+  worker.sync([&] {
+    session.dataTask(get("a"), [&](const net::Result&) {
+      reportedOn = std::this_thread::get_id();
+      done = true;
+    });
+  });
+  ASSERT_TRUE(testsupport::waitFor([&] {
+    bool finished = false;
+    worker.sync([&] { finished = done; });
+    return finished;
+  }));
+  EXPECT_EQ(reportedOn, worker.id());
+}
+
+TEST_F(SessionTest, MainDeliveryReportsOnTheMainThreadWhoeverStarted) {
+  foundation::RunLoopThread worker("worker");
+  bool onMain = false;
+  bool done = false;
+  worker.sync([&] {
+    session.dataTask(get("a"), [&](const net::Result&) {
+      onMain = foundation::RunLoop::isMainThread();
+      done = true;
+    }, net::Delivery::Main);
+  });
+  ASSERT_TRUE(testsupport::waitFor([&] { return done; }));
+  EXPECT_TRUE(onMain);
+}
+
+}  // namespace
