@@ -1,0 +1,117 @@
+// The headless engine as pages use it: pages and their scripts over loopback HTTP, timers on the
+// clock, load events.
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <thread>
+
+#include "foundation/Clock.h"
+#include "support/TestSupport.h"
+#include "web/Backend.h"
+#include "web/PageDocument.h"
+#include "web/PageView.h"
+#include "WebTestSupport.h"
+
+using testsupport::waitFor;
+
+namespace {
+
+class PageServer {
+ public:
+  PageServer() {
+    server_.Get("/v1/index.html", [](const httplib::Request&, httplib::Response& res) {
+      res.set_content("<title>Served</title><script src='app.js'></script>"
+                      "<script>SJsToClient.call('inline after ' + loaded);</script>",
+                      "text/html");
+    });
+    server_.Get("/v1/app.js", [](const httplib::Request&, httplib::Response& res) {
+      res.set_content("var loaded = 'app.js';", "application/javascript");
+    });
+    port_ = server_.bind_to_any_port("127.0.0.1");
+    thread_ = std::thread([this] { server_.listen_after_bind(); });
+  }
+  ~PageServer() {
+    server_.stop();
+    thread_.join();
+  }
+  std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
+
+ private:
+  httplib::Server server_;
+  int port_ = 0;
+  std::thread thread_;
+};
+
+class HeadlessEngineTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    web::setBackend(web::Backend::Headless);
+    view = std::make_shared<web::PageView>(ui::Rect(0, 0, 320, 480));
+    view->setDelegate(delegate);
+    view->exportObject("SJsToClient", object);
+  }
+  std::shared_ptr<webtest::LoadRecorder> delegate = std::make_shared<webtest::LoadRecorder>();
+  std::shared_ptr<webtest::CallRecorder> object = std::make_shared<webtest::CallRecorder>();
+  std::shared_ptr<web::PageView> view;
+};
+
+TEST_F(HeadlessEngineTest, PagesAndTheirScriptsComeOverHTTP) {
+  PageServer server;
+  view->loadRequest(server.url("/v1/index.html"));
+  ASSERT_TRUE(waitFor([&] { return delegate->count("finish") == 1; }));
+  ASSERT_TRUE(waitFor([&] { return object->size() == 1; }));
+  EXPECT_EQ(object->texts()[0], "inline after app.js");
+  EXPECT_EQ(view->title(), "Served");
+}
+
+TEST_F(HeadlessEngineTest, TimersRunOnTheClockAndLoadEventsFireBeforeTheFinish) {
+  foundation::ScopedManualClock clock;
+  view->loadHTMLString(
+      "<script>"
+      "window.addEventListener('load', function () { SJsToClient.call('load'); });"
+      "var n = 0; var id = setInterval(function () { SJsToClient.call('tick ' + (++n)); if (n == 3) clearInterval(id); }, 1000);"
+      "setTimeout(function (a, b) { SJsToClient.call(a + b); }, 1500, 'late', '!');"
+      "</script>",
+      "http://127.0.0.1:9/");
+  ASSERT_TRUE(waitFor([&] { return delegate->count("finish") == 1; }));
+  ASSERT_TRUE(waitFor([&] { return object->size() == 1; }));
+  clock.advance(10);
+  ASSERT_TRUE(waitFor([&] { return object->size() == 5; }));
+  EXPECT_EQ(object->texts(), (std::vector<std::optional<std::string>>{"load", "tick 1", "late!", "tick 2", "tick 3"}));
+}
+
+TEST_F(HeadlessEngineTest, ALeftPageStopsItsTimers) {
+  foundation::ScopedManualClock clock;
+  view->loadHTMLString("<script>setTimeout(function () { SJsToClient.call('old page'); }, 1000);</script>",
+                       "http://127.0.0.1:9/a");
+  ASSERT_TRUE(waitFor([&] { return delegate->count("finish") == 1; }));
+  view->loadHTMLString("<p>second</p>", "http://127.0.0.1:9/b");
+  ASSERT_TRUE(waitFor([&] { return delegate->count("finish") == 2; }));
+  clock.advance(5);
+  view->evaluateScript("SJsToClient.call('new page')");
+  ASSERT_TRUE(waitFor([&] { return object->size() == 1; }));
+  EXPECT_EQ(object->texts()[0], "new page");
+}
+
+TEST(PageDocumentTest, ScriptsInOrderWithoutTemplatesOrCommentedOnes) {
+  web::PageDocument doc = web::parseDocument(
+      "<html><head><TITLE> A &lt;b&gt; &#20013; </TITLE>"
+      "<script type=\"text/template\"><p>not code</p></script>"
+      "<!-- <script>commented()</script> -->"
+      "<SCRIPT src='js/a.js'></SCRIPT><script type='module'>b()</script><script>c()</script>",
+      "https://host.example/v1/page.html");
+  EXPECT_EQ(doc.title, "A <b> 中");
+  ASSERT_EQ(doc.scripts.size(), 3u);
+  EXPECT_EQ(doc.scripts[0].src, "https://host.example/v1/js/a.js");
+  EXPECT_EQ(doc.scripts[1].source, "b()");
+  EXPECT_EQ(doc.scripts[2].source, "c()");
+}
+
+TEST(PageDocumentTest, Origins) {
+  EXPECT_EQ(web::originOf("https://Game.Example/v1/x?y#z"), "https://game.example");
+  EXPECT_EQ(web::originOf("http://127.0.0.1:8080/"), "http://127.0.0.1:8080");
+  EXPECT_EQ(web::originOf("about:blank"), "null");
+  EXPECT_EQ(web::originOf("not a url"), "null");
+}
+
+}  // namespace
