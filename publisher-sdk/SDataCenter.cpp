@@ -88,7 +88,7 @@ std::string SDataCenter::apiBaseSettingName(std::uint64_t marketingArea) {
     case 101:
       return "PublisherApiBaseArea" + std::to_string(marketingArea);
     default:
-      return "PublisherApiBase";
+      return "PublisherApiBaseArea0";  // 0, and every area without a base of its own
   }
 }
 
