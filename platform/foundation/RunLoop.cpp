@@ -1,5 +1,7 @@
 #include "foundation/RunLoop.h"
 
+#include <utility>
+
 #include <pthread.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -262,6 +264,11 @@ void RunLoop::stop() {
     stopped_ = true;
   }
   notify();
+}
+
+bool RunLoop::takeStopRequest() {
+  std::lock_guard lock(mutex_);
+  return std::exchange(stopped_, false);
 }
 
 double RunLoop::secondsUntilNextTimer() const {

@@ -63,6 +63,9 @@ class RunLoop : public std::enable_shared_from_this<RunLoop> {
   double secondsUntilNextTimer() const;
   bool hasPendingWork() const;
   void setWakeHandler(std::function<void()> handler);
+  // For a host loop that runs this loop's work itself: answers whether stop() was called since
+  // the last run() or takeStopRequest() returned, and clears the request.
+  bool takeStopRequest();
 
   // Earliest timer deadline on the Clock (infinity when none); used by ManualClock.
   double nextDeadline() const;

@@ -40,8 +40,11 @@ void setSource(cairo_t* cr, const Color& color) {
 
 }  // namespace
 
-void Renderer::drawView(cairo_t* cr, const View& view) const {
+void Renderer::drawView(cairo_t* cr, const View& view) const { drawTree(cr, view, nullptr); }
+
+void Renderer::drawTree(cairo_t* cr, const View& view, const PaintFilter* paints) const {
   if (view.isHidden() || view.alpha() <= 0) return;
+  const bool paintsSelf = !paints || (*paints)(view);
   const Rect f = view.frame();
   const Rect& b = view.bounds();
   cairo_save(cr);
@@ -49,7 +52,7 @@ void Renderer::drawView(cairo_t* cr, const View& view) const {
   const bool faded = view.alpha() < 1;
   if (faded) cairo_push_group(cr);
 
-  if (const auto& bg = view.backgroundColor(); bg && !bg->isClear()) {
+  if (const auto& bg = view.backgroundColor(); paintsSelf && bg && !bg->isClear()) {
     roundedRectPath(cr, b.width(), b.height(), view.cornerRadius());
     setSource(cr, *bg);
     cairo_fill(cr);
@@ -60,13 +63,15 @@ void Renderer::drawView(cairo_t* cr, const View& view) const {
     cairo_clip(cr);
   }
   cairo_translate(cr, -b.minX(), -b.minY());
-  cairo_save(cr);
-  view.drawContent(cr);
-  cairo_restore(cr);
-  for (const auto& sub : view.subviews()) drawView(cr, *sub);
+  if (paintsSelf) {
+    cairo_save(cr);
+    view.drawContent(cr);
+    cairo_restore(cr);
+  }
+  for (const auto& sub : view.subviews()) drawTree(cr, *sub, paints);
   cairo_restore(cr);
 
-  if (view.borderWidth() > 0) {
+  if (paintsSelf && view.borderWidth() > 0) {
     // The border lies inside the bounds, above the content.
     const double w = view.borderWidth();
     cairo_save(cr);
@@ -95,6 +100,18 @@ void Renderer::drawScreen(cairo_t* cr) const {
   auto& app = Application::shared();
   for (const auto& w : app.windows()) drawWindow(cr, *w);
   for (const auto& w : app.overlayWindows()) drawWindow(cr, *w);
+}
+
+void Renderer::drawScreen(cairo_t* cr, const PaintFilter& paints) const {
+  auto& app = Application::shared();
+  auto windows = app.windows();
+  auto overlays = app.overlayWindows();
+  windows.insert(windows.end(), overlays.begin(), overlays.end());
+  for (const auto& w : windows) {
+    if (w->isHidden()) continue;
+    w->layoutIfNeeded();
+    drawTree(cr, *w, &paints);
+  }
 }
 
 std::shared_ptr<Image> Renderer::renderScreen(double scale) const {

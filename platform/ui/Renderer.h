@@ -4,6 +4,7 @@
 #include <cairo.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 
 #include "ui/Image.h"
@@ -21,10 +22,20 @@ class Renderer {
   // Draws a view and its subviews with cr's origin at the view's superview origin.
   void drawView(cairo_t* cr, const View& view) const;
 
+  // Which views paint themselves (background, content, border) in a partial drawing.
+  using PaintFilter = std::function<bool(const View&)>;
+  // The screen as drawScreen draws it, but only the views that paints() accepts paint
+  // themselves; the others still place, clip and fade their subviews. The desktop presenter
+  // draws the screen in layers this way, with native web views between the layers.
+  void drawScreen(cairo_t* cr, const PaintFilter& paints) const;
+
   // The screen as an image at the screen's scale (or the given one), on an opaque black ground.
   std::shared_ptr<Image> renderScreen(double scale = 0) const;
   // One view tree alone, on a transparent ground.
   std::shared_ptr<Image> renderView(const View& view, double scale = 0) const;
+
+ private:
+  void drawTree(cairo_t* cr, const View& view, const PaintFilter* paints) const;
 };
 
 // Writes a PNG of the screen; answers false when the file could not be written.
