@@ -1,0 +1,208 @@
+#include "support/ui/UITestSupport.h"
+
+#include <algorithm>
+
+#include "ui/Application.h"
+#include "ui/Button.h"
+#include "ui/HUD.h"
+#include "ui/Label.h"
+#include "ui/Screen.h"
+#include "ui/TextMeasurer.h"
+#include "ui/Window.h"
+
+namespace testsupport {
+
+namespace {
+
+std::string describeView(const ui::View& v) {
+  std::string text = textOf(v);
+  return v.className() + (text.empty() ? "" : " \"" + text + "\"") + " tag " + std::to_string(v.tag());
+}
+
+// The code points of a UTF-8 text, each as its own UTF-8 text.
+std::vector<std::string> characters(const std::string& text) {
+  std::vector<std::string> out;
+  for (std::size_t i = 0; i < text.size();) {
+    unsigned char c = static_cast<unsigned char>(text[i]);
+    std::size_t n = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 1;
+    out.push_back(text.substr(i, n));
+    i += n;
+  }
+  return out;
+}
+
+}  // namespace
+
+testing::AssertionResult tap(const std::shared_ptr<ui::View>& view) {
+  if (!view) return testing::AssertionFailure() << "no view to tap";
+  auto window = view->window();
+  if (window && !window->isHidden()) {
+    window->layoutIfNeeded();
+    const ui::Point inWindow = view->convertPointToView(view->bounds().center(), nullptr);
+    const ui::Point onScreen{inWindow.x + window->frame().minX(), inWindow.y + window->frame().minY()};
+    // The first window, front to back, that takes a touch there gets it: a HUD mask or an
+    // alert in front of the view's window takes the tap.
+    auto& app = ui::Application::shared();
+    std::vector<std::shared_ptr<ui::Window>> order;
+    auto overlays = app.overlayWindows();
+    auto windows = app.windows();
+    order.insert(order.end(), overlays.rbegin(), overlays.rend());
+    order.insert(order.end(), windows.rbegin(), windows.rend());
+    std::shared_ptr<ui::View> hit;
+    for (const auto& w : order) {
+      if (w->isHidden() || !w->frame().contains(onScreen)) continue;
+      w->layoutIfNeeded();
+      hit = w->hitTest({onScreen.x - w->frame().minX(), onScreen.y - w->frame().minY()});
+      if (hit) break;
+    }
+    if (!hit || !hit->isDescendantOf(view.get())) {
+      return testing::AssertionFailure() << "a tap on " << describeView(*view) << " lands on "
+                                         << (hit ? describeView(*hit) : std::string("nothing"));
+    }
+    app.sendTouch(ui::Touch::Phase::Began, onScreen);
+    app.sendTouch(ui::Touch::Phase::Ended, onScreen);
+    return testing::AssertionSuccess();
+  }
+  if (view->isHidden()) return testing::AssertionFailure() << describeView(*view) << " is hidden";
+  ui::Touch touch;
+  touch.view = view;
+  touch.windowLocation = view->convertPointToView(view->bounds().center(), nullptr);
+  touch.previousWindowLocation = touch.windowLocation;
+  touch.phase = ui::Touch::Phase::Began;
+  view->touchesBegan({touch});
+  touch.phase = ui::Touch::Phase::Ended;
+  view->touchesEnded({touch});
+  return testing::AssertionSuccess();
+}
+
+std::size_t type(const std::shared_ptr<ui::TextField>& field, const std::string& text) {
+  if (!field) return 0;
+  if (field->window() && !field->isEditing()) field->becomeFirstResponder();
+  std::size_t taken = 0;
+  for (const auto& ch : characters(text)) {
+    if (ch == "\n") {
+      field->returnKey();
+      continue;
+    }
+    if (field->insertText(ch)) ++taken;
+  }
+  return taken;
+}
+
+bool paste(const std::shared_ptr<ui::TextField>& field, const std::string& text) {
+  if (!field) return false;
+  if (field->window() && !field->isEditing()) field->becomeFirstResponder();
+  return field->insertText(text);
+}
+
+void deleteBackward(const std::shared_ptr<ui::TextField>& field, int times) {
+  for (int i = 0; field && i < times; ++i) field->deleteBackward();
+}
+
+void pressReturn(const std::shared_ptr<ui::TextField>& field) {
+  if (field) field->returnKey();
+}
+
+std::shared_ptr<ui::AlertView> topAlert() {
+  auto alerts = ui::AlertView::visibleAlerts();
+  return alerts.empty() ? nullptr : alerts.back();
+}
+
+testing::AssertionResult tapAlertButton(int index) {
+  auto alert = topAlert();
+  if (!alert) return testing::AssertionFailure() << "no alert is showing";
+  const auto& buttons = alert->buttons();
+  if (index < 0 || index >= static_cast<int>(buttons.size())) {
+    return testing::AssertionFailure() << "the alert \"" << alert->title() << "\" has " << buttons.size()
+                                       << " buttons, no index " << index;
+  }
+  return tap(buttons[static_cast<std::size_t>(index)]);
+}
+
+std::string textOf(const ui::View& view) {
+  if (auto* label = dynamic_cast<const ui::Label*>(&view)) return label->text();
+  if (auto* button = dynamic_cast<const ui::Button*>(&view)) return button->currentTitle();
+  if (auto* field = dynamic_cast<const ui::TextField*>(&view)) return field->text();
+  return {};
+}
+
+namespace {
+
+void collect(const std::shared_ptr<ui::View>& view, const std::function<bool(const ui::View&)>& match,
+             std::vector<std::shared_ptr<ui::View>>& out, bool firstOnly) {
+  if (!view || (firstOnly && !out.empty())) return;
+  if (match(*view)) {
+    out.push_back(view);
+    if (firstOnly) return;
+  }
+  for (const auto& sub : view->subviews()) collect(sub, match, out, firstOnly);
+}
+
+std::vector<std::shared_ptr<ui::View>> roots(const std::shared_ptr<ui::View>& root) {
+  if (root) return {root};
+  auto& app = ui::Application::shared();
+  std::vector<std::shared_ptr<ui::View>> all;
+  auto overlays = app.overlayWindows();
+  auto windows = app.windows();
+  for (auto it = overlays.rbegin(); it != overlays.rend(); ++it) all.push_back(*it);
+  for (auto it = windows.rbegin(); it != windows.rend(); ++it) all.push_back(*it);
+  return all;
+}
+
+}  // namespace
+
+std::shared_ptr<ui::View> findView(const std::shared_ptr<ui::View>& root,
+                                   const std::function<bool(const ui::View&)>& match) {
+  std::vector<std::shared_ptr<ui::View>> out;
+  for (const auto& r : roots(root)) {
+    collect(r, match, out, true);
+    if (!out.empty()) return out.front();
+  }
+  return nullptr;
+}
+
+std::vector<std::shared_ptr<ui::View>> findViews(const std::shared_ptr<ui::View>& root,
+                                                 const std::function<bool(const ui::View&)>& match) {
+  std::vector<std::shared_ptr<ui::View>> out;
+  for (const auto& r : roots(root)) collect(r, match, out, false);
+  return out;
+}
+
+std::shared_ptr<ui::View> findViewByTag(const std::shared_ptr<ui::View>& root, int tag) {
+  return findView(root, [tag](const ui::View& v) { return v.tag() == tag; });
+}
+
+std::shared_ptr<ui::View> findViewByText(const std::shared_ptr<ui::View>& root, const std::string& text) {
+  // The control itself, not the label inside it.
+  return findView(root, [&](const ui::View& v) {
+    if (textOf(v) != text) return false;
+    auto parent = v.superview();
+    return !(parent && dynamic_cast<const ui::Button*>(parent.get()) && textOf(*parent) == text);
+  });
+}
+
+std::shared_ptr<ui::View> findViewByOutlet(const std::shared_ptr<ui::View>& root, const std::string& name) {
+  return findView(root, [&](const ui::View& v) { return v.name() == name; });
+}
+
+ScopedUIReset::ScopedUIReset() {
+  ui::HUD::reset();
+  ui::Screen::main()->reset();
+  ui::Application::shared().setURLOpener([opened = opened_](const std::string& url) {
+    opened->push_back(url);
+    return true;
+  });
+}
+
+ScopedUIReset::~ScopedUIReset() {
+  for (auto& alert : ui::AlertView::visibleAlerts()) alert->dismissWithClickedButtonIndex(alert->cancelButtonIndex(), false);
+  ui::HUD::reset();
+  auto& app = ui::Application::shared();
+  app.setKeyWindowQuery(nullptr);
+  app.setURLOpener(nullptr);
+  app.setCanOpenURLQuery(nullptr);
+  ui::TextMeasurer::install(nullptr);
+  ui::Screen::main()->reset();
+}
+
+}  // namespace testsupport

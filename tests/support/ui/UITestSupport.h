@@ -1,0 +1,69 @@
+#pragma once
+// Driving screens in tests the way a player would: taps go through hit-testing and the
+// touch path, typing goes through the field's delegate one character at a time.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ui/AlertView.h"
+#include "ui/TextField.h"
+#include "ui/View.h"
+
+namespace testsupport {
+
+// Taps the centre of the view. In a visible window the tap is hit-tested, so it fails when
+// something else (a mask, a hidden or disabled view) would take it; a view in no window gets
+// the touches directly.
+testing::AssertionResult tap(const std::shared_ptr<ui::View>& view);
+
+// Begins editing (when the field is in a window) and types the text one character at a time
+// through the delegate; answers how many characters the field took.
+std::size_t type(const std::shared_ptr<ui::TextField>& field, const std::string& text);
+// Inserts the text in one edit, as a paste does.
+bool paste(const std::shared_ptr<ui::TextField>& field, const std::string& text);
+void deleteBackward(const std::shared_ptr<ui::TextField>& field, int times = 1);
+void pressReturn(const std::shared_ptr<ui::TextField>& field);
+
+// The alert in front, or nullptr.
+std::shared_ptr<ui::AlertView> topAlert();
+// Taps button index of the alert in front.
+testing::AssertionResult tapAlertButton(int index);
+
+// The text a view shows: a label's text, a button's current title, a field's text.
+std::string textOf(const ui::View& view);
+
+// Lookups in a view tree (root included), depth first; root null searches every window,
+// front to back.
+std::shared_ptr<ui::View> findView(const std::shared_ptr<ui::View>& root,
+                                   const std::function<bool(const ui::View&)>& match);
+std::vector<std::shared_ptr<ui::View>> findViews(const std::shared_ptr<ui::View>& root,
+                                                 const std::function<bool(const ui::View&)>& match);
+std::shared_ptr<ui::View> findViewByTag(const std::shared_ptr<ui::View>& root, int tag);
+std::shared_ptr<ui::View> findViewByText(const std::shared_ptr<ui::View>& root, const std::string& text);
+std::shared_ptr<ui::View> findViewByOutlet(const std::shared_ptr<ui::View>& root, const std::string& name);
+
+template <typename T>
+std::shared_ptr<T> findViewOfType(const std::shared_ptr<ui::View>& root) {
+  return std::dynamic_pointer_cast<T>(findView(root, [](const ui::View& v) { return dynamic_cast<const T*>(&v) != nullptr; }));
+}
+
+// Puts the screen layer back as a test found it: no HUD, no alerts, no replaced key-window
+// query or measurer, the screen from the settings. While it lives, URLs the app opens are
+// recorded instead of reaching the desktop.
+class ScopedUIReset {
+ public:
+  ScopedUIReset();
+  ~ScopedUIReset();
+  ScopedUIReset(const ScopedUIReset&) = delete;
+  ScopedUIReset& operator=(const ScopedUIReset&) = delete;
+
+  const std::vector<std::string>& openedURLs() const { return *opened_; }
+
+ private:
+  std::shared_ptr<std::vector<std::string>> opened_ = std::make_shared<std::vector<std::string>>();
+};
+
+}  // namespace testsupport

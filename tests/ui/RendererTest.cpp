@@ -1,0 +1,173 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <set>
+
+#include "support/TestSupport.h"
+#include "support/ui/UITestSupport.h"
+#include "ui/AlertView.h"
+#include "ui/Button.h"
+#include "ui/HUD.h"
+#include "ui/Label.h"
+#include "ui/Renderer.h"
+#include "ui/TextField.h"
+#include "ui/TextLayout.h"
+#include "ui/Screen.h"
+#include "ui/Window.h"
+
+using namespace ui;
+
+namespace {
+
+// Where the pictures go: ORVANTA_UI_SNAPSHOT_DIR when a person wants to look at them.
+std::filesystem::path snapshotPath(const testsupport::TempDir& temp, const std::string& name) {
+  const char* dir = std::getenv("ORVANTA_UI_SNAPSHOT_DIR");
+  std::filesystem::path base = dir && *dir ? std::filesystem::path(dir) : temp.path();
+  std::filesystem::create_directories(base);
+  return base / name;
+}
+
+std::size_t distinctColours(const Image& image, int step = 3) {
+  std::set<std::uint32_t> colours;
+  for (int y = 0; y < image.pixelHeight(); y += step) {
+    for (int x = 0; x < image.pixelWidth(); x += step) colours.insert(image.pixel(x, y));
+  }
+  return colours.size();
+}
+
+// The share of pixels in a rectangle (in pixels) whose colour is not the given one.
+double inkShare(const Image& image, const Rect& r, std::uint32_t ground) {
+  int ink = 0, total = 0;
+  for (int y = static_cast<int>(r.minY()); y < static_cast<int>(r.maxY()); ++y) {
+    for (int x = static_cast<int>(r.minX()); x < static_cast<int>(r.maxX()); ++x) {
+      ++total;
+      if (image.pixel(x, y) != ground) ++ink;
+    }
+  }
+  return total ? static_cast<double>(ink) / total : 0;
+}
+
+}  // namespace
+
+TEST(TextLayout, ChineseAndLatinTextFindGlyphsInTheInstalledFonts) {
+  for (const Font& font : {Font::systemFont(16), Font::boldSystemFont(20), Font::named("Arial", 13)}) {
+    LayoutPtr layout = makeTextLayout("根据文化部《网络游戏管理暂行办法》要求 Token timeout", font, 0, 1);
+    EXPECT_EQ(pango_layout_get_unknown_glyphs_count(layout.get()), 0) << font.pangoDescription();
+  }
+}
+
+TEST(Renderer, DrawsBackgroundsInTheirPlacesAndFadesWithAlpha) {
+  auto root = std::make_shared<View>(Rect(0, 0, 40, 20));
+  root->setBackgroundColor(Color::white());
+  auto left = std::make_shared<View>(Rect(0, 0, 20, 20));
+  left->setBackgroundColor(Color(1, 0, 0));
+  auto right = std::make_shared<View>(Rect(20, 0, 20, 20));
+  right->setBackgroundColor(Color(0, 0, 1));
+  right->setAlpha(0.5);
+  root->addSubview(left);
+  root->addSubview(right);
+  auto image = Renderer().renderView(*root, 1);
+  EXPECT_EQ(image->pixel(5, 5), 0xFFFF0000u);
+  std::uint32_t faded = image->pixel(30, 5);
+  EXPECT_EQ(faded >> 24, 0xFFu);
+  EXPECT_NEAR(static_cast<int>((faded >> 16) & 0xFF), 128, 2) << "half blue over white";
+  EXPECT_EQ(faded & 0xFF, 0xFFu);
+  left->setHidden(true);
+  EXPECT_EQ(Renderer().renderView(*root, 1)->pixel(5, 5), 0xFFFFFFFFu);
+}
+
+TEST(Renderer, ClipsToRoundedCornersAndDrawsBorders) {
+  auto root = std::make_shared<View>(Rect(0, 0, 40, 40));
+  root->setBackgroundColor(Color::white());
+  auto card = std::make_shared<View>(Rect(0, 0, 40, 40));
+  card->setCornerRadius(15);
+  card->setClipsToBounds(true);
+  auto fill = std::make_shared<View>(Rect(0, 0, 40, 40));
+  fill->setBackgroundColor(Color::black());
+  card->addSubview(fill);
+  root->addSubview(card);
+  auto image = Renderer().renderView(*root, 1);
+  EXPECT_EQ(image->pixel(0, 0), 0xFFFFFFFFu) << "the corner is cut away";
+  EXPECT_EQ(image->pixel(20, 20), 0xFF000000u);
+  card->setClipsToBounds(false);
+  fill->setHidden(true);
+  card->setBorderWidth(2);
+  card->setBorderColor(Color(0, 1, 0));
+  card->setCornerRadius(0);
+  image = Renderer().renderView(*root, 1);
+  EXPECT_EQ(image->pixel(0, 20), 0xFF00FF00u);
+  EXPECT_EQ(image->pixel(20, 20), 0xFFFFFFFFu);
+}
+
+TEST(Renderer, PatternColoursTileTheirImage) {
+  auto tile = Image::blank({2, 2}, 1);
+  {
+    cairo_t* cr = cairo_create(tile->surface());
+    cairo_set_source_rgb(cr, 1, 0, 0);
+    cairo_rectangle(cr, 0, 0, 1, 1);
+    cairo_fill(cr);
+    cairo_destroy(cr);
+  }
+  auto view = std::make_shared<View>(Rect(0, 0, 6, 6));
+  view->setBackgroundColor(Color::patternImage(tile));
+  auto image = Renderer().renderView(*view, 1);
+  EXPECT_EQ(image->pixel(0, 0), 0xFFFF0000u);
+  EXPECT_EQ(image->pixel(4, 4), 0xFFFF0000u);
+  EXPECT_EQ(image->pixel(1, 1), 0u);
+}
+
+TEST(Renderer, AnAlertAndAHUDOverTheGameMakeAPictureAPersonCanRead) {
+  testsupport::ScopedUIReset reset;
+  testsupport::TempDir temp;
+  Screen::main()->setBounds(Rect(0, 0, 800, 450));
+  Screen::main()->setScale(2);
+  auto game = std::make_shared<Window>();
+  game->setBackgroundColor(Color::fromRGB255(40, 110, 70));
+  auto title = std::make_shared<Label>(Rect(20, 20, 500, 40));
+  title->setText("Orvanta 游戏页面 — 登录验证");
+  title->setFont(Font::boldSystemFont(26));
+  title->setTextColor(Color::white());
+  game->addSubview(title);
+  auto field = std::make_shared<TextField>(Rect(20, 80, 260, 38));
+  field->setBackgroundColor(Color::gray(245 / 255.0));
+  field->setCornerRadius(4);
+  field->setPlaceholder("真实姓名");
+  field->setLeftView(std::make_shared<View>(Rect(0, 0, 10, 38)));
+  field->setLeftViewMode(TextFieldViewMode::Always);
+  game->addSubview(field);
+  auto pay = std::make_shared<Button>(Rect(20, 130, 260, 38));
+  pay->setTitle("立即认证");
+  pay->setBackgroundColor(Color::fromRGB255(230, 41, 95));
+  pay->setCornerRadius(5);
+  game->addSubview(pay);
+  game->makeKeyAndVisible();
+
+  auto alert = std::make_shared<AlertView>("提示", "登录验证失败，请检查网络连接或稍后重试(Token timeout)",
+                                           std::weak_ptr<AlertViewDelegate>(), std::string("取消"),
+                                           std::vector<std::string>{"重试"});
+  alert->show();
+  HUD::setDefaultStyle(HUDStyle::Dark);
+  HUD::setDefaultMaskType(HUDMaskType::Clear);
+  HUD::showWithStatus("加载中···");
+
+  const auto png = snapshotPath(temp, "alert-and-hud.png");
+  ASSERT_TRUE(snapshot(png));
+  auto image = Image::fromFile(png);
+  ASSERT_NE(image, nullptr);
+  EXPECT_EQ(image->pixelWidth(), 1600);
+  EXPECT_EQ(image->pixelHeight(), 900);
+  EXPECT_GT(distinctColours(*image), 50u) << "text, shapes and shading, not a blank picture";
+  // The HUD's dark box sits in the middle, above the alert's light box: left of its spinner
+  // it is dark, further out the alert shows.
+  const std::uint32_t hudBox = image->pixel(800 - 2 * 40, 450);
+  EXPECT_LT((hudBox >> 16) & 0xFF, 80u);
+  const std::uint32_t alertBox = image->pixel(800 - 2 * 120, 450);
+  EXPECT_GT((alertBox >> 16) & 0xFF, 200u);
+  // The alert dims the game: its green ground shows darker in a corner.
+  const std::uint32_t corner = image->pixel(1590, 890);
+  EXPECT_LT((corner >> 8) & 0xFF, 110u);
+  EXPECT_GT((corner >> 8) & 0xFF, 30u);
+  // The game title's text left ink on the dimmed ground.
+  EXPECT_GT(inkShare(*image, Rect(40, 40, 900, 70), image->pixel(1200, 60)), 0.05);
+}
