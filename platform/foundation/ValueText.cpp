@@ -224,4 +224,10 @@ std::string memberText(const Value& object, std::string_view key) {
   return v.is_null() ? std::string() : describe(v);
 }
 
+std::optional<std::string> optionalMemberText(const Value& object, std::string_view key) {
+  const Value& v = member(object, key);
+  if (v.is_null()) return std::nullopt;
+  return describe(v);
+}
+
 }  // namespace foundation

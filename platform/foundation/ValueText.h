@@ -2,6 +2,7 @@
 // The coercions the system applies to loosely typed values, kept in one place so every layer
 // reads "a number or a text" the same way.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -52,5 +53,8 @@ const Value& member(const Value& object, std::string_view key);
 bool hasMember(const Value& object, std::string_view key);
 // The text form of a member, or "" when absent or null.
 std::string memberText(const Value& object, std::string_view key);
+// The text form of a member, or nullopt when absent or null (entities that tell a missing
+// field from an empty one).
+std::optional<std::string> optionalMemberText(const Value& object, std::string_view key);
 
 }  // namespace foundation
