@@ -1,0 +1,99 @@
+#include "publisher-sdk/SUtils.h"
+
+#include <mutex>
+
+#include "foundation/Bundle.h"
+#include "publisher-sdk/SLocalizedString.h"
+#include "publisher-sdk/SLog.h"
+#include "publisher-sdk/SWindowManager.h"
+#include "ui/AlertView.h"
+#include "ui/Image.h"
+#include "ui/ViewController.h"
+
+namespace {
+
+std::mutex factoriesMutex;
+SUtils::WebViewFactory& webViewFactory() {
+  static SUtils::WebViewFactory factory;
+  return factory;
+}
+SUtils::CertificationFactory& certificationFactory() {
+  static SUtils::CertificationFactory factory;
+  return factory;
+}
+
+}  // namespace
+
+void SUtils::setWebViewFactory(WebViewFactory factory) {
+  std::lock_guard lock(factoriesMutex);
+  webViewFactory() = std::move(factory);
+}
+
+void SUtils::setCertificationFactory(CertificationFactory factory) {
+  std::lock_guard lock(factoriesMutex);
+  certificationFactory() = std::move(factory);
+}
+
+std::shared_ptr<ui::Image> SUtils::imageFromBundle(const std::string& name) {
+  if (name.empty()) return nullptr;
+  auto main = foundation::Bundle::main();
+  auto bundle = main ? main->subBundle("SResources") : nullptr;
+  if (!bundle) return nullptr;
+  for (const std::string& file : {name + ".png", name + "@2x.png"}) {
+    if (auto path = bundle->pathForResource(file, "")) {
+      if (auto image = ui::Image::fromFile(*path)) return image;
+    }
+  }
+  return nullptr;
+}
+
+bool SUtils::isNilOrEmptyString(const std::optional<std::string>& text) { return !text || text->empty(); }
+
+void SUtils::showAlert(const std::string& title, const std::string& message) {
+  auto alert = std::make_shared<ui::AlertView>(title, message, std::weak_ptr<ui::AlertViewDelegate>(),
+                                               SLocalizedString("confirm"));
+  alert->show();
+}
+
+void SUtils::openWebView(const std::string& url) { openWebView(url, std::nullopt, {}); }
+
+void SUtils::openWebView(const std::string& url, const std::optional<WebViewConfig>& config) {
+  openWebView(url, config, {});
+}
+
+void SUtils::openWebView(const std::string& url, const std::optional<WebViewConfig>& config,
+                         std::weak_ptr<SWebViewControllerDelegate> delegate) {
+  WebViewRequest request;
+  request.url = url;
+  if (config) {
+    request.configured = true;
+    request.closeButtonNormalImage = config->closeButtonNormalImage;
+    request.webViewFrame = config->webViewFrameString ? ui::rectFromString(*config->webViewFrameString) : ui::Rect::null();
+  }
+  request.delegate = std::move(delegate);
+  WebViewFactory factory;
+  {
+    std::lock_guard lock(factoriesMutex);
+    factory = webViewFactory();
+  }
+  auto screen = factory ? factory(request) : nullptr;
+  if (!screen) {
+    SLog::write("the SDK web page is not available");
+    return;
+  }
+  SWindowManager::getInstance()->setRootController(screen);
+}
+
+void SUtils::showCertificationViewWithUid(const std::string& uid, std::weak_ptr<SCertificateDelegate> delegate) {
+  CertificationFactory factory;
+  {
+    std::lock_guard lock(factoriesMutex);
+    factory = certificationFactory();
+  }
+  auto screen = factory ? factory({uid, std::move(delegate)}) : nullptr;
+  if (!screen) {
+    SLog::write("the real-name form is not available");
+    return;
+  }
+  SWindowManager::getInstance()->setRootController(screen);
+}
