@@ -13,6 +13,7 @@ orvanta_build() {
 # unlocked keyring, so window and keychain tests run the same on a desktop and on a bare machine.
 orvanta_start_services() {
   ORVANTA_SERVICES_DIR=$(mktemp -d /tmp/orvanta-services.XXXXXX)
+  trap orvanta_stop_services EXIT
   if [[ "${ORVANTA_USE_DISPLAY:-0}" != 1 || -z "${DISPLAY:-}" ]]; then
     local n
     for n in $(seq 90 140); do
@@ -25,20 +26,60 @@ orvanta_start_services() {
     local i
     for i in $(seq 1 50); do [[ -e /tmp/.X11-unix/X${DISPLAY#:} ]] && break; sleep 0.1; done
   fi
-  eval "$(dbus-launch --sh-syntax)"
-  export DBUS_SESSION_BUS_ADDRESS DBUS_SESSION_BUS_PID
-  export XDG_RUNTIME_DIR="$ORVANTA_SERVICES_DIR/runtime" XDG_DATA_HOME="$ORVANTA_SERVICES_DIR/data"
-  mkdir -p "$XDG_RUNTIME_DIR" "$XDG_DATA_HOME" && chmod 700 "$XDG_RUNTIME_DIR"
-  # An empty password creates and unlocks the login keyring.
-  eval "$(printf '\n' | gnome-keyring-daemon --unlock --components=secrets 2>/dev/null)" || true
-  eval "$(gnome-keyring-daemon --start --components=secrets 2>/dev/null)" || true
-  trap orvanta_stop_services EXIT
+  orvanta_start_session_bus || return 1
+  orvanta_start_keyring
 }
 
+# A session bus of our own, so tests never touch (or depend on) the desktop's.
+orvanta_start_session_bus() {
+  export XDG_RUNTIME_DIR="$ORVANTA_SERVICES_DIR/runtime" XDG_DATA_HOME="$ORVANTA_SERVICES_DIR/data"
+  mkdir -p "$XDG_RUNTIME_DIR" "$XDG_DATA_HOME" && chmod 700 "$XDG_RUNTIME_DIR"
+  local address_file="$ORVANTA_SERVICES_DIR/bus-address"
+  dbus-daemon --session --nofork --nopidfile --address="unix:path=$XDG_RUNTIME_DIR/bus" \
+    --print-address=3 3>"$address_file" 2>"$ORVANTA_SERVICES_DIR/dbus.log" &
+  ORVANTA_DBUS_PID=$!
+  local i
+  for i in $(seq 1 100); do
+    [[ -s "$address_file" ]] && break
+    sleep 0.05
+  done
+  if [[ ! -s "$address_file" ]]; then
+    echo "orvanta: the session bus did not start:" >&2
+    cat "$ORVANTA_SERVICES_DIR/dbus.log" >&2
+    return 1
+  fi
+  DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$address_file")
+  export DBUS_SESSION_BUS_ADDRESS
+}
+
+# gnome-keyring's secret service with an unlocked default "login" keyring: --unlock reads the
+# keyring password from standard input, and an empty one creates the keyring unlocked (it lives
+# in the throwaway XDG_DATA_HOME). ORVANTA_KEYRING=1 tells the keychain tests that a keyring was
+# promised, so they fail rather than skip when it is missing.
+orvanta_start_keyring() {
+  export ORVANTA_KEYRING=1
+  printf '\n' | gnome-keyring-daemon --foreground --unlock --components=secrets \
+    >"$ORVANTA_SERVICES_DIR/keyring.log" 2>&1 &
+  ORVANTA_KEYRING_PID=$!
+  local i
+  for i in $(seq 1 100); do
+    dbus-send --session --print-reply --dest=org.freedesktop.secrets /org/freedesktop/secrets \
+      org.freedesktop.Secret.Service.ReadAlias string:default 2>/dev/null | grep -q '/collection/' && return 0
+    sleep 0.05
+  done
+  echo "orvanta: the keyring did not come up; keychain tests will fail:" >&2
+  cat "$ORVANTA_SERVICES_DIR/keyring.log" >&2
+  return 0
+}
+
+# Ends what orvanta_start_services started, by process id.
 orvanta_stop_services() {
-  [[ -n "${DBUS_SESSION_BUS_PID:-}" ]] && kill "$DBUS_SESSION_BUS_PID" 2>/dev/null
-  pkill -f "gnome-keyring-daemon.*$XDG_RUNTIME_DIR" 2>/dev/null
-  [[ -n "${ORVANTA_XVFB_PID:-}" ]] && kill "$ORVANTA_XVFB_PID" 2>/dev/null
-  rm -rf "$ORVANTA_SERVICES_DIR"
+  local pid
+  for pid in "${ORVANTA_KEYRING_PID:-}" "${ORVANTA_DBUS_PID:-}" "${ORVANTA_XVFB_PID:-}"; do
+    [[ -n "$pid" ]] || continue
+    kill "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+  done
+  [[ -n "${ORVANTA_SERVICES_DIR:-}" ]] && rm -rf "$ORVANTA_SERVICES_DIR"
   return 0
 }

@@ -1,6 +1,6 @@
 #pragma once
-// Property lists (XML or binary) through libplist, as Values. Dates become seconds since 1970,
-// data becomes an object {"data": base64}.
+// Property lists (XML or binary) through libplist, as Values. Dates become seconds since 1970
+// (whole seconds as an integer), data becomes an object {"data": base64}, UIDs integers.
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -9,8 +9,11 @@
 
 namespace foundation {
 
+// nullopt when the file is missing, unreadable or not a property list.
 std::optional<Value> readPropertyList(const std::filesystem::path& file);
 std::optional<Value> parsePropertyList(const std::string& bytes);
+// The XML form of a value. Null has no plist form: null members and elements are left out, and
+// a null value gives "".
 std::string xmlPropertyList(const Value& value);
 
 }  // namespace foundation

@@ -1,6 +1,10 @@
 #pragma once
 // Small persisted settings of plist shape (text, number, bool, array, dictionary), written
 // through to one JSON file with an atomic replace. Safe from any thread.
+//
+// A file that cannot be read as a JSON object is never overwritten: it is renamed aside
+// ("defaults.json.corrupt", ".corrupt.1", ...), a log line says so and the store starts empty.
+// When even that rename fails, changes stay in memory only.
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -21,11 +25,16 @@ class UserDefaults {
 
   explicit UserDefaults(std::filesystem::path file);
 
-  // Missing keys read as null / "" / 0 / false.
+  // Missing keys read as null / "" / 0 / false. Texts and numbers convert as the phone's
+  // store converts them (a number's text, a text's leading integer, "YES"/"true"/"1" ...).
   Value objectForKey(const std::string& key) const;
   std::string stringForKey(const std::string& key) const;
   std::int64_t integerForKey(const std::string& key) const;
+  double doubleForKey(const std::string& key) const;
   bool boolForKey(const std::string& key) const;
+  // The value when it is an array / a dictionary, else null.
+  Value arrayForKey(const std::string& key) const;
+  Value dictionaryForKey(const std::string& key) const;
   bool hasKey(const std::string& key) const;
 
   // Setting null removes the key. Every change is written to the file at once.
@@ -38,11 +47,14 @@ class UserDefaults {
 
  private:
   void load();
-  bool write();
+  void setAside(const std::string& why);
+  bool write(bool durable);
+  void persist();
 
   mutable std::mutex mutex_;
   std::filesystem::path file_;
   Value values_ = Value::object();
+  bool writable_ = true;  // false once the file on disk must not be replaced
 };
 
 // The directory of the app's own data files (defaults, device ids): see UserDefaults::standard.

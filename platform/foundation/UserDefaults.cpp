@@ -1,0 +1,161 @@
+#include "foundation/UserDefaults.h"
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <cstdlib>
+
+#include "foundation/Files.h"
+#include "foundation/Log.h"
+#include "foundation/Singleton.h"
+#include "foundation/ValueText.h"
+
+namespace foundation {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::uintmax_t kMaxFileSize = 64u << 20;
+
+Singleton<UserDefaults>& standardHolder() {
+  static Singleton<UserDefaults> holder;
+  return holder;
+}
+
+std::string environment(const char* name) {
+  const char* v = std::getenv(name);
+  return v ? v : "";
+}
+
+}  // namespace
+
+fs::path dataDirectory() {
+  if (std::string dir = environment("ORVANTA_DATA_DIR"); !dir.empty()) return dir;
+  // The base directory spec ignores relative values.
+  if (std::string config = environment("XDG_CONFIG_HOME"); !config.empty() && fs::path(config).is_absolute())
+    return fs::path(config) / "orvanta";
+  std::string home = environment("HOME");
+  if (home.empty()) {
+    if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_dir) home = pw->pw_dir;
+  }
+  if (home.empty()) home = "/tmp";
+  return fs::path(home) / ".config" / "orvanta";
+}
+
+std::shared_ptr<UserDefaults> UserDefaults::standard() {
+  return standardHolder().get([] { return std::make_shared<UserDefaults>(dataDirectory() / "defaults.json"); });
+}
+
+void UserDefaults::resetStandard() { standardHolder().reset(); }
+
+UserDefaults::UserDefaults(fs::path file) : file_(std::move(file)) {
+  std::lock_guard lock(mutex_);
+  load();
+}
+
+void UserDefaults::load() {
+  std::error_code ec;
+  auto status = fs::symlink_status(file_, ec);
+  if (status.type() == fs::file_type::not_found) return;
+  auto bytes = readFile(file_, kMaxFileSize);
+  if (!bytes) {
+    setAside("cannot be read");
+    return;
+  }
+  Value parsed = Value::parse(*bytes, nullptr, /*allow_exceptions=*/false);
+  if (parsed.is_discarded() || !parsed.is_object()) {
+    setAside("is not a JSON object");
+    return;
+  }
+  values_ = std::move(parsed);
+}
+
+void UserDefaults::setAside(const std::string& why) {
+  std::error_code ec;
+  for (int n = 0; n < 1000; ++n) {
+    fs::path aside = file_;
+    aside += n == 0 ? ".corrupt" : ".corrupt." + std::to_string(n);
+    if (fs::exists(fs::symlink_status(aside, ec))) continue;
+    fs::rename(file_, aside, ec);
+    if (!ec) {
+      log("UserDefaults: {} {}; kept it as {} and started empty", file_.string(), why, aside.string());
+      return;
+    }
+    break;
+  }
+  writable_ = false;
+  log("UserDefaults: {} {} and cannot be moved aside ({}); changes stay in memory so it is not overwritten",
+      file_.string(), why, ec ? ec.message() : "no free name");
+}
+
+bool UserDefaults::write(bool durable) {
+  // Texts with broken UTF-8 are stored with replacement characters rather than failing the file.
+  std::string text = values_.dump(2, ' ', false, Value::error_handler_t::replace);
+  text.push_back('\n');
+  std::string error;
+  if (writeFileAtomically(file_, text, durable, &error)) return true;
+  log("UserDefaults: cannot save {}: {}", file_.string(), error);
+  return false;
+}
+
+void UserDefaults::persist() {
+  if (writable_) write(false);
+}
+
+Value UserDefaults::objectForKey(const std::string& key) const {
+  std::lock_guard lock(mutex_);
+  auto it = values_.find(key);
+  return it == values_.end() ? Value() : *it;
+}
+
+std::string UserDefaults::stringForKey(const std::string& key) const {
+  Value v = objectForKey(key);
+  if (v.is_string() || v.is_number() || v.is_boolean()) return describe(v);
+  return "";
+}
+
+std::int64_t UserDefaults::integerForKey(const std::string& key) const { return integerValue(objectForKey(key)); }
+
+double UserDefaults::doubleForKey(const std::string& key) const { return doubleValue(objectForKey(key)); }
+
+bool UserDefaults::boolForKey(const std::string& key) const { return boolValue(objectForKey(key)); }
+
+Value UserDefaults::arrayForKey(const std::string& key) const {
+  Value v = objectForKey(key);
+  return v.is_array() ? v : Value();
+}
+
+Value UserDefaults::dictionaryForKey(const std::string& key) const {
+  Value v = objectForKey(key);
+  return v.is_object() ? v : Value();
+}
+
+bool UserDefaults::hasKey(const std::string& key) const {
+  std::lock_guard lock(mutex_);
+  return values_.contains(key);
+}
+
+void UserDefaults::setObject(const std::string& key, Value value) {
+  if (value.is_null()) {
+    removeObjectForKey(key);
+    return;
+  }
+  std::lock_guard lock(mutex_);
+  auto it = values_.find(key);
+  if (it != values_.end() && *it == value) return;
+  values_[key] = std::move(value);
+  persist();
+}
+
+void UserDefaults::removeObjectForKey(const std::string& key) {
+  std::lock_guard lock(mutex_);
+  if (values_.erase(key) > 0) persist();
+}
+
+bool UserDefaults::synchronize() {
+  std::lock_guard lock(mutex_);
+  if (!writable_) return false;
+  return write(true);
+}
+
+}  // namespace foundation
