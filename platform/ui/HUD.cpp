@@ -94,6 +94,18 @@ HUDState& state() {
   return *s;
 }
 
+template <typename T>
+T read(T HUDState::*field) {
+  std::lock_guard lock(state().mutex);
+  return state().*field;
+}
+
+template <typename T>
+void write(T HUDState::*field, T value) {
+  std::lock_guard lock(state().mutex);
+  state().*field = std::move(value);
+}
+
 // The views live on the main thread only.
 struct HUDViews {
   std::shared_ptr<HUDWindow> window;
@@ -194,25 +206,10 @@ void present(HUDKind kind, const std::string& status) {
 
 }  // namespace
 
-void HUD::setDefaultStyle(HUDStyle style) {
-  std::lock_guard lock(state().mutex);
-  state().style = style;
-}
-
-void HUD::setDefaultMaskType(HUDMaskType mask) {
-  std::lock_guard lock(state().mutex);
-  state().mask = mask;
-}
-
-void HUD::setMinimumDismissTimeInterval(double seconds) {
-  std::lock_guard lock(state().mutex);
-  state().minimumDismiss = std::max(0.0, seconds);
-}
-
-void HUD::setMaximumDismissTimeInterval(double seconds) {
-  std::lock_guard lock(state().mutex);
-  state().maximumDismiss = std::max(0.0, seconds);
-}
+void HUD::setDefaultStyle(HUDStyle style) { write(&HUDState::style, style); }
+void HUD::setDefaultMaskType(HUDMaskType mask) { write(&HUDState::mask, mask); }
+void HUD::setMinimumDismissTimeInterval(double seconds) { write(&HUDState::minimumDismiss, std::max(0.0, seconds)); }
+void HUD::setMaximumDismissTimeInterval(double seconds) { write(&HUDState::maximumDismiss, std::max(0.0, seconds)); }
 
 void HUD::show() { present(HUDKind::Spinner, ""); }
 void HUD::showWithStatus(const std::string& status) { present(HUDKind::Spinner, status); }
@@ -234,30 +231,11 @@ void HUD::dismiss() {
   });
 }
 
-bool HUD::isVisible() {
-  std::lock_guard lock(state().mutex);
-  return state().visible;
-}
-
-HUDKind HUD::kind() {
-  std::lock_guard lock(state().mutex);
-  return state().kind;
-}
-
-std::string HUD::status() {
-  std::lock_guard lock(state().mutex);
-  return state().status;
-}
-
-HUDStyle HUD::style() {
-  std::lock_guard lock(state().mutex);
-  return state().style;
-}
-
-HUDMaskType HUD::maskType() {
-  std::lock_guard lock(state().mutex);
-  return state().mask;
-}
+bool HUD::isVisible() { return read(&HUDState::visible); }
+HUDKind HUD::kind() { return read(&HUDState::kind); }
+std::string HUD::status() { return read(&HUDState::status); }
+HUDStyle HUD::style() { return read(&HUDState::style); }
+HUDMaskType HUD::maskType() { return read(&HUDState::mask); }
 
 double HUD::displayDurationForString(const std::string& status) {
   std::lock_guard lock(state().mutex);
