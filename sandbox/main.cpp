@@ -7,7 +7,9 @@
 // --env FILE        also write the settings, one NAME=value a line, to FILE once listening
 // --autoplay        the page plays log in, role, pay by itself (the host loads it with ?autoplay=1)
 // --screenshots DIR photograph the display ($DISPLAY) into DIR at each step the page reports
+#include <X11/Xlib.h>
 #include <gdk/gdk.h>
+#include <gdk/gdkx.h>
 #include <signal.h>
 
 #include <atomic>
@@ -92,7 +94,7 @@ std::string fileStem(const std::string& step) {
   return stem.empty() ? "step" : stem;
 }
 
-// Pictures of the whole display, taken on the thread that opened it.
+// Pictures of the display, cut to the windows shown on it, taken on the thread that opened it.
 class DisplayCamera {
  public:
   bool open() {
@@ -104,9 +106,8 @@ class DisplayCamera {
   bool take(const std::filesystem::path& file) {
     // Work the display has queued (the page's last paint) reaches the server first.
     gdk_display_sync(gdk_display_get_default());
-    int width = gdk_window_get_width(root_);
-    int height = gdk_window_get_height(root_);
-    GdkPixbuf* picture = gdk_pixbuf_get_from_window(root_, 0, 0, width, height);
+    GdkRectangle area = shownArea();
+    GdkPixbuf* picture = gdk_pixbuf_get_from_window(root_, area.x, area.y, area.width, area.height);
     if (!picture) return false;
     GError* error = nullptr;
     bool saved = gdk_pixbuf_save(picture, file.c_str(), "png", &error, nullptr);
@@ -119,6 +120,33 @@ class DisplayCamera {
   }
 
  private:
+  // The smallest rectangle around the top-level windows that are shown; the whole display
+  // when none is.
+  GdkRectangle shownArea() const {
+    GdkRectangle screen{0, 0, gdk_window_get_width(root_), gdk_window_get_height(root_)};
+    Display* display = gdk_x11_display_get_xdisplay(gdk_display_get_default());
+    Window rootWindow = 0;
+    Window parent = 0;
+    Window* children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(display, gdk_x11_window_get_xid(root_), &rootWindow, &parent, &children, &count)) return screen;
+    bool found = false;
+    GdkRectangle shown{0, 0, 0, 0};
+    for (unsigned i = 0; i < count; ++i) {
+      XWindowAttributes attributes;
+      if (!XGetWindowAttributes(display, children[i], &attributes)) continue;
+      if (attributes.map_state != IsViewable || attributes.c_class == InputOnly) continue;
+      GdkRectangle window{attributes.x, attributes.y, attributes.width, attributes.height};
+      GdkRectangle visible;
+      if (!gdk_rectangle_intersect(&window, &screen, &visible) || visible.width < 8 || visible.height < 8) continue;
+      if (found) gdk_rectangle_union(&shown, &visible, &shown);
+      else shown = visible;
+      found = true;
+    }
+    if (children) XFree(children);
+    return found ? shown : screen;
+  }
+
   GdkWindow* root_ = nullptr;
 };
 
