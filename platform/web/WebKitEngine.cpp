@@ -102,7 +102,7 @@ WebKitEngine::WebKitEngine(EngineClient& client) : client_(client) {
                    }),
                    this);
   g_signal_connect(view_, "notify::title", G_CALLBACK(+[](GObject*, GParamSpec*, gpointer self) {
-                     static_cast<WebKitEngine*>(self)->client_.engineTitleChanged();
+                     static_cast<WebKitEngine*>(self)->titleChanged();
                    }),
                    this);
   g_signal_connect(view_, "create",
@@ -172,9 +172,12 @@ void WebKitEngine::goBack() {
 
 bool WebKitEngine::isLoading() const { return view_ && webkit_web_view_is_loading(view_); }
 
-std::string WebKitEngine::title() const {
-  const char* title = view_ ? webkit_web_view_get_title(view_) : nullptr;
-  return title ? title : "";
+std::string WebKitEngine::title() const { return title_; }
+
+void WebKitEngine::titleChanged() {
+  const char* title = webkit_web_view_get_title(view_);
+  if (title && *title) title_ = title;
+  client_.engineTitleChanged();
 }
 
 std::string WebKitEngine::url() const {
@@ -279,11 +282,20 @@ bool WebKitEngine::decidePolicy(void* raw, int type) {
 
 void WebKitEngine::loadChanged(int event) {
   if (event == WEBKIT_LOAD_STARTED) {
+    ++loadGeneration_;
     failed_ = false;
     client_.engineLoadStarted();
+  } else if (event == WEBKIT_LOAD_COMMITTED) {
+    title_.clear();
   } else if (event == WEBKIT_LOAD_FINISHED && !failed_) {
     crashReloads_ = 0;
-    client_.engineLoadFinished();
+    // The finish is told once the document's title is known, so a delegate can show it.
+    unsigned generation = loadGeneration_;
+    evaluateScript("document.title", [this, generation](const ScriptResult& result) {
+      if (generation != loadGeneration_) return;
+      if (result.value) title_ = *result.value;
+      client_.engineLoadFinished();
+    });
   }
 }
 

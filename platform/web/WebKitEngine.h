@@ -45,6 +45,7 @@ class WebKitEngine final : public Engine {
   void loadFailed(const char* uri, const void* error);
   void webProcessTerminated(int reason);
   void scriptMessage(const std::string& name, void* value);
+  void titleChanged();
 
  private:
   void failWithoutDisplay(const std::string& url);
@@ -57,6 +58,10 @@ class WebKitEngine final : public Engine {
   std::vector<std::string> handlers_;
   EngineSettings settings_;
   bool failed_ = false;
+  // The document's title as of the last finished load, then as the page changes it: the
+  // engine's own title can arrive after the load has finished (on reloads it does).
+  std::string title_;
+  unsigned loadGeneration_ = 0;
   // Crashes since the last finished load; a page that keeps crashing its process is not
   // reloaded forever.
   int crashReloads_ = 0;

@@ -1,7 +1,6 @@
 // The headless engine as pages use it: pages and their scripts over loopback HTTP, timers on the
 // clock, load events.
 #include <gtest/gtest.h>
-#include <httplib.h>
 
 #include <thread>
 
@@ -16,31 +15,6 @@ using testsupport::waitFor;
 
 namespace {
 
-class PageServer {
- public:
-  PageServer() {
-    server_.Get("/v1/index.html", [](const httplib::Request&, httplib::Response& res) {
-      res.set_content("<title>Served</title><script src='app.js'></script>"
-                      "<script>SJsToClient.call('inline after ' + loaded);</script>",
-                      "text/html");
-    });
-    server_.Get("/v1/app.js", [](const httplib::Request&, httplib::Response& res) {
-      res.set_content("var loaded = 'app.js';", "application/javascript");
-    });
-    port_ = server_.bind_to_any_port("127.0.0.1");
-    thread_ = std::thread([this] { server_.listen_after_bind(); });
-  }
-  ~PageServer() {
-    server_.stop();
-    thread_.join();
-  }
-  std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
-
- private:
-  httplib::Server server_;
-  int port_ = 0;
-  std::thread thread_;
-};
 
 class HeadlessEngineTest : public ::testing::Test {
  protected:
@@ -56,7 +30,13 @@ class HeadlessEngineTest : public ::testing::Test {
 };
 
 TEST_F(HeadlessEngineTest, PagesAndTheirScriptsComeOverHTTP) {
-  PageServer server;
+  webtest::PageServer server({
+      {"/v1/index.html",
+       {"<title>Served</title><script src='app.js'></script>"
+        "<script>SJsToClient.call('inline after ' + loaded);</script>",
+        "text/html"}},
+      {"/v1/app.js", {"var loaded = 'app.js';", "application/javascript"}},
+  });
   view->loadRequest(server.url("/v1/index.html"));
   ASSERT_TRUE(waitFor([&] { return delegate->count("finish") == 1; }));
   ASSERT_TRUE(waitFor([&] { return object->size() == 1; }));

@@ -51,19 +51,7 @@ class PageViewTest : public ::testing::Test {
 
 TEST_F(PageViewTest, HostileTextsCrossTheBridgeUnchangedBothWays) {
   loadGame();
-  const std::string cases[] = {
-      "",
-      "{\"action\":\"login\"}",
-      std::string("nul\0inside\0", 11),
-      "single ' and double \" quotes",
-      "back\\slash \\' \\\\ \\u0041",
-      "中文 テキスト 한국어 😀",
-      "line\xE2\x80\xA8separator\xE2\x80\xA9paragraph",
-      "new\nline\r\nand\ttab",
-      "</script><script>alert(1)</script>",
-      "{\"param\":{\"msg\":\"a b  c\"}}",
-  };
-  for (const std::string& text : cases) {
+  for (const std::string& text : webtest::hostileTexts()) {
     SCOPED_TRACE(text);
     EXPECT_EQ(roundTrip(text), text);
   }

@@ -1,7 +1,10 @@
 #pragma once
 // Recorders for web view tests: a delegate that writes down what it is told and a native
 // object that keeps each page call with the thread it arrived on.
+#include <httplib.h>
+
 #include <atomic>
+#include <map>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -12,6 +15,31 @@
 #include "web/PageView.h"
 
 namespace webtest {
+
+// Pages served on a loopback port: path -> (content, content type).
+class PageServer {
+ public:
+  explicit PageServer(std::map<std::string, std::pair<std::string, std::string>> pages) {
+    for (const auto& [path, page] : pages) {
+      server_.Get(path, [page](const httplib::Request&, httplib::Response& res) {
+        res.set_content(page.first, page.second);
+      });
+    }
+    server_.set_keep_alive_max_count(1);  // no idle connection holds up stop()
+    port_ = server_.bind_to_any_port("127.0.0.1");
+    thread_ = std::thread([this] { server_.listen_after_bind(); });
+  }
+  ~PageServer() {
+    server_.stop();
+    thread_.join();
+  }
+  std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
+
+ private:
+  httplib::Server server_;
+  int port_ = 0;
+  std::thread thread_;
+};
 
 // A text as a script string in single quotes, escaped the way the host escapes its messages.
 inline std::string singleQuoted(const std::string& text) {
@@ -27,6 +55,23 @@ inline std::string singleQuoted(const std::string& text) {
     else out += c;
   }
   return out + "'";
+}
+
+// Texts that must cross the bridge unchanged: NULs, quotes, backslashes, scripts of many
+// languages, line and paragraph separators, markup.
+inline std::vector<std::string> hostileTexts() {
+  return {
+      "",
+      "{\"action\":\"login\"}",
+      std::string("nul\0inside\0", 11),
+      "single ' and double \" quotes",
+      "back\\slash \\' \\\\ \\u0041",
+      "中文 テキスト 한국어 😀",
+      "line\xE2\x80\xA8separator\xE2\x80\xA9paragraph",
+      "new\nline\r\nand\ttab",
+      "</script><script>alert(1)</script>",
+      "{\"param\":{\"msg\":\"a b  c\"}}",
+  };
 }
 
 struct LoadRecorder : web::PageViewDelegate {

@@ -1,0 +1,75 @@
+#include "DesktopTestSupport.h"
+
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+#include <gdk/gdkx.h>
+#include <gtk/gtk.h>
+
+#include <chrono>
+
+#include "ui/Window.h"
+
+namespace desktoptest {
+namespace {
+
+Display* xDisplay() { return gdk_x11_display_get_xdisplay(gdk_display_get_default()); }
+
+}  // namespace
+
+void DesktopTest::SetUp() {
+  web::setBackend(web::Backend::WebKit);
+  ui::Screen::main()->setBounds(ui::Rect(0, 0, 360, 480));
+  presenter = std::make_unique<desktop::Presenter>();
+  ASSERT_TRUE(waitFor([&] { return gtk_widget_get_mapped(presenter->window()); }));
+}
+
+void DesktopTest::TearDown() {
+  for (auto& window : windows) window->setHidden(true);
+  windows.clear();
+  presenter.reset();
+  while (g_main_context_iteration(nullptr, FALSE)) {
+  }
+}
+
+bool DesktopTest::waitFor(const std::function<bool()>& pred) { return desktop::MainLoop::runUntil(pred, 20); }
+
+void DesktopTest::settle() {
+  presenter->update();
+  auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
+  desktop::MainLoop::runUntil([&] { return std::chrono::steady_clock::now() > until; }, 1);
+}
+
+std::shared_ptr<ui::Window> DesktopTest::showWindow(double level) {
+  auto window = std::make_shared<ui::Window>(ui::Screen::main()->bounds());
+  window->setWindowLevel(level);
+  window->makeKeyAndVisible();
+  windows.push_back(window);
+  return window;
+}
+
+void DesktopTest::click(double x, double y) {
+  settle();
+  int originX = 0, originY = 0;
+  gdk_window_get_origin(gtk_widget_get_window(presenter->window()), &originX, &originY);
+  Display* display = xDisplay();
+  XTestFakeMotionEvent(display, -1, originX + static_cast<int>(x), originY + static_cast<int>(y), CurrentTime);
+  XTestFakeButtonEvent(display, 1, True, CurrentTime);
+  XTestFakeButtonEvent(display, 1, False, CurrentTime);
+  XFlush(display);
+  settle();
+}
+
+void DesktopTest::pressKey(unsigned keysym) {
+  Display* display = xDisplay();
+  KeyCode code = XKeysymToKeycode(display, keysym);
+  XTestFakeKeyEvent(display, code, True, CurrentTime);
+  XTestFakeKeyEvent(display, code, False, CurrentTime);
+  XFlush(display);
+  settle();
+}
+
+void DesktopTest::typeText(const std::string& asciiText) {
+  for (char c : asciiText) pressKey(static_cast<unsigned char>(c));
+}
+
+}  // namespace desktoptest

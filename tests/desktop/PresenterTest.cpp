@@ -1,0 +1,124 @@
+#include <gtk/gtk.h>
+
+#include "DesktopTestSupport.h"
+#include "support/TestSupport.h"
+#include "ui/Button.h"
+#include "ui/TextField.h"
+#include "web/PageView.h"
+#include "web/WebTestSupport.h"
+
+#include <X11/keysym.h>
+
+namespace {
+
+using desktoptest::DesktopTest;
+
+// A red page that reports where it was clicked.
+const std::string kClickPage =
+    "<html><body style='margin:0;background:#ff0000;height:100vh'><script>"
+    "document.addEventListener('click', function (e) { SJsToClient.call('click ' + e.clientX + ',' + e.clientY); });"
+    "</script></body></html>";
+
+class PresenterTest : public DesktopTest {
+ protected:
+  void SetUp() override {
+    DesktopTest::SetUp();
+    window = showWindow();
+    window->setBackgroundColor(ui::Color::white());
+    page = std::make_shared<web::PageView>(window->bounds());
+    page->setDelegate(loads);
+    page->exportObject("SJsToClient", calls);
+    window->addSubview(page);
+    page->loadHTMLString(kClickPage, "http://127.0.0.1:9/");
+    ASSERT_TRUE(waitFor([&] { return loads->count("finish") == 1; }));
+  }
+
+  std::shared_ptr<ui::Button> addButton(ui::View& parent, const ui::Rect& frame, int* taps) {
+    auto button = std::make_shared<ui::Button>(frame);
+    button->setBackgroundColor(ui::Color(0, 0, 1, 1));
+    button->addAction(ui::ControlEventTouchUpInside, [taps](ui::Control&) { ++*taps; });
+    parent.addSubview(button);
+    return button;
+  }
+
+  std::shared_ptr<ui::Window> window;
+  std::shared_ptr<web::PageView> page;
+  std::shared_ptr<webtest::LoadRecorder> loads = std::make_shared<webtest::LoadRecorder>();
+  std::shared_ptr<webtest::CallRecorder> calls = std::make_shared<webtest::CallRecorder>();
+};
+
+TEST_F(PresenterTest, ANativeButtonOverThePageTakesItsClicksAndThePageTheRest) {
+  int taps = 0;
+  addButton(*window, ui::Rect(100, 100, 120, 60), &taps);
+  click(160, 130);
+  EXPECT_EQ(taps, 1);
+  click(40, 400);
+  ASSERT_TRUE(waitFor([&] { return calls->size() == 1; }));
+  EXPECT_EQ(calls->texts()[0], "click 40,400");
+  EXPECT_EQ(taps, 1);
+}
+
+TEST_F(PresenterTest, ALaterWindowCoversTheEarlierPageWhereItLies) {
+  int taps = 0;
+  auto cover = std::make_shared<ui::Window>(ui::Rect(0, 0, 360, 200));
+  cover->setBackgroundColor(ui::Color(0, 1, 0, 1));
+  cover->makeKeyAndVisible();
+  windows.push_back(cover);
+  addButton(*cover, ui::Rect(0, 0, 360, 200), &taps);
+  click(50, 50);
+  EXPECT_EQ(taps, 1);
+  click(50, 300);
+  ASSERT_TRUE(waitFor([&] { return calls->size() == 1; }));
+  EXPECT_EQ(calls->texts()[0], "click 50,300");
+  EXPECT_EQ(taps, 1);
+}
+
+struct FieldDelegate : ui::TextFieldDelegate {
+  int returns = 0;
+  bool textField(ui::TextField&, ui::TextRange, const std::string& replacement) override {
+    return replacement.find('1') == std::string::npos;  // digits 1 are refused
+  }
+  bool textFieldShouldReturn(ui::TextField&) override {
+    ++returns;
+    return true;
+  }
+};
+
+TEST_F(PresenterTest, KeysGoToTheFieldBeingEditedThroughItsDelegate) {
+  auto field = std::make_shared<ui::TextField>(ui::Rect(40, 60, 280, 40));
+  field->setBackgroundColor(ui::Color::white());
+  auto delegate = std::make_shared<FieldDelegate>();
+  field->setDelegate(delegate);
+  window->addSubview(field);
+  click(100, 80);
+  ASSERT_TRUE(field->isFirstResponder());
+  typeText("ab1c");
+  pressKey(XK_BackSpace);
+  typeText("d");
+  pressKey(XK_Return);
+  EXPECT_EQ(field->text(), "abd");
+  EXPECT_EQ(delegate->returns, 1);
+}
+
+TEST_F(PresenterTest, TheScreenshotShowsThePageAndTheNativeViewsOverIt) {
+  int taps = 0;
+  addButton(*window, ui::Rect(100, 100, 120, 60), &taps);
+  settle();
+  testsupport::TempDir dir;
+  auto png = dir.path() / "screen.png";
+  ASSERT_TRUE(presenter->screenshot(png));
+  cairo_surface_t* image = cairo_image_surface_create_from_png(png.c_str());
+  ASSERT_EQ(cairo_surface_status(image), CAIRO_STATUS_SUCCESS);
+  EXPECT_EQ(cairo_image_surface_get_width(image), 360);
+  EXPECT_EQ(cairo_image_surface_get_height(image), 480);
+  auto pixel = [&](int x, int y) {
+    const unsigned char* data = cairo_image_surface_get_data(image);
+    return *reinterpret_cast<const std::uint32_t*>(data + y * cairo_image_surface_get_stride(image) + x * 4) &
+           0xFFFFFFu;
+  };
+  EXPECT_EQ(pixel(160, 130), 0x0000FFu);  // the button
+  EXPECT_EQ(pixel(40, 400), 0xFF0000u);   // the page
+  cairo_surface_destroy(image);
+}
+
+}  // namespace

@@ -1,0 +1,132 @@
+// The page view on WebKitGTK: the same bridge rules as on the headless engine, in a real page.
+#include <dirent.h>
+#include <signal.h>
+
+#include <fstream>
+
+#include "DesktopTestSupport.h"
+#include "foundation/DispatchQueue.h"
+#include "web/PageView.h"
+#include "web/WebTestSupport.h"
+
+namespace {
+
+using desktoptest::DesktopTest;
+
+const std::string kGamePage =
+    "<html><head><title>Game</title></head><body>"
+    "<script>function SClientToJs(t) { SJsToClient.call(t); }</script></body></html>";
+
+class WebKitPageViewTest : public DesktopTest {
+ protected:
+  void SetUp() override {
+    DesktopTest::SetUp();
+    auto window = showWindow();
+    view = std::make_shared<web::PageView>(window->bounds());
+    view->setDelegate(loads);
+    window->addSubview(view);
+    view->loadRequest(server.url("/game/"));
+    ASSERT_TRUE(waitFor([&] { return loads->count("finish") == 1; }));
+    view->exportObject("SJsToClient", calls);
+  }
+
+  std::optional<std::string> roundTrip(const std::string& text) {
+    std::size_t before = calls->size();
+    view->evaluateScript("javascript:SClientToJs(" + webtest::singleQuoted(text) + ")");
+    EXPECT_TRUE(waitFor([&] { return calls->size() == before + 1; }));
+    return calls->size() > before ? calls->texts().back() : std::nullopt;
+  }
+
+  webtest::PageServer server{{{"/game/", {kGamePage, "text/html"}}}};
+  std::shared_ptr<web::PageView> view;
+  std::shared_ptr<webtest::LoadRecorder> loads = std::make_shared<webtest::LoadRecorder>();
+  std::shared_ptr<webtest::CallRecorder> calls = std::make_shared<webtest::CallRecorder>();
+};
+
+TEST_F(WebKitPageViewTest, HostileTextsCrossTheBridgeUnchangedBothWays) {
+  for (const std::string& text : webtest::hostileTexts()) {
+    SCOPED_TRACE(text);
+    EXPECT_EQ(roundTrip(text), text);
+  }
+}
+
+TEST_F(WebKitPageViewTest, PageCallsArriveOnTheScriptThreadAndMayHopToMain) {
+  std::atomic<bool> hopped{false};
+  std::thread::id hopThread;
+  calls->onCall = [&](const std::optional<std::string>&) {
+    foundation::DispatchQueue::main()->sync([&] { hopThread = std::this_thread::get_id(); });
+    hopped = true;
+  };
+  view->evaluateScript("SJsToClient.call('{\"action\":\"login\"}')");
+  ASSERT_TRUE(waitFor([&] { return hopped.load(); }));
+  EXPECT_EQ(calls->threads()[0], view->scriptThreadId());
+  EXPECT_EQ(hopThread, std::this_thread::get_id());
+}
+
+TEST_F(WebKitPageViewTest, EveryFinishedLoadIsReportedReloadsIncluded) {
+  view->reload();
+  ASSERT_TRUE(waitFor([&] { return loads->count("finish") == 2; }));
+  EXPECT_EQ(loads->navigations.back().type, web::NavigationType::Reload);
+  EXPECT_EQ(view->title(), "Game");
+  EXPECT_EQ(roundTrip("after reload"), "after reload");
+}
+
+TEST_F(WebKitPageViewTest, MessagesWithoutTheTokenAreIgnored) {
+  view->evaluateScript(
+      "window.webkit.messageHandlers.orvantaPageBridge.postMessage("
+      "JSON.stringify(['guess', 'SJsToClient', 'pay', location.origin]));");
+  EXPECT_EQ(roundTrip("real"), "real");
+  EXPECT_EQ(calls->size(), 1u);
+}
+
+TEST_F(WebKitPageViewTest, ARefusedNavigationDoesNotLoad) {
+  loads->refuse = "blocked";
+  view->loadHTMLString("<p>x</p>", "http://127.0.0.1:9/blocked/");
+  ASSERT_TRUE(waitFor([&] { return loads->navigations.size() == 2; }));
+  view->evaluateScript("location.href = '/game/?again'");
+  ASSERT_TRUE(waitFor([&] { return loads->count("finish") == 2; }));
+  EXPECT_EQ(view->url(), server.url("/game/?again"));
+  EXPECT_EQ(loads->count("start"), 2);
+}
+
+// The web processes this test program started (WebKit names them WebKitWebProcess).
+std::vector<pid_t> webProcesses() {
+  std::vector<pid_t> found;
+  DIR* proc = opendir("/proc");
+  while (dirent* entry = proc ? readdir(proc) : nullptr) {
+    pid_t pid = static_cast<pid_t>(std::atoi(entry->d_name));
+    if (pid <= 0) continue;
+    std::ifstream stat("/proc/" + std::string(entry->d_name) + "/stat");
+    std::string line;
+    std::getline(stat, line);
+    if (line.find("(WebKitWebProces") == std::string::npos) continue;
+    // Walk up the parents to this process.
+    for (pid_t p = pid; p > 1;) {
+      std::ifstream s("/proc/" + std::to_string(p) + "/stat");
+      std::string text;
+      std::getline(s, text);
+      std::size_t close = text.rfind(')');
+      if (close == std::string::npos) break;
+      int parent = 0;
+      char state = 0;
+      std::sscanf(text.c_str() + close + 1, " %c %d", &state, &parent);
+      if (parent == getpid()) {
+        found.push_back(pid);
+        break;
+      }
+      p = parent;
+    }
+  }
+  if (proc) closedir(proc);
+  return found;
+}
+
+TEST_F(WebKitPageViewTest, APageWhoseProcessDiesIsLoadedAgain) {
+  auto processes = webProcesses();
+  ASSERT_FALSE(processes.empty());
+  for (pid_t pid : processes) kill(pid, SIGKILL);
+  ASSERT_TRUE(waitFor([&] { return loads->count("finish") == 2; }));
+  EXPECT_EQ(roundTrip("after the crash"), "after the crash");
+}
+
+}  // namespace
