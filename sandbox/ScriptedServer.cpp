@@ -181,6 +181,7 @@ bool ScriptedServer::waitDelay(double seconds) {
 void ScriptedServer::handle(const httplib::Request& in, httplib::Response& out) {
   RecordedRequest request;
   request.method = in.method;
+  request.target = in.target;
   request.path = in.path;
   if (auto question = in.target.find('?'); question != std::string::npos) request.query = in.target.substr(question + 1);
   for (const auto& header : in.headers) request.headers.push_back(header);

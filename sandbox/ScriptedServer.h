@@ -25,7 +25,8 @@ namespace sandbox {
 
 struct RecordedRequest {
   std::string method;
-  std::string path;   // without the query
+  std::string target;  // path and query as sent ("/a?b=1", "/a?" when the query is empty)
+  std::string path;    // without the query
   std::string query;  // as sent, without "?"
   std::vector<std::pair<std::string, std::string>> headers;
   std::string body;

@@ -1,0 +1,171 @@
+#include "publisher-sdk/SHttpUtils.h"
+
+#include "foundation/Bundle.h"
+#include "foundation/Clock.h"
+#include "foundation/Format.h"
+#include "foundation/NamedException.h"
+#include "foundation/ValueText.h"
+#include "net/DeviceInfo.h"
+#include "publisher-sdk/SAppInfo.h"
+#include "publisher-sdk/SDataCenter.h"
+#include "publisher-sdk/SDevice.h"
+#include "publisher-sdk/SPluginManager.h"
+#include "publisher-sdk/SPluginPlatform.h"
+#include "ui/Screen.h"
+
+namespace {
+
+// The SDK's own version, the one KDSDK::getSDKVersion answers.
+constexpr const char* kSDKVersion = "2.6";
+
+std::shared_ptr<SPluginPlatform> platformPlugin() {
+  auto platform = std::dynamic_pointer_cast<SPluginPlatform>(SPluginManager::getInstance()->getPlugin(0));
+  if (!platform) throw foundation::NamedException("request", "SPluginPlatform instance is nil");
+  return platform;
+}
+
+// Sets a parameter; an absent value leaves the key out, also when the caller had it.
+void put(foundation::Value& params, const std::string& key, const foundation::Value& value) {
+  if (value.is_null()) params.erase(key);
+  else params[key] = value;
+}
+
+foundation::Value optionalText(const std::optional<std::string>& text) {
+  return text ? foundation::Value(*text) : foundation::Value();
+}
+
+void mergePublicParams(foundation::Value& params, SPluginPlatform& platform) {
+  auto bundle = foundation::Bundle::main();
+  auto dataCenter = SDataCenter::getInstance();
+  std::string advertisingId = SDevice::getIDFA();
+  std::string systemVersion = net::DeviceInfo::systemVersion();
+  ui::Rect screen = ui::Screen::main()->bounds();
+
+  put(params, "udid", advertisingId);
+  put(params, "vname", bundle->objectForInfoDictionaryKey("CFBundleShortVersionString"));
+  put(params, "vcode", bundle->objectForInfoDictionaryKey("CFBundleVersion"));
+  put(params, "vcc", optionalText(platform.getPlatformSDKVersion()));
+  put(params, "vhc", kSDKVersion);
+  put(params, "os_platform", "ios");
+  put(params, "app_identifier", bundle->objectForInfoDictionaryKey("CFBundleIdentifier"));
+  put(params, "app_name", bundle->objectForInfoDictionaryKey("CFBundleDisplayName"));
+  put(params, "idfa", advertisingId);
+  put(params, "mac", SDevice::getMacAddress());
+  put(params, "device", SDevice::getDeviceCode());
+  put(params, "os_vname", systemVersion);
+  put(params, "os_vcode", systemVersion);
+  put(params, "resolution", foundation::format("%.1f*%.1f", screen.size.width, screen.size.height));
+  put(params, "net_env", SDevice::getNetWorkType());
+  put(params, "net_market", optionalText(SDevice::getCarrierName()));
+  put(params, "cip", SDevice::getIPAddress());
+  put(params, "os_brand", "Apple");
+  put(params, "idfv", SDevice::getIDFV());
+  put(params, "lang", dataCenter->getLanguageString());
+
+  foundation::Value custom = platform.getCustomRequestParams();
+  if (custom.is_object()) {
+    for (const auto& [key, value] : custom.items()) put(params, key, value);
+  }
+  if (!params.contains("timestamp")) {
+    put(params, "timestamp", foundation::format("%ld", static_cast<long>(foundation::wallClockSeconds())));
+  }
+
+  foundation::Value sdkParams = platform.getPlatformSDKParams();
+  if (!sdkParams.is_object()) return;
+  const foundation::Value& customChannel = foundation::member(sdkParams, "customChannelId");
+  put(params, "chid", customChannel.is_null() ? foundation::member(sdkParams, "s_channel_id") : customChannel);
+  if (foundation::hasMember(sdkParams, "apple_id")) put(params, "appleid", foundation::member(sdkParams, "apple_id"));
+  if (foundation::hasMember(sdkParams, "zr_app_key")) put(params, "appkey", foundation::member(sdkParams, "zr_app_key"));
+}
+
+std::string pathURL(const std::string& path) {
+  auto platform = platformPlugin();
+  auto dataCenter = SDataCenter::getInstance();
+  auto appInfo = dataCenter->appInfo();
+  foundation::Value parts = foundation::Value::array();
+  parts.push_back(dataCenter->getApiURL());
+  parts.push_back(appInfo ? foundation::Value(appInfo->shortName()) : foundation::Value());
+  parts.push_back(path);
+  parts.push_back(optionalText(platform->getPlatformKey()));
+  return foundation::formatObjects("%@%@/%@/%@", parts);
+}
+
+}  // namespace
+
+std::shared_ptr<SRequest> SHttpUtils::requestWithPath(const std::string& path, const foundation::Value& params,
+                                                      SRequest::Success success, SRequest::Failure failure) {
+  return requestWithHttpMethodPathParamsSuccessFailureAddPublicParams(SRequest::MethodPost, path, params,
+                                                                      std::move(success), std::move(failure), true);
+}
+
+std::shared_ptr<SRequest> SHttpUtils::requestWithURL(const std::string& url, const foundation::Value& params,
+                                                     SRequest::Success success, SRequest::Failure failure) {
+  return requestWithHttpMethodURLParamsSuccessFailureAddPublicParams(SRequest::MethodPost, url, params,
+                                                                     std::move(success), std::move(failure), true);
+}
+
+std::shared_ptr<SRequest> SHttpUtils::requestWithHttpMethodPathSuccessFailure(std::uint64_t method,
+                                                                              const std::string& path,
+                                                                              SRequest::Success success,
+                                                                              SRequest::Failure failure) {
+  return requestWithHttpMethodPathParamsSuccessFailureAddPublicParams(method, path, foundation::Value(),
+                                                                      std::move(success), std::move(failure), true);
+}
+
+std::shared_ptr<SRequest> SHttpUtils::requestWithHttpMethodPathSuccessFailureAddPublicParams(
+    std::uint64_t method, const std::string& path, SRequest::Success success, SRequest::Failure failure,
+    bool addPublicParams) {
+  return requestWithHttpMethodPathParamsSuccessFailureAddPublicParams(
+      method, path, foundation::Value(), std::move(success), std::move(failure), addPublicParams);
+}
+
+std::shared_ptr<SRequest> SHttpUtils::requestWithHttpMethodPathParamsSuccessFailure(std::uint64_t method,
+                                                                                    const std::string& path,
+                                                                                    const foundation::Value& params,
+                                                                                    SRequest::Success success,
+                                                                                    SRequest::Failure failure) {
+  return requestWithHttpMethodPathParamsSuccessFailureAddPublicParams(method, path, params, std::move(success),
+                                                                      std::move(failure), true);
+}
+
+std::shared_ptr<SRequest> SHttpUtils::requestWithHttpMethodPathParamsSuccessFailureAddPublicParams(
+    std::uint64_t method, const std::string& path, const foundation::Value& params, SRequest::Success success,
+    SRequest::Failure failure, bool addPublicParams) {
+  return requestWithHttpMethodURLParamsSuccessFailureAddPublicParams(method, pathURL(path), params, std::move(success),
+                                                                     std::move(failure), addPublicParams);
+}
+
+std::shared_ptr<SRequest> SHttpUtils::requestWithHttpMethodURLSuccessFailure(std::uint64_t method,
+                                                                             const std::string& url,
+                                                                             SRequest::Success success,
+                                                                             SRequest::Failure failure) {
+  return requestWithHttpMethodURLParamsSuccessFailureAddPublicParams(method, url, foundation::Value(),
+                                                                     std::move(success), std::move(failure), true);
+}
+
+std::shared_ptr<SRequest> SHttpUtils::requestWithHttpMethodURLSuccessFailureAddPublicParams(
+    std::uint64_t method, const std::string& url, SRequest::Success success, SRequest::Failure failure,
+    bool addPublicParams) {
+  return requestWithHttpMethodURLParamsSuccessFailureAddPublicParams(
+      method, url, foundation::Value(), std::move(success), std::move(failure), addPublicParams);
+}
+
+std::shared_ptr<SRequest> SHttpUtils::requestWithHttpMethodURLParamsSuccessFailure(std::uint64_t method,
+                                                                                   const std::string& url,
+                                                                                   const foundation::Value& params,
+                                                                                   SRequest::Success success,
+                                                                                   SRequest::Failure failure) {
+  return requestWithHttpMethodURLParamsSuccessFailureAddPublicParams(method, url, params, std::move(success),
+                                                                     std::move(failure), true);
+}
+
+std::shared_ptr<SRequest> SHttpUtils::requestWithHttpMethodURLParamsSuccessFailureAddPublicParams(
+    std::uint64_t method, const std::string& url, const foundation::Value& params, SRequest::Success success,
+    SRequest::Failure failure, bool addPublicParams) {
+  auto platform = platformPlugin();
+  foundation::Value merged = params.is_object() ? params : foundation::Value::object();
+  if (addPublicParams) mergePublicParams(merged, *platform);
+  auto request = std::make_shared<SRequest>(method, url, std::move(merged), std::move(success), std::move(failure));
+  request->asyncExecute();
+  return request;
+}

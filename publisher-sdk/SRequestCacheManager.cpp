@@ -1,0 +1,342 @@
+#include "publisher-sdk/SRequestCacheManager.h"
+
+#include <algorithm>
+
+#include "foundation/Settings.h"
+#include "foundation/Singleton.h"
+#include "foundation/UserDefaults.h"
+#include "publisher-sdk/SError.h"
+#include "publisher-sdk/SHttpEntityBase.h"
+#include "publisher-sdk/SHttpUtils.h"
+
+namespace {
+
+constexpr const char* kStoredQueueKey = "SRequestCache";
+
+foundation::Singleton<SRequestCacheManager>& holder() {
+  static foundation::Singleton<SRequestCacheManager> h;
+  return h;
+}
+
+bool isReachable(const std::shared_ptr<net::Reachability>& monitor) {
+  return monitor->currentStatus() != net::Reachability::NotReachable;
+}
+
+}  // namespace
+
+// The requests a pass of the temporary queue covers: those queued when it started.
+struct SRequestCacheManager::TempPass {
+  std::vector<std::shared_ptr<SRequest>> requests;
+  std::size_t next = 0;
+};
+
+std::shared_ptr<SRequestCacheManager> SRequestCacheManager::getInstance() {
+  return holder().get([] { return std::make_shared<SRequestCacheManager>(); });
+}
+
+void SRequestCacheManager::resetInstanceForTests() { holder().reset(); }
+
+SRequestCacheManager::SRequestCacheManager() {
+  observer_ = foundation::NotificationCenter::defaultCenter().addObserver(
+      net::Reachability::changedNotification, nullptr,
+      [this](const foundation::Notification& notification) { reachabilityChanged(notification); });
+}
+
+SRequestCacheManager::~SRequestCacheManager() {
+  foundation::NotificationCenter::defaultCenter().removeObserver(observer_);
+  if (hostReachability_) hostReachability_->stopNotifier();
+  if (internetReachability_) internetReachability_->stopNotifier();
+}
+
+void SRequestCacheManager::setup() {
+  reloadRequestCaches();
+  std::shared_ptr<net::Reachability> newHost;
+  std::shared_ptr<net::Reachability> newInternet;
+  {
+    std::lock_guard lock(mutex_);
+    if (!hostReachability_) {
+      hostReachability_ = net::Reachability::forHost(foundation::Settings::text("ReachabilityHost"));
+      newHost = hostReachability_;
+    }
+    if (!internetReachability_) {
+      internetReachability_ = net::Reachability::forInternetConnection();
+      newInternet = internetReachability_;
+    }
+  }
+  if (newHost) newHost->startNotifier();
+  if (newInternet) newInternet->startNotifier();
+}
+
+// The host monitor reports once: it decides whether the network is up and stops. The internet
+// monitor then keeps reporting, and every change from unreachable to reachable sends the
+// queues again, so requests that failed after the first connection are not left behind.
+// Reports of other monitors are ignored.
+void SRequestCacheManager::reachabilityChanged(const foundation::Notification& notification) {
+  auto host = hostReachability();
+  auto internet = internetReachability();
+  if (host && notification.object == host.get()) {
+    bool connected = isReachable(host);
+    networkIsConnected_ = connected;
+    host->stopNotifier();
+    if (connected) sendBothQueues();
+  } else if (internet && notification.object == internet.get()) {
+    bool connected = isReachable(internet);
+    bool wasConnected = networkIsConnected_.exchange(connected);
+    if (connected && !wasConnected) sendBothQueues();
+  }
+}
+
+void SRequestCacheManager::sendBothQueues() {
+  sendTempRequest();
+  sendCacheRequest();
+}
+
+void SRequestCacheManager::addTempRequest(const std::shared_ptr<SRequest>& request) {
+  if (!request) return;
+  bool wasQueued;
+  {
+    std::lock_guard lock(mutex_);
+    auto found = std::find(tempRequestCaches_.begin(), tempRequestCaches_.end(), request);
+    wasQueued = found != tempRequestCaches_.end();
+    if (wasQueued) tempRequestCaches_.erase(found);
+    tempRequestCaches_.push_back(request);
+  }
+  if (wasQueued) request->cancelAndCleanCallback();
+}
+
+void SRequestCacheManager::removeTempRequest(const std::shared_ptr<SRequest>& request) {
+  if (!request) return;
+  {
+    std::lock_guard lock(mutex_);
+    auto found = std::find(tempRequestCaches_.begin(), tempRequestCaches_.end(), request);
+    if (found == tempRequestCaches_.end()) return;
+    tempRequestCaches_.erase(found);
+  }
+  request->cancelAndCleanCallback();
+}
+
+void SRequestCacheManager::takeOutTempRequest(const std::shared_ptr<SRequest>& request) {
+  std::lock_guard lock(mutex_);
+  auto found = std::find(tempRequestCaches_.begin(), tempRequestCaches_.end(), request);
+  if (found != tempRequestCaches_.end()) tempRequestCaches_.erase(found);
+}
+
+void SRequestCacheManager::addRequestCache(const std::shared_ptr<SRequestCache>& record) {
+  if (!record) return;
+  {
+    std::lock_guard lock(mutex_);
+    record->setRequested(true);
+    auto same = std::find_if(requestCaches_.begin(), requestCaches_.end(),
+                             [&](const auto& stored) { return stored->identifier() == record->identifier(); });
+    if (same != requestCaches_.end()) requestCaches_.erase(same);
+    requestCaches_.push_back(record);
+  }
+  updateRequestCaches();
+}
+
+void SRequestCacheManager::removeRequestCache(const std::shared_ptr<SRequestCache>& record) {
+  if (record) removeRequestCacheByIdentifier(record->identifier());
+}
+
+void SRequestCacheManager::removeRequestCacheByIdentifier(const std::optional<std::string>& identifier) {
+  if (!identifier) return;
+  {
+    std::lock_guard lock(mutex_);
+    auto found = std::find_if(requestCaches_.begin(), requestCaches_.end(),
+                              [&](const auto& stored) { return stored->identifier() == *identifier; });
+    if (found != requestCaches_.end()) requestCaches_.erase(found);
+  }
+  updateRequestCaches();
+}
+
+void SRequestCacheManager::reloadRequestCaches() {
+  foundation::Value stored = foundation::UserDefaults::standard()->objectForKey(kStoredQueueKey);
+  std::vector<std::shared_ptr<SRequestCache>> records;
+  if (stored.is_array()) {
+    for (const auto& dictionary : stored) {
+      if (auto record = SRequestCache::requestWithDictionary(dictionary)) records.push_back(std::move(record));
+    }
+  }
+  std::lock_guard lock(mutex_);
+  requestCaches_ = std::move(records);
+}
+
+void SRequestCacheManager::sendTempRequest() {
+  auto pass = std::make_shared<TempPass>();
+  {
+    std::lock_guard lock(mutex_);
+    if (tempRequestCaches_.empty()) return;
+    // Two passes at once would send the same requests twice: the later one waits its turn.
+    if (tempPassRunning_) {
+      tempPassWanted_ = true;
+      return;
+    }
+    tempPassRunning_ = true;
+    pass->requests = tempRequestCaches_;
+  }
+  sendNextTempRequest(pass);
+}
+
+void SRequestCacheManager::sendNextTempRequest(const std::shared_ptr<TempPass>& pass) {
+  std::shared_ptr<SRequest> queued;
+  bool another = false;
+  {
+    std::lock_guard lock(mutex_);
+    // Requests taken out of the queue since the pass began are skipped.
+    while (!queued && pass->next < pass->requests.size()) {
+      auto candidate = pass->requests[pass->next++];
+      if (std::find(tempRequestCaches_.begin(), tempRequestCaches_.end(), candidate) != tempRequestCaches_.end()) {
+        queued = candidate;
+      }
+    }
+    if (!queued) {
+      tempPassRunning_ = false;
+      another = std::exchange(tempPassWanted_, false);
+    }
+  }
+  if (!queued) {
+    if (another) sendTempRequest();
+    return;
+  }
+
+  // The queued request leaves the queue before its callback runs, so a callback that queues
+  // it again leaves it waiting for the next pass.
+  std::weak_ptr<SRequestCacheManager> weak = weak_from_this();
+  auto onReply = [weak, queued, pass](const std::shared_ptr<SRequest>& request, const foundation::Value& reply) {
+    auto self = weak.lock();
+    if (self) self->takeOutTempRequest(queued);
+    if (auto success = queued->success()) success(request, reply);
+    if (self) self->sendNextTempRequest(pass);
+  };
+  auto onFailure = [weak, queued, pass](const std::shared_ptr<SRequest>& request,
+                                        const std::shared_ptr<SError>& error) {
+    auto self = weak.lock();
+    if (self) self->takeOutTempRequest(queued);
+    if (auto failure = queued->failure()) failure(request, error);
+    if (self) self->sendNextTempRequest(pass);
+  };
+  try {
+    SHttpUtils::requestWithHttpMethodURLParamsSuccessFailureAddPublicParams(queued->method(), queued->url(),
+                                                                           queued->params(), onReply, onFailure, false);
+  } catch (...) {
+    std::lock_guard lock(mutex_);
+    tempPassRunning_ = false;
+    throw;
+  }
+}
+
+void SRequestCacheManager::sendCacheRequest() {
+  std::shared_ptr<SRequestCache> record;
+  {
+    std::lock_guard lock(mutex_);
+    auto found = std::find_if(requestCaches_.begin(), requestCaches_.end(),
+                              [](const auto& stored) { return !stored->requested(); });
+    if (found == requestCaches_.end()) return;
+    record = *found;
+    record->setRequested(true);
+  }
+  std::weak_ptr<SRequestCacheManager> weak = weak_from_this();
+  SHttpUtils::requestWithHttpMethodURLParamsSuccessFailureAddPublicParams(
+      record->method(), record->url(), record->params(),
+      [weak, record](const std::shared_ptr<SRequest>&, const foundation::Value& reply) {
+        bool accepted = SHttpEntityBase(reply).success();
+        if (auto self = weak.lock()) self->finishCacheRequest(record, accepted ? Outcome::Accepted : Outcome::Refused);
+      },
+      [weak, record](const std::shared_ptr<SRequest>&, const std::shared_ptr<SError>&) {
+        if (auto self = weak.lock()) self->finishCacheRequest(record, Outcome::Failed);
+      },
+      false);
+}
+
+// Accepted records go; refused ones stay as they are; failed ones count the failure and go at
+// the limit. Then the queue is stored and the next record is sent.
+void SRequestCacheManager::finishCacheRequest(const std::shared_ptr<SRequestCache>& record, Outcome outcome) {
+  {
+    std::lock_guard lock(mutex_);
+    bool remove = outcome == Outcome::Accepted;
+    if (outcome == Outcome::Failed) {
+      record->setRetryTimes(record->retryTimes() + 1);
+      remove = record->retryTimes() >= maxRetryTimes_.load();
+    }
+    if (remove) std::erase(requestCaches_, record);
+  }
+  updateRequestCaches();
+  sendCacheRequest();
+}
+
+void SRequestCacheManager::updateRequestCaches() {
+  foundation::Value stored = foundation::Value::array();
+  {
+    std::lock_guard lock(mutex_);
+    for (const auto& record : requestCaches_) stored.push_back(record->dictionaryValue());
+  }
+  if (stored.empty()) {
+    clear();
+    return;
+  }
+  auto defaults = foundation::UserDefaults::standard();
+  defaults->setObject(kStoredQueueKey, std::move(stored));
+  defaults->synchronize();
+}
+
+void SRequestCacheManager::clear() {
+  auto defaults = foundation::UserDefaults::standard();
+  defaults->removeObjectForKey(kStoredQueueKey);
+  defaults->synchronize();
+}
+
+void SRequestCacheManager::resendAllRequest() {
+  if (!networkIsConnected()) return;
+  reloadRequestCaches();
+  sendBothQueues();
+}
+
+void SRequestCacheManager::resendAllTempRequest() {
+  if (networkIsConnected()) sendTempRequest();
+}
+
+void SRequestCacheManager::resendAllCacheRequest() {
+  if (!networkIsConnected()) return;
+  reloadRequestCaches();
+  sendCacheRequest();
+}
+
+std::shared_ptr<net::Reachability> SRequestCacheManager::hostReachability() const {
+  std::lock_guard lock(mutex_);
+  return hostReachability_;
+}
+
+void SRequestCacheManager::setHostReachability(std::shared_ptr<net::Reachability> monitor) {
+  std::lock_guard lock(mutex_);
+  hostReachability_ = std::move(monitor);
+}
+
+std::shared_ptr<net::Reachability> SRequestCacheManager::internetReachability() const {
+  std::lock_guard lock(mutex_);
+  return internetReachability_;
+}
+
+void SRequestCacheManager::setInternetReachability(std::shared_ptr<net::Reachability> monitor) {
+  std::lock_guard lock(mutex_);
+  internetReachability_ = std::move(monitor);
+}
+
+std::vector<std::shared_ptr<SRequestCache>> SRequestCacheManager::requestCaches() const {
+  std::lock_guard lock(mutex_);
+  return requestCaches_;
+}
+
+void SRequestCacheManager::setRequestCaches(std::vector<std::shared_ptr<SRequestCache>> records) {
+  std::lock_guard lock(mutex_);
+  requestCaches_ = std::move(records);
+}
+
+std::vector<std::shared_ptr<SRequest>> SRequestCacheManager::tempRequestCaches() const {
+  std::lock_guard lock(mutex_);
+  return tempRequestCaches_;
+}
+
+void SRequestCacheManager::setTempRequestCaches(std::vector<std::shared_ptr<SRequest>> requests) {
+  std::lock_guard lock(mutex_);
+  tempRequestCaches_ = std::move(requests);
+}

@@ -1,0 +1,93 @@
+#pragma once
+// The two resend queues of publisher API requests whose sending failed: a temporary queue in
+// memory (statistics requests, filled from the main and the page's script thread) and a queue of
+// records persisted in the user defaults under "SRequestCache", each with its count of failed
+// sends. Two reachability monitors, one for a public host and one for the internet connection,
+// say when to send them again.
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "foundation/NotificationCenter.h"
+#include "net/Reachability.h"
+#include "publisher-sdk/SRequest.h"
+#include "publisher-sdk/SRequestCache.h"
+
+class SRequestCacheManager : public std::enable_shared_from_this<SRequestCacheManager> {
+ public:
+  static std::shared_ptr<SRequestCacheManager> getInstance();
+  // Tests only: drop the manager so the next getInstance makes a new one.
+  static void resetInstanceForTests();
+
+  // init: five tries per record, empty queues, listening to every monitor's reports.
+  SRequestCacheManager();
+  // Stops listening and stops both monitors.
+  ~SRequestCacheManager();
+
+  // Loads the persisted queue and creates and starts the monitors that are missing.
+  void setup();
+  // A monitor's report (see the rules in the .cpp).
+  void reachabilityChanged(const foundation::Notification& notification);
+
+  // Queues a failed request (after taking it out, when already queued); null is ignored.
+  void addTempRequest(const std::shared_ptr<SRequest>& request);
+  // When queued: cancels it, drops its callbacks and takes it out.
+  void removeTempRequest(const std::shared_ptr<SRequest>& request);
+  // Stores a record in place of one with the same identifier; it is not sent in this run.
+  void addRequestCache(const std::shared_ptr<SRequestCache>& record);
+  void removeRequestCache(const std::shared_ptr<SRequestCache>& record);
+  void removeRequestCacheByIdentifier(const std::optional<std::string>& identifier);
+  // Rebuilds the persisted queue from the user defaults.
+  void reloadRequestCaches();
+  // One pass over the temporary queue: each request then in it, oldest first, one at a time.
+  void sendTempRequest();
+  // Sends the persisted records not yet sent in this run, one at a time.
+  void sendCacheRequest();
+  // Writes the persisted queue to the user defaults (removes the key when it is empty).
+  void updateRequestCaches();
+  // Removes the stored queue from the user defaults; the queue in memory stays.
+  void clear();
+  // When connected: reload and send both queues / the temporary one / the persisted one.
+  void resendAllRequest();
+  void resendAllTempRequest();
+  void resendAllCacheRequest();
+
+  bool networkIsConnected() const { return networkIsConnected_.load(); }
+  void setNetworkIsConnected(bool connected) { networkIsConnected_.store(connected); }
+  std::uint64_t maxRetryTimes() const { return maxRetryTimes_.load(); }
+  void setMaxRetryTimes(std::uint64_t times) { maxRetryTimes_.store(times); }
+  std::shared_ptr<net::Reachability> hostReachability() const;
+  void setHostReachability(std::shared_ptr<net::Reachability> monitor);
+  std::shared_ptr<net::Reachability> internetReachability() const;
+  void setInternetReachability(std::shared_ptr<net::Reachability> monitor);
+  std::vector<std::shared_ptr<SRequestCache>> requestCaches() const;
+  void setRequestCaches(std::vector<std::shared_ptr<SRequestCache>> records);
+  std::vector<std::shared_ptr<SRequest>> tempRequestCaches() const;
+  void setTempRequestCaches(std::vector<std::shared_ptr<SRequest>> requests);
+
+ private:
+  struct TempPass;
+  void sendNextTempRequest(const std::shared_ptr<TempPass>& pass);
+  void takeOutTempRequest(const std::shared_ptr<SRequest>& request);
+  enum class Outcome { Accepted, Refused, Failed };
+  void finishCacheRequest(const std::shared_ptr<SRequestCache>& record, Outcome outcome);
+  void sendBothQueues();
+
+  std::atomic<bool> networkIsConnected_ = false;
+  std::atomic<std::uint64_t> maxRetryTimes_ = 5;
+  foundation::NotificationCenter::Token observer_ = 0;
+
+  // The queues and monitors are reached from the main and the page's script thread.
+  mutable std::mutex mutex_;
+  std::shared_ptr<net::Reachability> hostReachability_;
+  std::shared_ptr<net::Reachability> internetReachability_;
+  std::vector<std::shared_ptr<SRequestCache>> requestCaches_;
+  std::vector<std::shared_ptr<SRequest>> tempRequestCaches_;
+  // A pass of the temporary queue is running; another one asked for meanwhile follows it.
+  bool tempPassRunning_ = false;
+  bool tempPassWanted_ = false;
+};

@@ -1,0 +1,67 @@
+#include "RequestTestSupport.h"
+
+#include <chrono>
+#include <thread>
+
+#include "foundation/UserDefaults.h"
+#include "publisher-sdk/KDSDK.h"
+#include "publisher-sdk/SAppInfo.h"
+#include "publisher-sdk/SDataCenter.h"
+#include "publisher-sdk/SPluginManager.h"
+#include "publisher-sdk/SRequestCacheManager.h"
+#include "support/TestSupport.h"
+
+namespace requesttest {
+
+void RequestTest::SetUp() {
+  KDSDK::resetForTests();
+  SRequestCacheManager::resetInstanceForTests();
+  foundation::UserDefaults::standard()->removeObjectForKey("SRequestCache");
+  ASSERT_TRUE(server.start());
+  auto dataCenter = SDataCenter::getInstance();
+  dataCenter->setApiURL(server.baseURL());
+  dataCenter->setAppInfo(std::make_shared<SAppInfo>(
+      foundation::Value{{"name", "Orvanta"}, {"shortName", shortName}, {"direction", "1"}}));
+  platform = std::make_shared<TestPlatform>();
+  SPluginManager::getInstance()->addPlugin(platform);
+}
+
+void RequestTest::TearDown() {
+  KDSDK::resetForTests();
+  SRequestCacheManager::resetInstanceForTests();
+  foundation::UserDefaults::standard()->removeObjectForKey("SRequestCache");
+}
+
+SRequest::Success RequestTest::recordSuccess(Outcome& outcome) {
+  return [&outcome](const std::shared_ptr<SRequest>& request, const foundation::Value& reply) {
+    ++outcome.reports;
+    outcome.reportedRequest = request;
+    outcome.reply = reply;
+  };
+}
+
+SRequest::Failure RequestTest::recordFailure(Outcome& outcome) {
+  return [&outcome](const std::shared_ptr<SRequest>& request, const std::shared_ptr<SError>& error) {
+    ++outcome.reports;
+    outcome.reportedRequest = request;
+    outcome.error = error;
+  };
+}
+
+Outcome RequestTest::run(const std::function<void(SRequest::Success, SRequest::Failure)>& start) {
+  Outcome outcome;
+  start(recordSuccess(outcome), recordFailure(outcome));
+  EXPECT_TRUE(testsupport::waitFor([&] { return outcome.done(); }));
+  return outcome;
+}
+
+bool RequestTest::waitOffLoop(const std::function<bool()>& pred) {
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!pred()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return true;
+}
+
+}  // namespace requesttest

@@ -1,0 +1,292 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "foundation/Log.h"
+#include "foundation/RunLoop.h"
+#include "foundation/UserDefaults.h"
+#include "net/Reachability.h"
+#include "publisher-sdk/SDataCenter.h"
+#include "publisher-sdk/SHttpUtils.h"
+#include "publisher-sdk/SRequestCacheManager.h"
+#include "RequestTestSupport.h"
+#include "support/TestSupport.h"
+
+namespace {
+
+using foundation::Value;
+using net::Reachability;
+using sandbox::Reply;
+
+class SRequestCacheManagerTest : public requesttest::RequestTest {
+ protected:
+  void SetUp() override {
+    RequestTest::SetUp();
+    // Every resend writes a debug line when it starts, which shows what a pass sent at once.
+    SDataCenter::getInstance()->setDebugEnabled(true);
+    manager = std::make_shared<SRequestCacheManager>();
+    host = Reachability::forHost("127.0.0.1");
+    internet = Reachability::forInternetConnection();
+    host->forceStatus(Reachability::NotReachable);
+    internet->forceStatus(Reachability::NotReachable);
+    manager->setHostReachability(host);
+    manager->setInternetReachability(internet);
+  }
+
+  static void pump() { foundation::RunLoop::main()->runPending(); }
+
+  void startMonitors() {
+    host->startNotifier();
+    internet->startNotifier();
+    pump();
+  }
+
+  void report(const std::shared_ptr<Reachability>& monitor, Reachability::Status status) {
+    monitor->forceStatus(status);
+    pump();
+  }
+
+  // A request as the statistics flow sends it: a failure queues the failed request.
+  void sendStatistics(const std::string& label, const Value& params = Value::object()) {
+    SHttpUtils::requestWithPath(
+        label, params,
+        [this](const std::shared_ptr<SRequest>& request, const Value&) { succeeded.push_back(request); },
+        [this](const std::shared_ptr<SRequest>& request, const std::shared_ptr<SError>&) {
+          ++failures;
+          manager->addTempRequest(request);
+        });
+  }
+
+  std::size_t startedRequests() const {
+    auto lines = log.lines();
+    return std::count_if(lines.begin(), lines.end(), [](const std::string& line) { return line.starts_with("KDSDK:Post:"); });
+  }
+
+  static Value stored() { return foundation::UserDefaults::standard()->objectForKey("SRequestCache"); }
+  static void store(const Value& records) { foundation::UserDefaults::standard()->setObject("SRequestCache", records); }
+  Value record(const std::string& id, const std::string& path, int retries) {
+    return {{"reqId", id},
+            {"url", server.baseURL() + shortName + "/" + path + "/testkey"},
+            {"params", {{"id", id}}},
+            {"httpMode", 1},
+            {"retryCount", retries}};
+  }
+
+  std::shared_ptr<SRequestCacheManager> manager;
+  std::shared_ptr<Reachability> host;
+  std::shared_ptr<Reachability> internet;
+  std::vector<std::shared_ptr<SRequest>> succeeded;
+  int failures = 0;
+  foundation::LogCapture log;
+};
+
+TEST_F(SRequestCacheManagerTest, OfflineFailureIsSentAgainWithTheSameParametersWhenTheNetworkComes) {
+  startMonitors();
+  EXPECT_FALSE(manager->networkIsConnected());
+  server.script("init", Reply::closed());
+  sendStatistics("init");
+  ASSERT_TRUE(testsupport::waitFor([&] { return failures == 1; }));
+  ASSERT_EQ(manager->tempRequestCaches().size(), 1u);
+
+  report(internet, Reachability::ReachableViaNetwork);
+  EXPECT_TRUE(manager->networkIsConnected());
+  ASSERT_TRUE(testsupport::waitFor([&] { return succeeded.size() == 1; }));
+  auto sent = server.requests("init");
+  ASSERT_EQ(sent.size(), 2u);
+  EXPECT_EQ(sent[1].fields, sent[0].fields);  // the same "timestamp" too
+  EXPECT_EQ(succeeded[0]->params(), sent[0].fields);
+  EXPECT_TRUE(manager->tempRequestCaches().empty());
+}
+
+TEST_F(SRequestCacheManagerTest, FailedResendWaitsForTheNextChangeToReachable) {
+  startMonitors();
+  server.script("role", Reply::closed());
+  server.script("role", Reply::closed());
+  sendStatistics("role");
+  ASSERT_TRUE(testsupport::waitFor([&] { return failures == 1; }));
+
+  report(internet, Reachability::ReachableViaNetwork);
+  ASSERT_TRUE(testsupport::waitFor([&] { return failures == 2; }));
+  ASSERT_EQ(manager->tempRequestCaches().size(), 1u);  // the failed resend, queued again
+  EXPECT_EQ(startedRequests(), 2u);
+
+  report(internet, Reachability::ReachableViaNetwork);  // no change: nothing is sent
+  EXPECT_EQ(startedRequests(), 2u);
+
+  report(internet, Reachability::NotReachable);
+  EXPECT_FALSE(manager->networkIsConnected());
+  report(internet, Reachability::ReachableViaCellular);
+  ASSERT_TRUE(testsupport::waitFor([&] { return succeeded.size() == 1; }));
+  EXPECT_EQ(server.requestCount("role"), 3u);
+  EXPECT_TRUE(manager->tempRequestCaches().empty());
+}
+
+TEST_F(SRequestCacheManagerTest, ReachableHostSendsBothQueuesOnceAndStops) {
+  server.script("init", Reply::closed());
+  sendStatistics("init");
+  ASSERT_TRUE(testsupport::waitFor([&] { return failures == 1; }));
+  store(Value::array({record("r1", "idcardadd", 0)}));
+  manager->setup();
+  EXPECT_EQ(manager->hostReachability(), host);
+
+  host->forceStatus(Reachability::ReachableViaNetwork);
+  internet->forceStatus(Reachability::ReachableViaNetwork);
+  log.clear();
+  startMonitors();
+  EXPECT_TRUE(manager->networkIsConnected());
+  EXPECT_FALSE(host->isRunning());
+  EXPECT_EQ(startedRequests(), 2u);  // the temporary request and the stored record, once each
+  ASSERT_TRUE(testsupport::waitFor([&] { return succeeded.size() == 1 && stored().is_null(); }));
+  EXPECT_EQ(server.requestCount("idcardadd"), 1u);
+}
+
+TEST_F(SRequestCacheManagerTest, TemporaryPassSendsOneRequestAtATimeOldestFirst) {
+  for (const char* label : {"init", "role", "gamelevelchange"}) {
+    server.script(label, Reply::closed());
+    sendStatistics(label);
+  }
+  ASSERT_TRUE(testsupport::waitFor([&] { return failures == 3; }));
+  manager->setNetworkIsConnected(true);
+  std::vector<std::string> queued;
+  for (const auto& request : manager->tempRequestCaches()) {
+    queued.push_back(sandbox::PublisherApiServer::splitPath(request->url().substr(server.baseURL().size() - 1))->path);
+  }
+  log.clear();
+
+  manager->resendAllTempRequest();
+  EXPECT_EQ(startedRequests(), 1u);
+  ASSERT_TRUE(testsupport::waitFor([&] { return succeeded.size() == 3; }));
+  auto received = server.requests();
+  std::vector<std::string> resent;
+  for (std::size_t i = 3; i < received.size(); ++i) resent.push_back(received[i].route);
+  EXPECT_EQ(resent, queued);
+}
+
+struct StoredCase {
+  const char* name;
+  Reply reply;
+  int retries;
+  Value after;  // the record's stored "retryCount" afterwards; null: removed
+};
+
+class SRequestCacheStoredTest : public SRequestCacheManagerTest, public testing::WithParamInterface<StoredCase> {};
+
+TEST_P(SRequestCacheStoredTest, EachRecordIsSentOnceAndKeptOrDroppedByItsOutcome) {
+  server.script("login", GetParam().reply);
+  store(Value::array({record("r1", "login", GetParam().retries), record("r2", "init", 0)}));
+  manager->reloadRequestCaches();
+  manager->setNetworkIsConnected(true);
+  log.clear();
+
+  manager->sendCacheRequest();
+  // One at a time: the second record waits for the first one's reply.
+  auto caches = manager->requestCaches();
+  ASSERT_EQ(caches.size(), 2u);
+  EXPECT_TRUE(caches[0]->requested());
+  EXPECT_FALSE(caches[1]->requested());
+  ASSERT_TRUE(testsupport::waitFor([&] {
+    auto left = manager->requestCaches();
+    return server.requestCount("init") == 1 &&
+           std::none_of(left.begin(), left.end(), [](const auto& r) { return r->identifier() == "r2"; });
+  }));
+
+  if (GetParam().after.is_null()) {
+    EXPECT_TRUE(stored().is_null());  // the last record gone, the key goes too
+  } else {
+    ASSERT_EQ(stored().size(), 1u);
+    EXPECT_EQ(stored()[0]["reqId"], "r1");
+    EXPECT_EQ(stored()[0]["retryCount"], GetParam().after);
+  }
+  manager->sendCacheRequest();  // each record once per run
+  EXPECT_EQ(startedRequests(), 2u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SRequestCacheStoredTest,
+    testing::Values(StoredCase{"Accepted", Reply::json({{"errno", 0}}), 2, Value()},
+                    StoredCase{"RefusedStaysUncounted", Reply::json({{"errno", 30001}, {"errmsg", "no"}}), 2, 2},
+                    StoredCase{"FailureIsCounted", Reply::closed(), 0, 1},
+                    StoredCase{"NotJsonIsAFailure", Reply::text("<html/>", "text/html"), 3, 4},
+                    StoredCase{"FifthFailureDrops", Reply::closed(), 4, Value()}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SRequestCacheManagerTest, LoadingKeepsOnlyRecordsThatCanBeStoredAgain) {
+  Value good = record("ok", "login", 3);
+  Value noId = record("x", "login", 0);
+  noId.erase("reqId");
+  Value numericUrl = record("y", "login", 0);
+  numericUrl["url"] = 5;
+  Value textParams = record("z", "login", 0);
+  textParams["params"] = "a=1";
+  store(Value::array({noId, good, numericUrl, textParams}));
+
+  manager->reloadRequestCaches();
+  auto caches = manager->requestCaches();
+  ASSERT_EQ(caches.size(), 1u);
+  EXPECT_EQ(caches[0]->identifier(), "ok");
+  EXPECT_EQ(caches[0]->retryTimes(), 3u);
+  EXPECT_EQ(caches[0]->method(), SRequest::MethodPost);
+  EXPECT_FALSE(caches[0]->requested());
+  EXPECT_EQ(caches[0]->dictionaryValue(), good);
+}
+
+TEST_F(SRequestCacheManagerTest, StoredRecordsAreAddedReplacedAndRemovedByIdentifier) {
+  auto request = std::make_shared<SRequest>(SRequest::MethodGet, "http://first/", Value{{"a", "1"}}, nullptr, nullptr);
+  manager->addRequestCache(SRequestCache::requestWithIdentifier("a", request));
+  manager->addRequestCache(SRequestCache::requestWithIdentifier("b", request));
+  request->setUrl("http://second/");
+  manager->addRequestCache(SRequestCache::requestWithIdentifier("a", request));
+  manager->addRequestCache(nullptr);
+
+  ASSERT_EQ(stored().size(), 2u);
+  EXPECT_EQ(stored()[0]["reqId"], "b");
+  EXPECT_EQ(stored()[1], (Value{{"reqId", "a"}, {"url", "http://second/"}, {"params", {{"a", "1"}}},
+                                {"httpMode", 0}, {"retryCount", 0}}));
+  EXPECT_TRUE(manager->requestCaches()[1]->requested());
+
+  manager->removeRequestCacheByIdentifier(std::nullopt);
+  manager->removeRequestCacheByIdentifier("a");
+  manager->removeRequestCache(manager->requestCaches()[0]);
+  EXPECT_TRUE(stored().is_null());
+
+  manager->addRequestCache(SRequestCache::requestWithIdentifier("c", request));
+  manager->clear();
+  EXPECT_TRUE(stored().is_null());
+  EXPECT_EQ(manager->requestCaches().size(), 1u);
+}
+
+TEST_F(SRequestCacheManagerTest, RequeuedRequestMovesToTheEndWithoutCallbacks) {
+  auto make = [] {
+    return std::make_shared<SRequest>(SRequest::MethodPost, "http://x/", Value::object(),
+                                      [](const auto&, const auto&) {}, nullptr);
+  };
+  auto first = make();
+  auto second = make();
+  manager->addTempRequest(first);
+  manager->addTempRequest(second);
+  manager->addTempRequest(nullptr);
+  manager->addTempRequest(first);
+  EXPECT_EQ(manager->tempRequestCaches(), (std::vector<std::shared_ptr<SRequest>>{second, first}));
+  EXPECT_FALSE(first->success());
+
+  manager->removeTempRequest(second);
+  EXPECT_FALSE(second->success());
+  EXPECT_EQ(manager->tempRequestCaches(), std::vector<std::shared_ptr<SRequest>>{first});
+}
+
+TEST_F(SRequestCacheManagerTest, TemporaryQueueTakesRequestsFromTwoThreadsAtOnce) {
+  constexpr int kEach = 200;
+  auto fill = [&] {
+    for (int i = 0; i < kEach; ++i) {
+      manager->addTempRequest(std::make_shared<SRequest>());
+      if (i % 10 == 0) manager->removeTempRequest(std::make_shared<SRequest>());
+    }
+  };
+  foundation::RunLoopThread script("script");
+  script.loop()->post(fill);
+  fill();
+  script.sync([] {});
+  EXPECT_EQ(manager->tempRequestCaches().size(), 2u * kEach);
+}
+
+}  // namespace
