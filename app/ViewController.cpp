@@ -165,6 +165,8 @@ std::shared_ptr<ui::Image> ViewController::imageResize(const std::shared_ptr<ui:
               static_cast<double>(resized->pixelHeight()) / image->pixelHeight());
   cairo_set_source_surface(cr, image->surface(), 0, 0);
   cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+  // The edges keep the image's own colour instead of fading into the transparent outside.
+  cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
   cairo_paint(cr);
   cairo_destroy(cr);
   return resized;

@@ -1,0 +1,123 @@
+// The application's delegate: the window with the game screen, and every application event
+// passed on to the plug-ins.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
+
+#include "AppTestSupport.h"
+#include "app/AppDelegate.h"
+#include "app/ViewController.h"
+#include "publisher-sdk/KDSDK.h"
+#include "sandbox/GamePageServer.h"
+#include "support/TestSupport.h"
+#include "ui/Application.h"
+#include "ui/Screen.h"
+#include "web/Backend.h"
+
+namespace {
+
+using apptest::PluginRecorder;
+using foundation::Value;
+using testsupport::waitFor;
+
+PluginRecorder& plugin() { return PluginRecorder::shared(); }
+
+class AppDelegateTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    web::setBackend(web::Backend::Headless);
+    KDSDK::resetForTests();
+    ViewController::resetForTests();
+    plugin().clear();
+    ASSERT_TRUE(host.start());
+    host.setDefaultReply("page", sandbox::Reply::text("<html><body></body></html>", "text/html"));
+  }
+
+  void TearDown() override {
+    if (delegate->window()) delegate->window()->setHidden(true);
+    delegate.reset();
+    KDSDK::resetForTests();
+    ViewController::resetForTests();
+    plugin().clear();
+  }
+
+  // The SDK with its plug-ins loaded, as after the first page load.
+  void loadPlugins() {
+    KDSDK::getInstance();
+    plugin().clear();
+  }
+
+  ui::Application& app() { return ui::Application::shared(); }
+
+  sandbox::GamePageServer host;
+  testsupport::ScopedEnv scheme{"ORVANTA_GAME_PAGE_SCHEME", "http"};
+  std::optional<testsupport::ScopedEnv> gameHost;
+  apptest::ScopedPlatformPlugin pluginClass;
+  std::shared_ptr<AppDelegate> delegate = std::make_shared<AppDelegate>();
+};
+
+TEST_F(AppDelegateTest, LaunchShowsTheGameScreenAndTellsThePlugInsOnlyAfterTheirStart) {
+  gameHost.emplace("ORVANTA_GAME_PAGE_HOST", host.hostAndPort());
+  Value options = {{"url", "orvanta://start"}};
+  EXPECT_TRUE(delegate->applicationDidFinishLaunchingWithOptions(app(), options));
+
+  auto window = delegate->window();
+  ASSERT_TRUE(window);
+  EXPECT_EQ(window->frame(), ui::Screen::main()->bounds());
+  EXPECT_TRUE(window->isKeyWindow());
+  EXPECT_FALSE(window->isHidden());
+  ASSERT_TRUE(std::dynamic_pointer_cast<ViewController>(window->rootViewController()));
+
+  ASSERT_TRUE(waitFor([] { return plugin().count("applicationDidFinishLaunchingWithOptions") == 1; }));
+  EXPECT_EQ(plugin().names(), (std::vector<std::string>{"initialize", "applicationDidFinishLaunchingWithOptions"}));
+  EXPECT_EQ(plugin().last("applicationDidFinishLaunchingWithOptions")->argument, options);
+}
+
+TEST_F(AppDelegateTest, ApplicationEventsReachThePlugIns) {
+  loadPlugins();
+  const std::pair<std::function<void()>, std::string> events[] = {
+      {[&] { delegate->applicationWillResignActive(app()); }, "applicationWillResignActive"},
+      {[&] { delegate->applicationDidEnterBackground(app()); }, "applicationDidEnterBackground"},
+      {[&] { delegate->applicationWillEnterForeground(app()); }, "applicationWillEnterForeground"},
+      {[&] { delegate->applicationDidBecomeActive(app()); }, "applicationDidBecomeActive"},
+      {[&] { delegate->applicationWillTerminate(app()); }, "applicationWillTerminate"},
+  };
+  for (const auto& [event, name] : events) {
+    event();
+    EXPECT_EQ(plugin().names().back(), name);
+  }
+  EXPECT_EQ(plugin().calls().size(), 5u);
+}
+
+TEST_F(AppDelegateTest, IncomingURLsReachThePlugInsAndAlwaysAnswerYes) {
+  loadPlugins();
+  Value annotation = {{"k", "v"}};
+  EXPECT_TRUE(delegate->applicationOpenURLSourceApplicationAnnotation(app(), "wallet://safepay/?a=1", "wallet", annotation));
+  EXPECT_EQ(plugin().last("applicationOpenURLSourceApplicationAnnotation")->argument,
+            Value({{"url", "wallet://safepay/?a=1"}, {"source", "wallet"}, {"annotation", annotation}}));
+
+  EXPECT_TRUE(delegate->applicationOpenURLOptions(app(), "wallet://safepay/?b=2", {{"o", 1}}));
+  EXPECT_EQ(plugin().last("applicationOpenURLOptions")->argument,
+            Value({{"url", "wallet://safepay/?b=2"}, {"options", {{"o", 1}}}}));
+
+  // The old single-URL entry arrives as the one with a source application, without one.
+  EXPECT_TRUE(delegate->applicationHandleOpenURL(app(), "wallet://safepay/?c=3"));
+  EXPECT_EQ(plugin().last("applicationOpenURLSourceApplicationAnnotation")->argument,
+            Value({{"url", "wallet://safepay/?c=3"}, {"source", ""}, {"annotation", nullptr}}));
+}
+
+TEST_F(AppDelegateTest, OrientationsComeFromThePlatformPlugInElsePortraitOnly) {
+  EXPECT_EQ(delegate->applicationSupportedInterfaceOrientationsForWindow(app(), nullptr),
+            ui::InterfaceOrientationMaskPortrait)
+      << "no plug-in loaded";
+  loadPlugins();
+  EXPECT_EQ(delegate->applicationSupportedInterfaceOrientationsForWindow(app(), nullptr),
+            ui::InterfaceOrientationMaskPortrait)
+      << "a plug-in without an answer";
+  plugin().setOrientations(ui::InterfaceOrientationMaskLandscape);
+  EXPECT_EQ(delegate->applicationSupportedInterfaceOrientationsForWindow(app(), nullptr),
+            ui::InterfaceOrientationMaskLandscape);
+}
+
+}  // namespace
