@@ -9,10 +9,7 @@
 #include "publisher-sdk/SHUD.h"
 #include "publisher-sdk/SModuleManager.h"
 #include "publisher-sdk/SPluginManager.h"
-#if __has_include("publisher-sdk/SRequestCacheManager.h")
 #include "publisher-sdk/SRequestCacheManager.h"
-#define KDSDK_HAS_RESEND_QUEUES 1
-#endif
 
 namespace {
 
@@ -41,13 +38,12 @@ void KDSDK::resetForTests() {
   SPluginManager::resetInstanceForTests();
   SModuleManager::resetInstanceForTests();
   SDataCenter::resetInstanceForTests();
+  SRequestCacheManager::resetInstanceForTests();
 }
 
 void KDSDK::initWithParams(const foundation::Value& params) {
   if (!params.is_object() || params.empty()) throw foundation::NamedException("init", "初始化参数为空");
-#ifdef KDSDK_HAS_RESEND_QUEUES
   SRequestCacheManager::getInstance()->setup();
-#endif
   SDataCenter::getInstance()->setAppInfo(std::make_shared<SAppInfo>(params));
   SPluginManager::getInstance()->initialize();
 }

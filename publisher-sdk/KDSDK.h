@@ -16,8 +16,9 @@ class ViewController;
 class KDSDK {
  public:
   static std::shared_ptr<KDSDK> getInstance();
-  // Tests only: forget the facade and every SDK singleton it brings up (modules, managers and
-  // the settings store), so the next getInstance loads the plug-ins registered then.
+  // Tests only: forget the facade and every SDK singleton it brings up (modules, managers, the
+  // settings store and the resend queues), so the next getInstance loads the plug-ins
+  // registered then.
   static void resetForTests();
 
   // Raises "init" (foundation::NamedException) when params is absent or has no entries; the
