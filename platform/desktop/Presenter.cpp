@@ -85,6 +85,7 @@ Presenter::Presenter() {
   drawingLayer(0);
   textInput_ = std::make_unique<TextInput>(window_);
   gtk_widget_show_all(window_);
+  gtk_window_present(GTK_WINDOW(window_));
   update();
 }
 

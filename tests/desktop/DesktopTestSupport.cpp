@@ -21,6 +21,10 @@ void DesktopTest::SetUp() {
   ui::Screen::main()->setBounds(ui::Rect(0, 0, 360, 480));
   presenter = std::make_unique<desktop::Presenter>();
   ASSERT_TRUE(waitFor([&] { return gtk_widget_get_mapped(presenter->window()); }));
+  // The keyboard goes to this test's window, whatever an earlier program left focused.
+  XSetInputFocus(xDisplay(), GDK_WINDOW_XID(gtk_widget_get_window(presenter->window())), RevertToParent,
+                 CurrentTime);
+  ASSERT_TRUE(waitFor([&] { return gtk_window_has_toplevel_focus(GTK_WINDOW(presenter->window())); }));
 }
 
 void DesktopTest::TearDown() {
