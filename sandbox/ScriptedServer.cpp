@@ -1,6 +1,9 @@
 #include "sandbox/ScriptedServer.h"
 
 #include <httplib.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
 
 #include <chrono>
 
@@ -52,6 +55,13 @@ ScriptedServer::ScriptedServer() : server_(std::make_unique<httplib::Server>()) 
   // An idle kept-alive connection holds a worker until it times out, and stop() waits for the
   // workers: let idle connections go at once so a stand-in stops without delay.
   server_->set_keep_alive_timeout(0);
+  // Replies go out in two writes (head, then body); without TCP_NODELAY (inherited by the
+  // accepted sockets) the body waits for the client's delayed acknowledgement.
+  server_->set_socket_options([](socket_t sock) {
+    int yes = 1;
+    setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
+    setsockopt(sock, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof(yes));
+  });
 }
 
 ScriptedServer::~ScriptedServer() { stop(); }

@@ -1,0 +1,96 @@
+// libs: publisher_sdk sandbox_servers
+// The publisher SDK's request layer: merging the common device and app parameters into a
+// request and writing its form text, and one whole request to the API stand-in on loopback.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+
+#include "foundation/RunLoop.h"
+#include "publisher-sdk/SAppInfo.h"
+#include "publisher-sdk/SDataCenter.h"
+#include "publisher-sdk/SHttpUtils.h"
+#include "publisher-sdk/SPluginManager.h"
+#include "publisher-sdk/SPluginPlatform.h"
+#include "sandbox/PublisherApiServer.h"
+
+namespace {
+
+class BenchPlatform : public SPluginPlatform {
+ public:
+  std::optional<std::string> getPlatformKey() override { return "benchkey"; }
+  std::optional<std::string> getPlatformSDKVersion() override { return "1.0"; }
+  foundation::Value getPlatformSDKParams() override { return {{"customChannelId", "7"}, {"zr_app_key", "k"}}; }
+};
+
+// The stand-in as API base, this game's app info and a platform plug-in, once per process.
+sandbox::PublisherApiServer& environment() {
+  static sandbox::PublisherApiServer* server = [] {
+    auto* s = new sandbox::PublisherApiServer();
+    s->start();
+    auto dataCenter = SDataCenter::getInstance();
+    dataCenter->setApiURL(s->baseURL());
+    dataCenter->setAppInfo(std::make_shared<SAppInfo>(foundation::Value{{"name", "Orvanta"}, {"shortName", "orvantakpw"}}));
+    SPluginManager::getInstance()->addPlugin(std::make_shared<BenchPlatform>());
+    return s;
+  }();
+  return *server;
+}
+
+const foundation::Value kRoleParams = {{"roleid", "10001"}, {"rolename", "\xE5\x89\x91\xE5\xAE\xA2 blade"},
+                                       {"psid", "3"},      {"psname", "\xE4\xB8\x89\xE5\x8C\xBA"},
+                                       {"rolelevel", "42"}, {"level", "42"}, {"isnew", "0"}};
+
+// Builds the request with the common parameters and its form text; the request is cancelled
+// before anything is sent.
+void BM_BuildRequestWithCommonParameters(benchmark::State& state) {
+  environment();
+  for (auto _ : state) {
+    auto request = SHttpUtils::requestWithPath("role", kRoleParams, nullptr, nullptr);
+    request->cancelAndCleanCallback();
+    benchmark::DoNotOptimize(request);
+  }
+}
+BENCHMARK(BM_BuildRequestWithCommonParameters);
+
+void BM_FormTextOfACommonRequest(benchmark::State& state) {
+  foundation::Value params = kRoleParams;
+  for (const char* key : {"udid", "vname", "vcode", "vcc", "vhc", "os_platform", "app_identifier", "app_name", "idfa",
+                          "mac", "device", "os_vname", "os_vcode", "resolution", "net_env", "cip", "os_brand", "idfv",
+                          "lang", "timestamp", "chid", "appkey"}) {
+    params[key] = "E621E1F8-C36C-495A-93FC-0C247A3E6E5F / \xE6\xB8\xB8\xE6\x88\x8F";
+  }
+  for (auto _ : state) benchmark::DoNotOptimize(SRequest::dic2HttpStr(params));
+}
+BENCHMARK(BM_FormTextOfACommonRequest);
+
+// One statistics request to the stand-in and its reply handled on this thread.
+void BM_PublisherRequestRoundTrip(benchmark::State& state) {
+  environment();
+  auto loop = foundation::RunLoop::main();
+  for (auto _ : state) {
+    bool done = false;
+    SHttpUtils::requestWithPath(
+        "role", kRoleParams, [&](const auto&, const auto&) { done = true; }, [&](const auto&, const auto&) {
+          done = true;
+        });
+    loop->runUntil([&] { return done; }, 10.0);
+  }
+}
+BENCHMARK(BM_PublisherRequestRoundTrip)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // Device identifiers go to a scratch directory, not the user's own.
+  std::string dir = (std::filesystem::temp_directory_path() / "orvanta-bench-XXXXXX").string();
+  if (mkdtemp(dir.data())) setenv("ORVANTA_DATA_DIR", dir.c_str(), 1);
+  foundation::RunLoop::main();
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  std::error_code ignored;
+  std::filesystem::remove_all(dir, ignored);
+  return 0;
+}
