@@ -111,6 +111,7 @@ struct Reachability::Watcher {
       for (const auto& monitor : watched) {
         if (!monitor->isRunning()) continue;
         Status status = monitor->evaluate();
+        if (!monitor->noteEvaluation(status)) continue;  // nothing new to say
         std::weak_ptr<Reachability> weak = monitor;
         foundation::RunLoop::main()->post([weak, status] {
           if (auto alive = weak.lock()) alive->report(status, false);
@@ -154,6 +155,7 @@ bool Reachability::startNotifier() {
     if (running_) return false;
     running_ = true;
     reported_ = false;
+    lastEvaluated_.reset();
     forced = forced_;
     forcedStatus = forcedStatus_;
   }
@@ -199,11 +201,19 @@ void Reachability::forceStatus(Status status) {
   });
 }
 
+bool Reachability::noteEvaluation(Status status) {
+  std::lock_guard lock(mutex_);
+  if (forced_ || lastEvaluated_ == status) return false;
+  lastEvaluated_ = status;
+  return true;
+}
+
 void Reachability::clearForcedStatus() {
   bool running;
   {
     std::lock_guard lock(mutex_);
     forced_ = false;
+    lastEvaluated_.reset();
     running = running_;
   }
   if (running) watcher_->add(shared_from_this());

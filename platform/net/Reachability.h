@@ -5,6 +5,7 @@
 // routing table (netlink change events, and a fresh look every few seconds).
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 
 #include "net/RouteTable.h"
@@ -46,6 +47,8 @@ class Reachability : public std::enable_shared_from_this<Reachability> {
 
  private:
   explicit Reachability(std::string host, bool internet);
+  // The watcher's look at the routing table; answers whether it is news worth a report.
+  bool noteEvaluation(Status status);
   void report(Status status, bool forced);
 
   const std::string host_;
@@ -56,6 +59,7 @@ class Reachability : public std::enable_shared_from_this<Reachability> {
   bool reported_ = false;
   bool forced_ = false;
   Status forcedStatus_ = NotReachable;
+  std::optional<Status> lastEvaluated_;
   Status status_ = NotReachable;
 };
 
