@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <optional>
 
 #include "foundation/RunLoop.h"
@@ -81,6 +83,9 @@ struct ReplyCase {
   Reply reply;
   net::ReplyError error;
 };
+
+// Test names in ctest come from this.
+void PrintTo(const ReplyCase& c, std::ostream* os) { *os << c.name; }
 
 class FormClientReplyTest : public FormClientTest, public testing::WithParamInterface<ReplyCase> {};
 

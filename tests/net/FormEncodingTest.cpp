@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "net/FormEncoding.h"
 
 namespace {
@@ -8,6 +10,9 @@ struct EncodingCase {
   const char* text;
   const char* encoded;
 };
+
+// Test names in ctest come from this.
+void PrintTo(const EncodingCase& c, std::ostream* os) { *os << c.text; }
 
 class PercentEncodingTest : public testing::TestWithParam<EncodingCase> {};
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <optional>
 #include <thread>
 #include <vector>
@@ -87,6 +89,9 @@ struct FailureCase {
   double timeout;
   bool timedOut;
 };
+
+// Test names in ctest come from this.
+void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
 
 class SessionFailureTest : public SessionTest, public testing::WithParamInterface<FailureCase> {};
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "publisher-sdk/SHttpEntityBase.h"
 
 namespace {
@@ -13,6 +15,9 @@ struct EnvelopeCase {
   std::optional<std::string> message;
   bool hasData;
 };
+
+// Test names in ctest come from this.
+void PrintTo(const EnvelopeCase& c, std::ostream* os) { *os << c.name; }
 
 class SHttpEntityBaseTest : public testing::TestWithParam<EnvelopeCase> {};
 

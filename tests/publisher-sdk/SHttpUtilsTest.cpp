@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <vector>
 
 #include "foundation/Bundle.h"
@@ -101,6 +103,9 @@ struct ChannelCase {
   bool appkey;
 };
 
+// Test names in ctest come from this.
+void PrintTo(const ChannelCase& c, std::ostream* os) { *os << c.name; }
+
 class SHttpUtilsChannelTest : public SHttpUtilsTest, public testing::WithParamInterface<ChannelCase> {};
 
 TEST_P(SHttpUtilsChannelTest, ChannelIdAndAppKeysComeFromThePlatformParameters) {
@@ -129,6 +134,9 @@ struct OperationCase {
   bool callerParams;
   bool commonParams;
 };
+
+// Test names in ctest come from this.
+void PrintTo(const OperationCase& c, std::ostream* os) { *os << c.name; }
 
 const Value kCallerParams = {{"mine", "1"}};
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <algorithm>
 
 #include "foundation/Log.h"
@@ -168,6 +170,9 @@ struct StoredCase {
   int retries;
   Value after;  // the record's stored "retryCount" afterwards; null: removed
 };
+
+// Test names in ctest come from this.
+void PrintTo(const StoredCase& c, std::ostream* os) { *os << c.name; }
 
 class SRequestCacheStoredTest : public SRequestCacheManagerTest, public testing::WithParamInterface<StoredCase> {};
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <thread>
 
 #include "foundation/Log.h"
@@ -66,6 +68,9 @@ struct BadReplyCase {
   Reply reply;
   net::ReplyError error;
 };
+
+// Test names in ctest come from this.
+void PrintTo(const BadReplyCase& c, std::ostream* os) { *os << c.name; }
 
 class SRequestBadReplyTest : public SRequestTest, public testing::WithParamInterface<BadReplyCase> {};
 
