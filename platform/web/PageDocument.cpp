@@ -1,6 +1,5 @@
 #include "web/PageDocument.h"
 
-#include <curl/curl.h>
 #include <glib.h>
 
 #include <fstream>
@@ -8,6 +7,7 @@
 
 #include "foundation/DispatchQueue.h"
 #include "foundation/Text.h"
+#include "net/Session.h"
 
 namespace web {
 namespace {
@@ -90,39 +90,6 @@ bool isScriptType(const std::optional<std::string>& type) {
   std::string t = lower(foundation::trimmed(*type));
   return t == "text/javascript" || t == "application/javascript" || t == "module" ||
          t == "text/ecmascript" || t == "application/ecmascript";
-}
-
-std::size_t appendBody(char* data, std::size_t size, std::size_t count, void* out) {
-  static_cast<std::string*>(out)->append(data, size * count);
-  return size * count;
-}
-
-FetchResult fetchHTTP(const std::string& url) {
-  FetchResult result{url, {}, {}};
-  CURL* curl = curl_easy_init();
-  if (!curl) return {url, {}, "no HTTP client"};
-  char errors[CURL_ERROR_SIZE] = {};
-  curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-  curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
-  curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 10L);
-  curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(curl, CURLOPT_TIMEOUT, 60L);
-  curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(curl, CURLOPT_ACCEPT_ENCODING, "");
-  curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errors);
-  curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, appendBody);
-  curl_easy_setopt(curl, CURLOPT_WRITEDATA, &result.body);
-  CURLcode code = curl_easy_perform(curl);
-  if (code != CURLE_OK) {
-    result.error = errors[0] ? errors : curl_easy_strerror(code);
-  } else {
-    char* effective = nullptr;
-    curl_easy_getinfo(curl, CURLINFO_EFFECTIVE_URL, &effective);
-    if (effective) result.url = effective;
-  }
-  curl_easy_cleanup(curl);
-  return result;
 }
 
 FetchResult fetchFile(const std::string& url) {
@@ -212,31 +179,68 @@ std::string originOf(const std::string& url) {
   return origin;
 }
 
-FetchResult fetchBlocking(const std::string& url) {
+void fetch(const std::string& url, std::function<void(FetchResult)> done) {
   std::string scheme = lower(url.substr(0, url.find(':')));
-  if (url == "about:blank") return {url, {}, {}};
-  if (scheme == "file") return fetchFile(url);
-  if (scheme == "http" || scheme == "https") return fetchHTTP(url);
-  return {url, {}, "unsupported address: " + url};
+  if (scheme == "http" || scheme == "https") {
+    net::Request request;
+    request.url = url;
+    net::Session::shared()->dataTask(
+        request,
+        [url, done](const net::Result& result) {
+          done({result.response.url.empty() ? url : result.response.url, result.body,
+                result.ok() ? std::string() : result.error.message()});
+        },
+        net::Delivery::Main);
+    return;
+  }
+  FetchResult result = url == "about:blank" ? FetchResult{url, {}, {}}
+                       : scheme == "file"   ? fetchFile(url)
+                                            : FetchResult{url, {}, "unsupported address: " + url};
+  foundation::DispatchQueue::main()->async([done, result = std::move(result)] { done(result); });
 }
+
+namespace {
+
+// Fetches the document's src scripts one after another, then hands the document on.
+struct ScriptFetch : std::enable_shared_from_this<ScriptFetch> {
+  FetchResult page;
+  PageDocument doc;
+  std::size_t next = 0;
+  std::function<void(FetchResult, PageDocument)> done;
+
+  void step() {
+    while (next < doc.scripts.size() && doc.scripts[next].src.empty()) ++next;
+    if (next == doc.scripts.size()) {
+      done(std::move(page), std::move(doc));
+      return;
+    }
+    auto self = shared_from_this();
+    fetch(doc.scripts[next].src, [self](FetchResult script) {
+      PageScript& target = self->doc.scripts[self->next++];
+      target.fetched = script.error.empty();
+      target.source = std::move(script.body);
+      self->step();
+    });
+  }
+};
+
+}  // namespace
 
 void fetchPage(const std::string& url, std::optional<std::string> html,
                std::function<void(FetchResult, PageDocument)> done) {
-  foundation::DispatchQueue::global()->async([url, html = std::move(html), done = std::move(done)] {
-    FetchResult page = html ? FetchResult{url, *html, {}} : fetchBlocking(url);
-    PageDocument doc;
-    if (page.error.empty()) {
-      doc = parseDocument(page.body, page.url);
-      for (PageScript& script : doc.scripts) {
-        if (script.src.empty()) continue;
-        FetchResult fetched = fetchBlocking(script.src);
-        script.fetched = fetched.error.empty();
-        script.source = std::move(fetched.body);
-      }
-    }
-    foundation::DispatchQueue::main()->async(
-        [done, page = std::move(page), doc = std::move(doc)]() mutable { done(std::move(page), std::move(doc)); });
-  });
+  auto withPage = [done = std::move(done)](FetchResult page) {
+    auto job = std::make_shared<ScriptFetch>();
+    if (page.error.empty()) job->doc = parseDocument(page.body, page.url);
+    job->page = std::move(page);
+    job->done = done;
+    job->step();
+  };
+  if (html) {
+    FetchResult page{url, std::move(*html), {}};
+    foundation::DispatchQueue::main()->async([withPage, page = std::move(page)] { withPage(page); });
+    return;
+  }
+  fetch(url, withPage);
 }
 
 }  // namespace web

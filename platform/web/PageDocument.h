@@ -36,11 +36,12 @@ struct FetchResult {
   std::string error;  // empty on success
 };
 
-// Reads a file:, http: or https: address, or about:blank. Blocking; run it off the main thread.
-FetchResult fetchBlocking(const std::string& url);
+// Reads a file:, http: or https: address (HTTP through the process's network session), or
+// about:blank; done runs on the main run loop.
+void fetch(const std::string& url, std::function<void(FetchResult)> done);
 
 // The document at url (or html, when given, shown as if read from url) with its src scripts
-// fetched, read on a worker thread; done runs on the main run loop.
+// fetched in order; done runs on the main run loop.
 void fetchPage(const std::string& url, std::optional<std::string> html,
                std::function<void(FetchResult, PageDocument)> done);
 

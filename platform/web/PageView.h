@@ -2,7 +2,8 @@
 // The web view that hosts the game page: loads a page, tells its delegate of every navigation
 // and load, evaluates scripts, and exports native objects into the page's script context. The
 // page's calls of an exported object arrive on the view's script thread, a thread of its own
-// with a run loop, never on the main thread.
+// with a run loop, never on the main thread. Apart from evaluateScript, which any thread may
+// call, the view is used on the main thread like every view.
 #include <functional>
 #include <map>
 #include <memory>
