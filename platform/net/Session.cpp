@@ -321,8 +321,7 @@ struct Session::Impl : std::enable_shared_from_this<Session::Impl> {
   void begin(std::unique_ptr<Transfer> transfer) {
     std::uint64_t identifier = transfer->task->identifier();
     if (!Task::Private::isLive(*transfer->task)) return;  // cancelled before it began
-    CURLMcode added = curl_multi_add_handle(multi, transfer->easy);
-    if (added != CURLM_OK) {
+    if (!transfer->easy || curl_multi_add_handle(multi, transfer->easy) != CURLM_OK) {
       transfer->finish(CURLE_FAILED_INIT);
       return;
     }
@@ -385,7 +384,7 @@ static std::unique_ptr<Transfer> makeTransfer(const std::shared_ptr<Session::Imp
   });
   transfer->streaming = streaming;
   transfer->easy = curl_easy_init();
-  configure(*transfer);
+  if (transfer->easy) configure(*transfer);
   return transfer;
 }
 
