@@ -121,6 +121,11 @@ void Button::layoutSubviews() {
 
   const Rect content = bounds().inset(contentInsets_);
   Size is = currentImage() ? currentImage()->size() : Size{};
+  // As on the phone, an image larger than the content box shrinks to fit it, in proportion.
+  if (is.width > content.width() || is.height > content.height()) {
+    const double fit = std::min(content.width() / is.width, content.height() / is.height);
+    if (fit > 0) is = {is.width * fit, is.height * fit};
+  }
   Size ts = titleLabel_->text().empty() ? Size{} : titleLabel_->sizeThatFits({});
   ts.width = std::min(ts.width, std::max(0.0, content.width() - is.width));
   const double total = is.width + ts.width;
