@@ -2,6 +2,7 @@
 
 #include <map>
 #include <mutex>
+#include <vector>
 
 namespace foundation {
 namespace {
@@ -13,7 +14,8 @@ struct Entry {
 
 struct Registry {
   std::mutex mutex;
-  std::map<std::string, Entry, std::less<>> entries;
+  // Each name's registrations, the one in force last.
+  std::map<std::string, std::vector<Entry>, std::less<>> entries;
 };
 
 Registry& registry() {
@@ -26,7 +28,7 @@ Registry& registry() {
 void ClassRegistry::addErased(const std::string& name, const void* base, Factory factory) {
   auto& r = registry();
   std::lock_guard lock(r.mutex);
-  r.entries[name] = Entry{base, std::move(factory)};
+  r.entries[name].push_back(Entry{base, std::move(factory)});
 }
 
 std::shared_ptr<void> ClassRegistry::createErased(std::string_view name, const void* base) {
@@ -35,8 +37,8 @@ std::shared_ptr<void> ClassRegistry::createErased(std::string_view name, const v
     auto& r = registry();
     std::lock_guard lock(r.mutex);
     auto it = r.entries.find(name);
-    if (it == r.entries.end() || it->second.base != base) return nullptr;
-    factory = it->second.factory;
+    if (it == r.entries.end() || it->second.back().base != base) return nullptr;
+    factory = it->second.back().factory;
   }
   return factory();
 }
@@ -50,7 +52,10 @@ bool ClassRegistry::has(std::string_view name) {
 void ClassRegistry::remove(std::string_view name) {
   auto& r = registry();
   std::lock_guard lock(r.mutex);
-  if (auto it = r.entries.find(name); it != r.entries.end()) r.entries.erase(it);
+  auto it = r.entries.find(name);
+  if (it == r.entries.end()) return;
+  it->second.pop_back();
+  if (it->second.empty()) r.entries.erase(it);
 }
 
 }  // namespace foundation

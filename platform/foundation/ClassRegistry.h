@@ -13,6 +13,7 @@ class ClassRegistry {
  public:
   using Factory = std::function<std::shared_ptr<void>()>;
 
+  // A later registration of a name stands in front of the earlier ones until it is removed.
   template <typename Base>
   static void add(const std::string& name, std::function<std::shared_ptr<Base>()> factory) {
     addErased(name, typeKey<Base>(), [factory] { return std::static_pointer_cast<void>(factory()); });
@@ -27,7 +28,9 @@ class ClassRegistry {
   }
 
   static bool has(std::string_view name);
-  // Tests register classes for a while and take them away again.
+  // Tests register classes for a while and take them away again: this takes away the latest
+  // registration of name, so the class it stood in for (one the program itself contains)
+  // comes back.
   static void remove(std::string_view name);
 
  private:

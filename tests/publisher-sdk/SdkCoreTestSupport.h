@@ -29,6 +29,21 @@ class ScopedPluginClass {
   std::string name_;
 };
 
+// Takes a plug-in class that the SDK itself contains out of the app for the life of this object,
+// so a test starts from an app without it.
+class ScopedMissingPluginClass {
+ public:
+  explicit ScopedMissingPluginClass(std::string name) : name_(std::move(name)) {
+    foundation::ClassRegistry::add<SPlugin>(name_, [] { return std::shared_ptr<SPlugin>(); });
+  }
+  ~ScopedMissingPluginClass() { foundation::ClassRegistry::remove(name_); }
+  ScopedMissingPluginClass(const ScopedMissingPluginClass&) = delete;
+  ScopedMissingPluginClass& operator=(const ScopedMissingPluginClass&) = delete;
+
+ private:
+  std::string name_;
+};
+
 // What the test plug-ins were asked to do, in order, from any thread.
 class CallLog {
  public:
@@ -42,7 +57,8 @@ class CallLog {
   std::vector<std::string> calls_;
 };
 
-// Fresh SDK singletons and an empty call log around every test.
+// Fresh SDK singletons and an empty call log around every test, in an app that contains only
+// the plug-in classes the test registers (the SDK's own share plug-in is taken out).
 class SdkCoreTest : public testing::Test {
  protected:
   void SetUp() override {
@@ -50,6 +66,9 @@ class SdkCoreTest : public testing::Test {
     CallLog::shared().clear();
   }
   void TearDown() override { KDSDK::resetForTests(); }
+
+ private:
+  ScopedMissingPluginClass withoutSharePlugin_{"SShareWrapper"};
 };
 
 }  // namespace sdktest
