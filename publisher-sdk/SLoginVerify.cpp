@@ -15,7 +15,8 @@ void SLoginVerify::initWithResponse(const foundation::Value& response) {
 
   if (!(success() || code() == UpdateRequired) || !hasJsonData()) return;
   const foundation::Value& data = jsonData();
-  antiAddictionStatus_ = static_cast<std::uint64_t>(foundation::integerValue(foundation::member(data, "anti_addiction")));
+  antiAddictionStatus_ =
+      static_cast<std::uint64_t>(foundation::integerValue(foundation::member(data, "anti_addiction")));
   user_ = std::make_shared<SUser>(data);
   if (foundation::hasMember(data, "sdk")) jsonSDK_ = foundation::member(data, "sdk");
   if (foundation::hasMember(data, "activate")) {
@@ -24,4 +25,6 @@ void SLoginVerify::initWithResponse(const foundation::Value& response) {
   if (code() == UpdateRequired) appUpdateInfo_ = std::make_shared<SAppUpdateInfo>(response);
 }
 
-std::shared_ptr<SHttpEntityBase> SLoginVerify::copyWithZone() const { return std::make_shared<SLoginVerify>(response()); }
+std::shared_ptr<SHttpEntityBase> SLoginVerify::copyWithZone() const {
+  return std::make_shared<SLoginVerify>(response());
+}

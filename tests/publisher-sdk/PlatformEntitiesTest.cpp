@@ -17,8 +17,8 @@ namespace {
 using foundation::Value;
 
 Value userData() {
-  return Value{{"uid", "u1"},    {"puid", "p1"},  {"token", "t-123"},        {"pfid", "3"},
-               {"appid", "7"},   {"custom", {{"a", 1}}}, {"anti_addiction", 1}};
+  return Value{{"uid", "u1"},  {"puid", "p1"},         {"token", "t-123"},   {"pfid", "3"},
+               {"appid", "7"}, {"custom", {{"a", 1}}}, {"anti_addiction", 1}};
 }
 
 TEST(SUserTest, RendersTheVerifiedUserForThePage) {
@@ -134,7 +134,7 @@ TEST(SErrorPlatformTest, GivesTheFixedCodesAndTheirDefaultMessages) {
 
 TEST(SRoleInfoTest, ReadsThePagesTextsByTheirRules) {
   // The page sends texts, and the role renders back the same texts.
-  const Value params{{"roleId", "r1"},     {"roleName", "勇者"}, {"roleLevel", "12"},
+  const Value params{{"roleId", "r1"},       {"roleName", "勇者"}, {"roleLevel", "12"},
                      {"roleVipLevel", "-1"}, {"zoneId", "z9"},     {"zoneName", "一区"},
                      {"balance", "0.1"},     {"isNewRole", "1"},   {"partyName", "(null)"}};
   SRoleInfo role(params);
@@ -171,11 +171,12 @@ TEST(SPayInfoTest, AddsTheProductFieldsToTheRolesDictionary) {
 }
 
 TEST(SPayOrderTest, ReadsTheOrderAndItsWebPayPageFromASuccess) {
-  SPayOrder order(Value{{"errno", 0},
-                        {"data",
-                         {{"orderno", "ORD-1"},
-                          {"sid", 4},
-                          {"sdk", {{"code", "c"}, {"product_id", "pid"}, {"wpu", "https://pay.test/p"}, {"uow", 1}}}}}});
+  SPayOrder order(
+      Value{{"errno", 0},
+            {"data",
+             {{"orderno", "ORD-1"},
+              {"sid", 4},
+              {"sdk", {{"code", "c"}, {"product_id", "pid"}, {"wpu", "https://pay.test/p"}, {"uow", 1}}}}}});
   EXPECT_TRUE(order.success());
   EXPECT_EQ(order.title(), "");
   EXPECT_EQ(order.orderId(), "ORD-1");
