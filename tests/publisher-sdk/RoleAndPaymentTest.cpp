@@ -11,6 +11,7 @@
 #include "foundation/ValueText.h"
 #include "publisher-sdk/KDSDK.h"
 #include "publisher-sdk/SDataCenter.h"
+#include "publisher-sdk/SWebViewController.h"
 #include "publisher-sdk/SWindowManager.h"
 #include "support/TestSupport.h"
 #include "ui/HUD.h"
@@ -270,23 +271,23 @@ TEST_F(PaymentTest, TheOrderCarriesTheUserTheRoleAndThePayment) {
 
 TEST_F(PaymentTest, AnOrderWithAWebPayPageOpensItInsteadOfTheChannelsPayCentre) {
   prepare();
+  const std::string page = server_.baseURL() + "pay-page";
   auto scriptOrder = [&](const std::string& uow) {
-    server_.script("order",
-                   Reply::json(PublisherApiServer::envelope(
-                       0, "ok", {{"orderno", "W1"}, {"sdk", {{"wpu", "https://pay.test/page"}, {"uow", uow}}}})));
+    server_.script("order", Reply::json(PublisherApiServer::envelope(
+                                0, "ok", {{"orderno", "W1"}, {"sdk", {{"wpu", page}, {"uow", uow}}}})));
   };
   scriptOrder("1");
   plugin()->doPay(payment());
   ASSERT_TRUE(testsupport::waitFor([&] { return !ui_->openedURLs().empty(); }));
-  EXPECT_EQ(ui_->openedURLs(), std::vector<std::string>{"https://pay.test/page"});
+  EXPECT_EQ(ui_->openedURLs(), std::vector<std::string>{page});
 
   scriptOrder("0");
-  log_.clear();
   plugin()->doPay(payment());
-  // The SDK's own web page screen takes it (or says that it is not there).
-  ASSERT_TRUE(testsupport::waitFor([&] {
-    return SWindowManager::getInstance()->window() != nullptr || log_.contains("the SDK web page is not available");
-  }));
+  ASSERT_TRUE(testsupport::waitFor([&] { return SWindowManager::getInstance()->window() != nullptr; }));
+  auto screen =
+      std::dynamic_pointer_cast<SWebViewController>(SWindowManager::getInstance()->window()->rootViewController());
+  ASSERT_NE(screen, nullptr) << "the SDK's own web page screen takes it";
+  EXPECT_EQ(screen->url(), page);
   EXPECT_EQ(ui_->openedURLs().size(), 1u) << "not opened outside the app";
   SWindowManager::getInstance()->removeTopWindow();
 
