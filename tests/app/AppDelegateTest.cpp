@@ -9,11 +9,9 @@
 #include "app/AppDelegate.h"
 #include "app/ViewController.h"
 #include "publisher-sdk/KDSDK.h"
-#include "sandbox/GamePageServer.h"
 #include "support/TestSupport.h"
 #include "ui/Application.h"
 #include "ui/Screen.h"
-#include "web/Backend.h"
 
 namespace {
 
@@ -23,23 +21,12 @@ using testsupport::waitFor;
 
 PluginRecorder& plugin() { return PluginRecorder::shared(); }
 
-class AppDelegateTest : public ::testing::Test {
+class AppDelegateTest : public apptest::AppShellTest {
  protected:
-  void SetUp() override {
-    web::setBackend(web::Backend::Headless);
-    KDSDK::resetForTests();
-    ViewController::resetForTests();
-    plugin().clear();
-    ASSERT_TRUE(host.start());
-    host.setDefaultReply("page", sandbox::Reply::text("<html><body></body></html>", "text/html"));
-  }
-
   void TearDown() override {
     if (delegate->window()) delegate->window()->setHidden(true);
     delegate.reset();
-    KDSDK::resetForTests();
-    ViewController::resetForTests();
-    plugin().clear();
+    AppShellTest::TearDown();
   }
 
   // The SDK with its plug-ins loaded, as after the first page load.
@@ -50,15 +37,10 @@ class AppDelegateTest : public ::testing::Test {
 
   ui::Application& app() { return ui::Application::shared(); }
 
-  sandbox::GamePageServer host;
-  testsupport::ScopedEnv scheme{"ORVANTA_GAME_PAGE_SCHEME", "http"};
-  std::optional<testsupport::ScopedEnv> gameHost;
-  apptest::ScopedPlatformPlugin pluginClass;
   std::shared_ptr<AppDelegate> delegate = std::make_shared<AppDelegate>();
 };
 
 TEST_F(AppDelegateTest, LaunchShowsTheGameScreenAndTellsThePlugInsOnlyAfterTheirStart) {
-  gameHost.emplace("ORVANTA_GAME_PAGE_HOST", host.hostAndPort());
   Value options = {{"url", "orvanta://start"}};
   EXPECT_TRUE(delegate->applicationDidFinishLaunchingWithOptions(app(), options));
 

@@ -1,6 +1,9 @@
 #include "AppTestSupport.h"
 
+#include "app/ViewController.h"
 #include "foundation/ClassRegistry.h"
+#include "publisher-sdk/KDSDK.h"
+#include "web/Backend.h"
 
 namespace apptest {
 namespace {
@@ -135,6 +138,23 @@ ScopedPlatformPlugin::~ScopedPlatformPlugin() { foundation::ClassRegistry::remov
 foundation::Value sampleUser() {
   return {{"userId", "u-1001"}, {"platformUserId", "1001"}, {"token", "t0k3n"},
           {"platformId", "1"},  {"appId", "1"},             {"extend", foundation::Value::object()}};
+}
+
+void AppShellTest::SetUp() {
+  web::setBackend(web::Backend::Headless);
+  KDSDK::resetForTests();
+  ViewController::resetForTests();
+  PluginRecorder::shared().clear();
+  ASSERT_TRUE(host.start());
+  host.setDefaultReply("page", sandbox::Reply::text(gamePage(), "text/html"));
+  scheme.emplace("ORVANTA_GAME_PAGE_SCHEME", "http");
+  gameHost.emplace("ORVANTA_GAME_PAGE_HOST", host.hostAndPort());
+}
+
+void AppShellTest::TearDown() {
+  KDSDK::resetForTests();
+  ViewController::resetForTests();
+  PluginRecorder::shared().clear();
 }
 
 }  // namespace apptest

@@ -10,8 +10,12 @@
 #include <thread>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "foundation/Value.h"
 #include "publisher-sdk/SPluginPlatform.h"
+#include "sandbox/GamePageServer.h"
+#include "support/TestSupport.h"
 
 namespace apptest {
 
@@ -62,5 +66,20 @@ class ScopedPlatformPlugin {
 
 // The user a verified login hands to the page.
 foundation::Value sampleUser();
+
+// Fresh SDK singletons, the test plug-in and a loopback game host with the settings that point
+// the app at it, around every test of the app shell on the headless web engine.
+class AppShellTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+  // The page the host serves at the game's address.
+  virtual std::string gamePage() const { return "<html><body></body></html>"; }
+
+  sandbox::GamePageServer host;
+  std::optional<testsupport::ScopedEnv> scheme;
+  std::optional<testsupport::ScopedEnv> gameHost;
+  ScopedPlatformPlugin pluginClass;
+};
 
 }  // namespace apptest

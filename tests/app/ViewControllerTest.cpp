@@ -10,12 +10,9 @@
 #include "foundation/Clock.h"
 #include "foundation/Log.h"
 #include "foundation/RunLoop.h"
-#include "publisher-sdk/KDSDK.h"
 #include "publisher-sdk/KDSDKPlatform.h"
-#include "sandbox/GamePageServer.h"
 #include "support/TestSupport.h"
 #include "ui/Screen.h"
-#include "web/Backend.h"
 
 namespace {
 
@@ -32,24 +29,13 @@ const std::string kTestPage =
 
 PluginRecorder& plugin() { return PluginRecorder::shared(); }
 
-class ViewControllerTest : public ::testing::Test {
+class ViewControllerTest : public apptest::AppShellTest {
  protected:
-  void SetUp() override {
-    web::setBackend(web::Backend::Headless);
-    KDSDK::resetForTests();
-    ViewController::resetForTests();
-    plugin().clear();
-    ASSERT_TRUE(host.start());
-    host.setDefaultReply("page", sandbox::Reply::text(kTestPage, "text/html"));
-    scheme.emplace("ORVANTA_GAME_PAGE_SCHEME", "http");
-    gameHost.emplace("ORVANTA_GAME_PAGE_HOST", host.hostAndPort());
-  }
+  std::string gamePage() const override { return kTestPage; }
 
   void TearDown() override {
     screen.reset();
-    KDSDK::resetForTests();
-    ViewController::resetForTests();
-    plugin().clear();
+    AppShellTest::TearDown();
   }
 
   // The screen, loaded, with the SDK started by its first finished load.
@@ -98,10 +84,6 @@ class ViewControllerTest : public ::testing::Test {
 
   std::thread::id scriptThread() const { return screen->webView()->scriptThreadId(); }
 
-  sandbox::GamePageServer host;
-  std::optional<testsupport::ScopedEnv> scheme;
-  std::optional<testsupport::ScopedEnv> gameHost;
-  apptest::ScopedPlatformPlugin pluginClass;
   std::shared_ptr<ViewController> screen;
   int initBlockRuns = 0;
 };
