@@ -182,7 +182,9 @@ TEST_F(ViewControllerTest, EachActionReachesTheSdkWithItsKeysOnItsThread) {
     auto call = plugin().calls()[before];
     EXPECT_EQ(call.name, c.operation);
     EXPECT_EQ(call.argument, c.argument);
-    if (c.argument.is_object()) EXPECT_EQ(call.argument.dump(), c.argument.dump()) << "keys in the listed order";
+    if (c.argument.is_object()) {
+      EXPECT_EQ(call.argument.dump(), c.argument.dump()) << "keys in the listed order";
+    }
     EXPECT_EQ(call.thread, c.onMain ? std::this_thread::get_id() : scriptThread());
   }
 }

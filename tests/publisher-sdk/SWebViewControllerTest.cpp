@@ -152,7 +152,9 @@ TEST_F(WebPage, TheCloseButtonSitsInTheWebViewsTopRightCorner) {
     EXPECT_GT(size.width, 0);
     EXPECT_EQ(close->frame(), ui::Rect(400 - size.width, 0, size.width, size.height));
     EXPECT_EQ(close->currentImage()->size(), size);
-    if (configured) EXPECT_EQ(close->currentImage(), configured);
+    if (configured) {
+      EXPECT_EQ(close->currentImage(), configured);
+    }
     EXPECT_EQ(screen->webView()->subviews().back(), close) << "above the page";
     EXPECT_EQ(screen->closeButton(), nullptr) << "the property stays empty";
   }
