@@ -5,7 +5,7 @@
 #include <atomic>
 #include <mutex>
 
-#include "app/SCallbackCode.h"
+#include "publisher-sdk/SCallbackCode.h"
 #include "foundation/Bundle.h"
 #include "foundation/DispatchQueue.h"
 #include "foundation/Log.h"

@@ -8,6 +8,7 @@
 #include "foundation/NamedException.h"
 #include "foundation/ValueText.h"
 #include "publisher-sdk/SAppInfo.h"
+#include "publisher-sdk/SCallbackCode.h"
 #include "publisher-sdk/SDataCenter.h"
 #include "publisher-sdk/SErrorPlatform.h"
 #include "publisher-sdk/SHUD.h"
@@ -316,13 +317,13 @@ void SBasePluginPlatform::setHoverButtonHidden(bool isHidden) {
 
 void SBasePluginPlatform::doInitSDKSuccess() {
   if (initSucceed_.exchange(true)) return;
-  callback(0, nullptr);
+  callback(SCallbackCodeInitSuccess, nullptr);
   if (didCallLoginMethod()) doLogin();
 }
 
 void SBasePluginPlatform::doInitSDKFailure(const std::shared_ptr<SError>& error) {
   initSucceed_.store(false);
-  callback(1, errorResult(error));
+  callback(SCallbackCodeInitFailure, errorResult(error));
 }
 
 void SBasePluginPlatform::doLoginVerify(const foundation::Value& params) {
@@ -333,20 +334,20 @@ void SBasePluginPlatform::doLoginVerify(const foundation::Value& params) {
   handler->start();
 }
 
-void SBasePluginPlatform::doLoginFailure(const std::shared_ptr<SError>& error) { callback(3, errorResult(error)); }
+void SBasePluginPlatform::doLoginFailure(const std::shared_ptr<SError>& error) { callback(SCallbackCodeLoginFailure, errorResult(error)); }
 
 void SBasePluginPlatform::doAccountSwitchLogoutSuccess() {
   clearTempData();
-  callback(4, nullptr);
+  callback(SCallbackCodeLogoutByAccountSwitch, nullptr);
 }
 
 void SBasePluginPlatform::doAccountSwitchFailure(const std::shared_ptr<SError>& error) {
-  callback(5, errorResult(error));
+  callback(SCallbackCodeAccountSwitchFailure, errorResult(error));
 }
 
-void SBasePluginPlatform::doPaySuccess() { callback(6, nullptr); }
+void SBasePluginPlatform::doPaySuccess() { callback(SCallbackCodePaySuccess, nullptr); }
 
-void SBasePluginPlatform::doPayFailure(const std::shared_ptr<SError>& error) { callback(7, errorResult(error)); }
+void SBasePluginPlatform::doPayFailure(const std::shared_ptr<SError>& error) { callback(SCallbackCodePayFailure, errorResult(error)); }
 
 void SBasePluginPlatform::doAntiAddictionQuerySuccess(std::uint64_t result) {
   std::string answer = decimal(result);
@@ -356,11 +357,11 @@ void SBasePluginPlatform::doAntiAddictionQuerySuccess(std::uint64_t result) {
     askedChannel = user_ && loginVerify_ && loginVerify_->antiAddictionStatus() == kAskChannelAntiAddiction;
   }
   if (askedChannel) sendStatisticsDataWithLabel("certification", Value{{"is_adult", answer}});
-  callback(8, Value{{"result", answer}});
+  callback(SCallbackCodeAntiAddictionResult, Value{{"result", answer}});
 }
 
 void SBasePluginPlatform::doAntiAddictionQueryFailure(const std::shared_ptr<SError>& error) {
-  callback(9, errorResult(error));
+  callback(SCallbackCodeAntiAddictionFailure, errorResult(error));
 }
 
 void SBasePluginPlatform::onLoginVerifySuccess(const std::shared_ptr<SLoginVerify>& loginVerify) {
@@ -370,7 +371,7 @@ void SBasePluginPlatform::onLoginVerifySuccess(const std::shared_ptr<SLoginVerif
     loginVerify_ = loginVerify;
     user_ = user;
   }
-  callback(2, user ? user->getPropertys() : Value());
+  callback(SCallbackCodeLoginSuccess, user ? user->getPropertys() : Value());
 }
 
 void SBasePluginPlatform::onLoginVerifyFailure(const std::shared_ptr<SError>& error) {
@@ -384,11 +385,11 @@ void SBasePluginPlatform::onLoginVerifyFailure(const std::shared_ptr<SError>& er
     }
     return;
   }
-  callback(3, errorResult(error));
+  callback(SCallbackCodeLoginFailure, errorResult(error));
 }
 
 void SBasePluginPlatform::onActivateCanceled() {
-  callback(3, SErrorPlatform::getCustomError("取消激活")->getPropertys());
+  callback(SCallbackCodeLoginFailure, SErrorPlatform::getCustomError("取消激活")->getPropertys());
 }
 
 void SBasePluginPlatform::onCreatePayOrderSuccess(const std::shared_ptr<SPayOrder>& payOrder) {

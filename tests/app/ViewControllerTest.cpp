@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "AppTestSupport.h"
-#include "app/SCallbackCode.h"
+#include "publisher-sdk/SCallbackCode.h"
 #include "app/ViewController.h"
 #include "foundation/Clock.h"
 #include "foundation/Log.h"
