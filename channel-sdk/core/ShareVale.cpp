@@ -1,0 +1,247 @@
+#include "channel-sdk/core/ShareVale.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+
+#include "channel-sdk/core/QZPasswordStore.h"
+#include "channel-sdk/core/QZSettingsKeys.h"
+#include "foundation/Bundle.h"
+#include "foundation/Log.h"
+#include "foundation/Singleton.h"
+#include "foundation/UserDefaults.h"
+#include "foundation/ValueText.h"
+#include "net/DeviceInfo.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kPhoneType = "3";
+
+foundation::Singleton<ShareVale>& holder() {
+  static foundation::Singleton<ShareVale> h;
+  return h;
+}
+
+std::shared_ptr<foundation::UserDefaults> defaults() { return foundation::UserDefaults::standard(); }
+
+void writeThrough(const char* key, foundation::Value value) {
+  auto store = defaults();
+  store->setObject(key, std::move(value));
+  store->synchronize();
+}
+
+void writeText(const char* key, const std::optional<std::string>& text) {
+  writeThrough(key, text ? foundation::Value(*text) : foundation::Value());
+}
+
+// The first entry of the channel folder, as a path relative to it. Entries are taken in name
+// order, a folder before what it holds, so the first is the smallest name at the top level and
+// the same folder always gives the same id.
+std::optional<std::string> firstChannelEntry(const fs::path& folder) {
+  std::error_code error;
+  if (!fs::is_directory(folder, error)) return std::nullopt;
+  std::optional<fs::path> first;
+  for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+    auto name = it->path().filename();
+    if (!first || name < *first) first = std::move(name);
+  }
+  if (!first) return std::nullopt;
+  return first->string();
+}
+
+std::string withoutBlanksAndLineFeeds(std::string text) {
+  std::erase_if(text, [](char c) { return c == ' ' || c == '\n'; });
+  return text;
+}
+
+}  // namespace
+
+std::shared_ptr<ShareVale> ShareVale::sharedInstance() {
+  return holder().get([] { return std::make_shared<ShareVale>(); });
+}
+
+void ShareVale::distroyInstance() { holder().reset(); }
+
+std::uint64_t ShareVale::loginStyle() const {
+  return static_cast<std::uint64_t>(defaults()->integerForKey(QZSettingsKeys::LoginStyle));
+}
+
+void ShareVale::setLoginStyle(std::uint64_t loginStyle) { writeThrough(QZSettingsKeys::LoginStyle, loginStyle); }
+
+std::string ShareVale::appKey() { return cachedPlistText(appKey_, "QELT_APPKEY"); }
+
+void ShareVale::setAppKey(std::optional<std::string> appKey) {
+  std::lock_guard lock(mutex_);
+  appKey_ = std::move(appKey);
+}
+
+std::string ShareVale::gameID() { return cachedPlistText(gameID_, "QELT_GAMEID"); }
+
+void ShareVale::setGameID(std::optional<std::string> gameID) {
+  std::lock_guard lock(mutex_);
+  gameID_ = std::move(gameID);
+}
+
+std::string ShareVale::appID() { return cachedPlistText(appID_, "QELT_APPID"); }
+
+void ShareVale::setAppID(std::optional<std::string> appID) {
+  std::lock_guard lock(mutex_);
+  appID_ = std::move(appID);
+}
+
+std::string ShareVale::ptbValue() const { return defaults()->stringForKey(QZSettingsKeys::PtbValue); }
+
+void ShareVale::setPtbValue(const std::optional<std::string>& ptbValue) { writeText(QZSettingsKeys::PtbValue, ptbValue); }
+
+std::string ShareVale::chanelid() {
+  {
+    std::lock_guard lock(mutex_);
+    if (chanelid_) return *chanelid_;
+  }
+  auto worked = workOutChanelid();
+  std::lock_guard lock(mutex_);
+  if (!chanelid_) chanelid_ = std::move(worked);
+  return chanelid_.value_or("");
+}
+
+void ShareVale::setChanelid(std::optional<std::string> chanelid) {
+  std::lock_guard lock(mutex_);
+  chanelid_ = std::move(chanelid);
+}
+
+std::optional<std::string> ShareVale::workOutChanelid() const {
+  auto bundle = foundation::Bundle::main();
+  std::optional<std::string> entry;
+  if (auto folder = bundle->pathForResource("Channel", "", "QZAppInfo")) entry = firstChannelEntry(*folder);
+  auto agent = foundation::optionalMemberText(getQZPlist(), "QELT_AGENT");
+  if (entry && !entry->empty()) return withoutBlanksAndLineFeeds(*entry);
+  return agent;
+}
+
+std::string ShareVale::noticeId() const { return defaults()->stringForKey(QZSettingsKeys::NoticeId); }
+
+void ShareVale::setNoticeId(const std::optional<std::string>& noticeId) { writeText(QZSettingsKeys::NoticeId, noticeId); }
+
+std::string ShareVale::phoneType() const {
+  std::lock_guard lock(mutex_);
+  return phoneType_.value_or(kPhoneType);
+}
+
+void ShareVale::setPhoneType(std::optional<std::string> phoneType) {
+  std::lock_guard lock(mutex_);
+  phoneType_ = std::move(phoneType);
+}
+
+std::string ShareVale::version() {
+  {
+    std::lock_guard lock(mutex_);
+    if (version_) return *version_;
+  }
+  auto system = net::DeviceInfo::systemVersion();
+  std::lock_guard lock(mutex_);
+  if (!version_) version_ = std::move(system);
+  return *version_;
+}
+
+void ShareVale::setVersion(std::optional<std::string> version) {
+  std::lock_guard lock(mutex_);
+  version_ = std::move(version);
+}
+
+std::string ShareVale::userName() const { return defaults()->stringForKey(QZSettingsKeys::UserName); }
+
+void ShareVale::setUserName(const std::optional<std::string>& userName) { writeText(QZSettingsKeys::UserName, userName); }
+
+std::string ShareVale::isRz() const { return defaults()->stringForKey(QZSettingsKeys::IsRz); }
+
+void ShareVale::setIsRz(const std::optional<std::string>& isRz) { writeText(QZSettingsKeys::IsRz, isRz); }
+
+std::string ShareVale::sid() const { return defaults()->stringForKey(QZSettingsKeys::Sid); }
+
+void ShareVale::setSid(const std::optional<std::string>& sid) { writeText(QZSettingsKeys::Sid, sid); }
+
+std::string ShareVale::subUserName() const { return defaults()->stringForKey(QZSettingsKeys::SubUserName); }
+
+void ShareVale::setSubUserName(const std::optional<std::string>& subUserName) {
+  writeText(QZSettingsKeys::SubUserName, subUserName);
+}
+
+std::string ShareVale::passWord() const {
+  if (auto stored = QZPasswordStore::passwordForKey(QZSettingsKeys::Password)) return *stored;
+  auto store = defaults();
+  if (!store->hasKey(QZSettingsKeys::Password)) return "";
+  // A password that an earlier version left in the defaults file moves to the keychain and
+  // leaves the file even when the keychain refuses it: it is never kept there in clear.
+  std::string old = store->stringForKey(QZSettingsKeys::Password);
+  if (!QZPasswordStore::setPassword(old, QZSettingsKeys::Password))
+    foundation::log("ShareVale: the stored password could not be moved to the keychain and is dropped");
+  writeThrough(QZSettingsKeys::Password, nullptr);
+  return old;
+}
+
+void ShareVale::setPassWord(const std::optional<std::string>& passWord) {
+  QZPasswordStore::setPassword(passWord, QZSettingsKeys::Password);
+  auto store = defaults();
+  if (store->hasKey(QZSettingsKeys::Password)) writeThrough(QZSettingsKeys::Password, nullptr);
+}
+
+std::int64_t ShareVale::suHomeCount() const { return defaults()->integerForKey(QZSettingsKeys::SuHomeCount); }
+
+void ShareVale::setSuHomeCount(std::int64_t count) { writeThrough(QZSettingsKeys::SuHomeCount, count); }
+
+std::int64_t ShareVale::suGiftCount() const { return defaults()->integerForKey(QZSettingsKeys::SuGiftCount); }
+
+void ShareVale::setSuGiftCount(std::int64_t count) { writeThrough(QZSettingsKeys::SuGiftCount, count); }
+
+std::int64_t ShareVale::suCouponCount() const { return defaults()->integerForKey(QZSettingsKeys::SuCouponCount); }
+
+void ShareVale::setSuCouponCount(std::int64_t count) { writeThrough(QZSettingsKeys::SuCouponCount, count); }
+
+std::string ShareVale::userID() const {
+  std::lock_guard lock(mutex_);
+  return userID_;
+}
+
+void ShareVale::setUserID(std::string userID) {
+  std::lock_guard lock(mutex_);
+  userID_ = std::move(userID);
+}
+
+std::string ShareVale::productName() const {
+  std::lock_guard lock(mutex_);
+  return productName_;
+}
+
+void ShareVale::setProductName(std::string productName) {
+  std::lock_guard lock(mutex_);
+  productName_ = std::move(productName);
+}
+
+std::string ShareVale::productDesc() const {
+  std::lock_guard lock(mutex_);
+  return productDesc_;
+}
+
+void ShareVale::setProductDesc(std::string productDesc) {
+  std::lock_guard lock(mutex_);
+  productDesc_ = std::move(productDesc);
+}
+
+foundation::Value ShareVale::getQZPlist() const {
+  auto plist = foundation::Bundle::main()->propertyList("QZ");
+  if (!plist || !plist->is_object()) return nullptr;
+  return *std::move(plist);
+}
+
+std::string ShareVale::cachedPlistText(std::optional<std::string>& cache, const char* key) {
+  {
+    std::lock_guard lock(mutex_);
+    if (cache) return *cache;
+  }
+  auto read = foundation::optionalMemberText(getQZPlist(), key);
+  std::lock_guard lock(mutex_);
+  if (!cache) cache = std::move(read);
+  return cache.value_or("");
+}
