@@ -1,0 +1,56 @@
+#pragma once
+// The channel API on loopback. Requests go to "<host>/sdkapicoupon/<endpoint>" in one of three
+// body forms: a coded JSON body answered with a coded reply (most endpoints), a coded body
+// answered with gzip-compressed JSON (the two sub-account endpoints), or plain form fields
+// answered with plain JSON (the notice, the Alipay app orders and the user-centre lists). The
+// route of a request is its endpoint ("login/dologin"). Bodies are coded and decoded with the
+// client's own coder and the same key setting.
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "sandbox/ScriptedServer.h"
+
+namespace sandbox {
+
+class ChannelApiServer : public ScriptedServer {
+ public:
+  enum class BodyForm { Coded, GzipReply, Form };
+
+  static constexpr const char* kBasePath = "/sdkapicoupon/";
+
+  // The value of the setting "ChannelHost" that points the clients here: "http://127.0.0.1:<port>".
+  std::string channelHost() const;
+
+  // How an endpoint is spoken to and answers.
+  static BodyForm formOf(const std::string& route);
+
+  // A reply in the form the route answers in.
+  static Reply reply(const std::string& route, const foundation::Value& body, int status = 200);
+  // A coded reply (Base64 without line breaks, as the server sends it).
+  static Reply codedReply(const foundation::Value& body, int status = 200);
+  // A reply that is gzip-compressed JSON only.
+  static Reply gzipReply(const foundation::Value& body, int status = 200);
+
+  // Scripts one reply of the route in its own form.
+  void scriptJson(const std::string& route, const foundation::Value& body, int status = 200);
+
+  // The fields a request carried: its decoded coded body (line breaks in the Base64 skipped),
+  // or its form fields; nothing when a coded body does not decode.
+  static std::optional<foundation::Value> fieldsOf(const RecordedRequest& request);
+  // fieldsOf for each request of the route, in the order received.
+  std::vector<std::optional<foundation::Value>> receivedFields(const std::string& route) const;
+
+  // The stand-in's own answer to an endpoint when nothing is scripted: the reply body made from
+  // the request's decoded fields.
+  using CannedReply = std::function<foundation::Value(const foundation::Value& fields)>;
+  static const std::map<std::string, CannedReply>& cannedReplies();
+
+ protected:
+  std::string routeOf(const RecordedRequest& request) const override;
+  Reply cannedReply(const RecordedRequest& request) override;
+};
+
+}  // namespace sandbox
