@@ -8,7 +8,6 @@
 
 class LoginOut : public QZBaseResponse {
  public:
-
   // "z" status, "b" message.
   static std::shared_ptr<LoginOut> responseWithDic(const foundation::Value& dic);
 };

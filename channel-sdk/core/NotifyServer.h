@@ -1,6 +1,6 @@
 #pragma once
-// A web payment to open: the web payment requests fill `url` and `messge` themselves; the
-// reply reading below is kept for replies of the same shape.
+// A web payment to open. The web payment requests fill `url` and `messge` from their replies
+// themselves; responseWithDic reads a reply that carries them under one-letter keys.
 #include <memory>
 #include <string>
 #include <utility>
@@ -10,6 +10,7 @@
 
 class NotifyServer : public QZBaseResponse {
  public:
+  // The server's message; the web payments fill this one, not the inherited `mesage`.
   const std::string& messge() const { return messge_; }
   void setMessge(std::string messge) { messge_ = std::move(messge); }
   // The payment page to open.
