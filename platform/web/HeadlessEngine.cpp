@@ -2,9 +2,11 @@
 
 #include <glib.h>
 #include <jsc/jsc.h>
+#include <webkit2/webkit2.h>
 
 #include <algorithm>
 #include <functional>
+#include <mutex>
 
 #include "foundation/Log.h"
 #include "web/ScriptText.h"
@@ -105,6 +107,20 @@ foundation::Value addressParts(const std::string& url, const std::string& title)
   return info;
 }
 
+// WebKitGTK's UI side and our in-process JavaScriptCore share one runtime library, and with
+// it one record of which thread is the process's main thread and one run loop per thread.
+// WebKit writes that record when it starts; JavaScriptCore's own API does not. A context
+// made on the main thread before WebKit has started binds the main thread's run loop to a
+// private GLib main context that nobody runs; WebKit later adopts that same run loop, so the
+// answers of its web and network processes are never dispatched and every WebKit page of
+// the process stays blank. Starting WebKit's side first (no display needed) makes the main
+// thread's run loop the default main context's, where GTK and our main loop run.
+void startSharedScriptRuntime() {
+  if (!foundation::RunLoop::isMainThread()) return;  // only the main thread's record matters
+  static std::once_flag once;
+  std::call_once(once, [] { g_type_class_unref(g_type_class_ref(WEBKIT_TYPE_WEB_CONTEXT)); });
+}
+
 }  // namespace
 
 // One loaded page: its script context, the hooks its window calls, and its timers.
@@ -188,6 +204,7 @@ struct HeadlessEngine::Page : std::enable_shared_from_this<Page> {
 };
 
 void HeadlessEngine::Page::install(const std::string& title) {
+  startSharedScriptRuntime();
   context = jsc_context_new();
   jsc_context_push_exception_handler(
       context,

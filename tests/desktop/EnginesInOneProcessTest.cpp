@@ -1,0 +1,55 @@
+// Both web engines in one process: a page on the headless engine (over HTTP, through the
+// process's network session) and, after it, pages on WebKitGTK. CTest runs each test in a
+// process of its own, so the headless page is the first script the process ever runs.
+#include "DesktopTestSupport.h"
+#include "web/PageView.h"
+#include "web/WebTestSupport.h"
+
+namespace {
+
+const std::string kPage =
+    "<html><head><title>Game</title></head><body>"
+    "<script>function SClientToJs(t) { SJsToClient.call(t); }</script></body></html>";
+
+class EnginesInOneProcessTest : public desktoptest::DesktopTest {
+ protected:
+  // A page view of the given engine, loading the page; answers once the load has ended.
+  std::shared_ptr<web::PageView> load(web::Backend backend, ui::View& parent,
+                                      const std::shared_ptr<webtest::LoadRecorder>& loads) {
+    web::setBackend(backend);
+    auto view = std::make_shared<web::PageView>(parent.bounds());
+    web::setBackend(web::Backend::WebKit);
+    view->setDelegate(loads);
+    parent.addSubview(view);
+    view->loadRequest(server.url("/game/"));
+    EXPECT_TRUE(waitFor([&] { return loads->count("finish") + loads->count("fail") > 0; }));
+    return view;
+  }
+
+  webtest::PageServer server{{{"/game/", {kPage, "text/html"}}}};
+};
+
+TEST_F(EnginesInOneProcessTest, WebKitPagesLoadAfterAHeadlessPageHasRun) {
+  auto window = showWindow();
+  auto headlessLoads = std::make_shared<webtest::LoadRecorder>();
+  auto headless = load(web::Backend::Headless, *window, headlessLoads);
+  ASSERT_EQ(headlessLoads->events, (std::vector<std::string>{"start", "finish"}));
+  EXPECT_EQ(headless->title(), "Game");
+  headless->removeFromSuperview();
+
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    auto loads = std::make_shared<webtest::LoadRecorder>();
+    auto view = load(web::Backend::WebKit, *window, loads);
+    ASSERT_EQ(loads->events, (std::vector<std::string>{"start", "finish"}));
+    EXPECT_EQ(view->title(), "Game");
+    auto calls = std::make_shared<webtest::CallRecorder>();
+    view->exportObject("SJsToClient", calls);
+    view->evaluateScript("SClientToJs('after the headless page')");
+    ASSERT_TRUE(waitFor([&] { return calls->size() == 1; }));
+    EXPECT_EQ(calls->texts()[0], "after the headless page");
+    view->removeFromSuperview();
+  }
+}
+
+}  // namespace
