@@ -169,13 +169,17 @@ void ShareVale::setSubUserName(const std::optional<std::string>& subUserName) {
 }
 
 std::string ShareVale::passWord() const {
-  if (auto stored = QZPasswordStore::passwordForKey(QZSettingsKeys::Password)) return *stored;
   auto store = defaults();
+  if (auto stored = QZPasswordStore::passwordForKey(QZSettingsKeys::Password)) {
+    // The keychain's item wins; a copy in clear beside it has no use and does not stay.
+    if (store->hasKey(QZSettingsKeys::Password)) writeThrough(QZSettingsKeys::Password, nullptr);
+    return *stored;
+  }
   if (!store->hasKey(QZSettingsKeys::Password)) return "";
   // A password that an earlier version left in the defaults file moves to the keychain and
   // leaves the file even when the keychain refuses it: it is never kept there in clear.
   std::string old = store->stringForKey(QZSettingsKeys::Password);
-  if (!QZPasswordStore::setPassword(old, QZSettingsKeys::Password))
+  if (!QZPasswordStore::setPassword(old, QZSettingsKeys::Password) && !old.empty())
     foundation::log("ShareVale: the stored password could not be moved to the keychain and is dropped");
   writeThrough(QZSettingsKeys::Password, nullptr);
   return old;
@@ -183,8 +187,7 @@ std::string ShareVale::passWord() const {
 
 void ShareVale::setPassWord(const std::optional<std::string>& passWord) {
   QZPasswordStore::setPassword(passWord, QZSettingsKeys::Password);
-  auto store = defaults();
-  if (store->hasKey(QZSettingsKeys::Password)) writeThrough(QZSettingsKeys::Password, nullptr);
+  if (defaults()->hasKey(QZSettingsKeys::Password)) writeThrough(QZSettingsKeys::Password, nullptr);
 }
 
 std::int64_t ShareVale::suHomeCount() const { return defaults()->integerForKey(QZSettingsKeys::SuHomeCount); }

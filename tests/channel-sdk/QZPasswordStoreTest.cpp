@@ -1,0 +1,160 @@
+// Account passwords in the keychain, and the move of passwords that earlier versions kept in the
+// user defaults.
+#include "channel-sdk/core/QZPasswordStore.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <optional>
+#include <ostream>
+#include <string>
+
+#include "SettingsTestSupport.h"
+#include "channel-sdk/core/QZSettingsKeys.h"
+#include "channel-sdk/core/ShareVale.h"
+#include "foundation/Keychain.h"
+#include "foundation/Log.h"
+#include "foundation/UserDefaults.h"
+#include "support/TestSupport.h"
+
+namespace {
+
+using foundation::Value;
+using settingstest::ChannelSettingsTest;
+
+// The store's items have fixed names, so these tests run only against the private keyring that
+// ./test starts (ORVANTA_KEYRING=1): they must never touch a real desktop keyring.
+class PasswordStoreTest : public ChannelSettingsTest {
+ protected:
+  void SetUp() override {
+    const char* keyring = std::getenv("ORVANTA_KEYRING");
+    if (!keyring || std::string(keyring) != "1") GTEST_SKIP() << "no private test keyring (ORVANTA_KEYRING=1)";
+    if (!foundation::Keychain::isAvailable()) FAIL() << "no secret service answers although the test keyring runs";
+    ChannelSettingsTest::SetUp();
+    removeItems();
+  }
+  void TearDown() override {
+    if (IsSkipped()) return;
+    removeItems();
+    ChannelSettingsTest::TearDown();
+  }
+  static void removeItems() {
+    for (const char* key : {"QZ_pwd", "QZ_accounts/one", "QZ_accounts/two"}) QZPasswordStore::removePasswordForKey(key);
+  }
+  static void storeOldPassword(const std::string& password) {
+    auto defaults = foundation::UserDefaults::standard();
+    defaults->setObject(QZSettingsKeys::Password, password);
+    defaults->synchronize();
+  }
+};
+
+TEST_F(PasswordStoreTest, StoresReplacesAndRemovesByKey) {
+  EXPECT_EQ(QZPasswordStore::passwordForKey("QZ_accounts/one"), std::nullopt);
+  EXPECT_TRUE(QZPasswordStore::setPassword("密码 1", "QZ_accounts/one"));
+  EXPECT_TRUE(QZPasswordStore::setPassword("second", "QZ_accounts/two"));
+  EXPECT_EQ(QZPasswordStore::passwordForKey("QZ_accounts/one"), "密码 1");
+  EXPECT_TRUE(QZPasswordStore::setPassword("replaced", "QZ_accounts/one"));
+  EXPECT_EQ(QZPasswordStore::passwordForKey("QZ_accounts/one"), "replaced");
+  QZPasswordStore::removePasswordForKey("QZ_accounts/one");
+  EXPECT_EQ(QZPasswordStore::passwordForKey("QZ_accounts/one"), std::nullopt);
+  EXPECT_EQ(QZPasswordStore::passwordForKey("QZ_accounts/two"), "second");
+}
+
+TEST_F(PasswordStoreTest, AnEmptyOrMissingPasswordRemovesTheItem) {
+  for (const std::optional<std::string>& nothing : {std::optional<std::string>(""), std::optional<std::string>()}) {
+    ASSERT_TRUE(QZPasswordStore::setPassword("secret", "QZ_pwd"));
+    EXPECT_TRUE(QZPasswordStore::setPassword(nothing, "QZ_pwd"));
+    EXPECT_EQ(QZPasswordStore::passwordForKey("QZ_pwd"), std::nullopt);
+  }
+}
+
+struct EntryCase {
+  const char* name;
+  Value entry;
+  std::optional<std::string> stored;  // the item under "QZ_accounts/one"
+  std::optional<std::string> expected;
+};
+
+void PrintTo(const EntryCase& c, std::ostream* os) { *os << c.name; }
+
+class RememberedEntryTest : public PasswordStoreTest, public testing::WithParamInterface<EntryCase> {};
+
+TEST_P(RememberedEntryTest, PrefersTheKeychainThenTheOldSecondElement) {
+  if (GetParam().stored) ASSERT_TRUE(QZPasswordStore::setPassword(GetParam().stored, "QZ_accounts/one"));
+  EXPECT_EQ(QZPasswordStore::passwordForRememberedEntry(GetParam().entry), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RememberedEntryTest,
+    testing::Values(EntryCase{"NameWithItem", Value::array({"one"}), "kept", "kept"},
+                    EntryCase{"OldEntryWithItem", Value::array({"one", "old"}), "kept", "kept"},
+                    EntryCase{"OldEntryWithoutItem", Value::array({"one", "old"}), std::nullopt, "old"},
+                    EntryCase{"NameWithoutItem", Value::array({"one"}), std::nullopt, std::nullopt},
+                    EntryCase{"EmptyEntry", Value::array(), "kept", std::nullopt},
+                    EntryCase{"NotAList", Value("one"), "kept", std::nullopt}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PasswordStoreTest, AnOldPasswordMovesFromTheDefaultsToTheKeychainOnFirstRead) {
+  storeOldPassword("old secret");
+  EXPECT_EQ(ShareVale::sharedInstance()->passWord(), "old secret");
+  EXPECT_FALSE(defaultsOnDisk().hasKey(QZSettingsKeys::Password));
+  EXPECT_EQ(defaultsFileText().find("old secret"), std::string::npos);
+  EXPECT_EQ(QZPasswordStore::passwordForKey("QZ_pwd"), "old secret");
+
+  ShareVale::distroyInstance();
+  EXPECT_EQ(ShareVale::sharedInstance()->passWord(), "old secret");
+}
+
+TEST_F(PasswordStoreTest, TheKeychainWinsAndAnOldCopyBesideItIsDropped) {
+  ASSERT_TRUE(QZPasswordStore::setPassword("current", "QZ_pwd"));
+  storeOldPassword("stale");
+  EXPECT_EQ(ShareVale::sharedInstance()->passWord(), "current");
+  EXPECT_FALSE(defaultsOnDisk().hasKey(QZSettingsKeys::Password));
+}
+
+TEST_F(PasswordStoreTest, SettingThePasswordWritesOnlyTheKeychain) {
+  storeOldPassword("stale");
+  auto settings = ShareVale::sharedInstance();
+  settings->setPassWord("fresh");
+  EXPECT_EQ(QZPasswordStore::passwordForKey("QZ_pwd"), "fresh");
+  EXPECT_FALSE(defaultsOnDisk().hasKey(QZSettingsKeys::Password));
+  EXPECT_EQ(settings->passWord(), "fresh");
+
+  settings->setPassWord("");
+  EXPECT_EQ(QZPasswordStore::passwordForKey("QZ_pwd"), std::nullopt);
+  EXPECT_EQ(settings->passWord(), "");
+  EXPECT_EQ(defaultsFileText().find("fresh"), std::string::npos);
+}
+
+// Without a secret service nothing can be kept, yet no password is left in clear or logged.
+class PasswordStoreWithoutServiceTest : public ChannelSettingsTest {
+ protected:
+  testsupport::ScopedEnv bus_{"DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/orvanta-bus"};
+};
+
+TEST_F(PasswordStoreWithoutServiceTest, AnOldPasswordIsUsedOnceAndNotLeftInTheDefaults) {
+  auto defaults = foundation::UserDefaults::standard();
+  defaults->setObject(QZSettingsKeys::Password, "hunter2");
+  foundation::LogCapture capture;
+  auto settings = ShareVale::sharedInstance();
+
+  EXPECT_EQ(settings->passWord(), "hunter2");
+  EXPECT_FALSE(defaultsOnDisk().hasKey(QZSettingsKeys::Password));
+  EXPECT_EQ(defaultsFileText().find("hunter2"), std::string::npos);
+  EXPECT_TRUE(capture.contains("could not be moved to the keychain"));
+  EXPECT_FALSE(capture.contains("hunter2"));
+  EXPECT_EQ(settings->passWord(), "");
+
+  settings->setPassWord("hunter3");
+  EXPECT_EQ(settings->passWord(), "");
+  EXPECT_EQ(defaultsFileText().find("hunter3"), std::string::npos);
+  EXPECT_FALSE(capture.contains("hunter3"));
+}
+
+TEST_F(PasswordStoreWithoutServiceTest, RememberedEntriesStillGiveTheirOldPassword) {
+  EXPECT_EQ(QZPasswordStore::passwordForRememberedEntry(Value::array({"one", "old"})), "old");
+  EXPECT_EQ(QZPasswordStore::passwordForRememberedEntry(Value::array({"one"})), std::nullopt);
+  EXPECT_FALSE(QZPasswordStore::setPassword("secret", "QZ_accounts/one"));
+}
+
+}  // namespace
