@@ -1,11 +1,19 @@
 #include "channel-sdk/core/QZPasswordStore.h"
 
+#include <mutex>
+
 #include "foundation/Keychain.h"
 #include "foundation/ValueText.h"
 
 namespace {
 
-constexpr const char* kService = "QZPasswordStore";
+std::mutex serviceMutex;
+std::optional<std::string> serviceForTests;
+
+std::string service() {
+  std::lock_guard lock(serviceMutex);
+  return serviceForTests.value_or("QZPasswordStore");
+}
 
 // The text form of a list element that earlier versions wrote as a text (or, loosely, a number).
 std::optional<std::string> elementText(const foundation::Value& entry, std::size_t index) {
@@ -18,16 +26,16 @@ std::optional<std::string> elementText(const foundation::Value& entry, std::size
 }  // namespace
 
 std::optional<std::string> QZPasswordStore::passwordForKey(const std::string& key) {
-  return foundation::Keychain::password(kService, key);
+  return foundation::Keychain::password(service(), key);
 }
 
 bool QZPasswordStore::setPassword(const std::optional<std::string>& password, const std::string& key) {
-  if (!password || password->empty()) return foundation::Keychain::removePassword(kService, key);
-  return foundation::Keychain::setPassword(kService, key, *password);
+  if (!password || password->empty()) return foundation::Keychain::removePassword(service(), key);
+  return foundation::Keychain::setPassword(service(), key, *password);
 }
 
 void QZPasswordStore::removePasswordForKey(const std::string& key) {
-  foundation::Keychain::removePassword(kService, key);
+  foundation::Keychain::removePassword(service(), key);
 }
 
 std::optional<std::string> QZPasswordStore::passwordForRememberedEntry(const foundation::Value& entry) {
@@ -39,4 +47,9 @@ std::optional<std::string> QZPasswordStore::passwordForRememberedEntry(const fou
 
 std::string QZPasswordStore::rememberedAccountKey(const std::string& userName) {
   return "QZ_accounts/" + userName;
+}
+
+void QZPasswordStore::setServiceForTests(std::optional<std::string> service) {
+  std::lock_guard lock(serviceMutex);
+  serviceForTests = std::move(service);
 }

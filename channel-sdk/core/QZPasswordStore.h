@@ -23,4 +23,8 @@ class QZPasswordStore {
 
   // The key of a remembered account's password.
   static std::string rememberedAccountKey(const std::string& userName);
+
+  // Tests only: items under another service name (nullopt restores the real one), so test
+  // programs running side by side on one keyring never share an item.
+  static void setServiceForTests(std::optional<std::string> service);
 };

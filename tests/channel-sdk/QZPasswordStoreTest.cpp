@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <optional>
 #include <ostream>
@@ -22,24 +24,26 @@ namespace {
 using foundation::Value;
 using settingstest::ChannelSettingsTest;
 
-// The store's items have fixed names, so these tests run only against the private keyring that
-// ./test starts (ORVANTA_KEYRING=1): they must never touch a real desktop keyring.
+// Each test keeps its items under a service of its own: test programs run side by side on one
+// keyring. ./test provides an unlocked keyring (ORVANTA_KEYRING=1); a bare run elsewhere skips.
 class PasswordStoreTest : public ChannelSettingsTest {
  protected:
   void SetUp() override {
-    const char* keyring = std::getenv("ORVANTA_KEYRING");
-    if (!keyring || std::string(keyring) != "1") GTEST_SKIP() << "no private test keyring (ORVANTA_KEYRING=1)";
-    if (!foundation::Keychain::isAvailable()) FAIL() << "no secret service answers although the test keyring runs";
+    if (!foundation::Keychain::isAvailable()) {
+      if (const char* required = std::getenv("ORVANTA_KEYRING"); required && std::string(required) == "1")
+        FAIL() << "no secret service answers although the test services were started";
+      GTEST_SKIP() << "no secret service on this session bus";
+    }
+    const auto* test = testing::UnitTest::GetInstance()->current_test_info();
+    QZPasswordStore::setServiceForTests("orvanta-test-" + std::to_string(getpid()) + "-" + test->test_suite_name() +
+                                        "." + test->name());
     ChannelSettingsTest::SetUp();
-    removeItems();
   }
   void TearDown() override {
     if (IsSkipped()) return;
-    removeItems();
-    ChannelSettingsTest::TearDown();
-  }
-  static void removeItems() {
     for (const char* key : {"QZ_pwd", "QZ_accounts/one", "QZ_accounts/two"}) QZPasswordStore::removePasswordForKey(key);
+    QZPasswordStore::setServiceForTests(std::nullopt);
+    ChannelSettingsTest::TearDown();
   }
   static void storeOldPassword(const std::string& password) {
     auto defaults = foundation::UserDefaults::standard();
