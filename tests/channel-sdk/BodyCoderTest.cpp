@@ -132,10 +132,10 @@ TEST(BodyCoderTest, DecodesZlibFramedBodies) {
   testsupport::ScopedEnv key("ORVANTA_CHANNEL_BODY_CODER_KEY", kFlatKey);
   std::string zlib;
   {
-    // A zlib stream of "x134_84_81_94y", made with zlib's own framing.
+    // The deflate data of a gzip stream of the text, framed as zlib frames it: the header
+    // 78 9C in front, the text's Adler-32 behind.
     std::string text = "x134_84_81_94y";
     std::string raw = foundation::gzipCompress(text).value();
-    // Re-frame: the deflate data is the same; a zlib header and Adler-32 trailer surround it.
     std::string deflate = raw.substr(10, raw.size() - 18);
     unsigned a = 1, b = 0;
     for (unsigned char c : text) {
