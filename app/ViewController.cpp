@@ -9,7 +9,6 @@
 #include "foundation/Bundle.h"
 #include "foundation/DispatchQueue.h"
 #include "foundation/Log.h"
-#include "foundation/RunLoop.h"
 #include "foundation/Settings.h"
 #include "foundation/Text.h"
 #include "foundation/ValueText.h"
@@ -34,15 +33,9 @@ constexpr const char* kPayKeys[] = {"productId",   "productName", "productDesc",
                                     "roleName",    "zoneId",      "zoneName",    "partyName",    "roleLevel",
                                     "roleVipLevel", "balance"};
 
-// Work that must run on the main thread: at once when already there, else the calling thread
-// waits for the main queue to run it.
-void onMainAndWait(const std::function<void()>& work) {
-  if (foundation::RunLoop::isMainThread()) {
-    work();
-  } else {
-    foundation::DispatchQueue::main()->sync(work);
-  }
-}
+// Work that must run on the main thread: at once when already there (the main queue's sync runs
+// inline there), else the calling thread waits for the main queue to run it.
+void onMainAndWait(const std::function<void()>& work) { foundation::DispatchQueue::main()->sync(work); }
 
 // A login a second from now, on the main queue; the hop there follows the page calls' rule.
 void scheduleLogin() {
