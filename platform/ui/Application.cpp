@@ -21,9 +21,14 @@ std::shared_ptr<ApplicationDelegate> Application::delegate() const {
   return delegate_;
 }
 
+// Setters swap under the lock and let the old value go after it: releasing a delegate, an
+// opener or a query may destroy windows, which unlist themselves under the same lock.
 void Application::setDelegate(std::shared_ptr<ApplicationDelegate> delegate) {
-  std::lock_guard lock(mutex_);
-  delegate_ = std::move(delegate);
+  {
+    std::lock_guard lock(mutex_);
+    delegate_.swap(delegate);
+  }
+  delegate = nullptr;  // the old one goes here, outside the lock
 }
 
 // --- life cycle
@@ -181,13 +186,19 @@ bool Application::canOpenURL(const std::string& url) const {
 }
 
 void Application::setURLOpener(URLOpener opener) {
-  std::lock_guard lock(mutex_);
-  opener_ = std::move(opener);
+  {
+    std::lock_guard lock(mutex_);
+    opener_.swap(opener);
+  }
+  opener = nullptr;  // the old one goes here, outside the lock
 }
 
 void Application::setCanOpenURLQuery(URLOpener query) {
-  std::lock_guard lock(mutex_);
-  canOpen_ = std::move(query);
+  {
+    std::lock_guard lock(mutex_);
+    canOpen_.swap(query);
+  }
+  query = nullptr;  // the old one goes here, outside the lock
 }
 
 unsigned Application::supportedInterfaceOrientationsForWindow(Window* window) {

@@ -92,8 +92,11 @@ std::shared_ptr<const TextMeasurer> TextMeasurer::current() {
 }
 
 void TextMeasurer::install(std::shared_ptr<const TextMeasurer> measurer) {
-  std::lock_guard lock(measurerMutex);
-  installedMeasurer() = std::move(measurer);
+  {
+    std::lock_guard lock(measurerMutex);
+    installedMeasurer().swap(measurer);
+  }
+  measurer = nullptr;  // the old one goes outside the lock: its release may measure again
 }
 
 Size PangoTextMeasurer::measure(const std::string& text, const Font& font, double maxWidth, int maxLines) const {

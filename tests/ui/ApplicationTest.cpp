@@ -1,10 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cctype>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "support/ui/UITestSupport.h"
 #include "ui/Application.h"
+#include "ui/TextMeasurer.h"
 #include "ui/ViewController.h"
 #include "ui/Window.h"
 
@@ -157,3 +166,117 @@ TEST(ApplicationURLs, OpeningIsRecordedInTestsAndAnsweredByTheQuery) {
   EXPECT_TRUE(app.canOpenURL("tovuBox://open"));
   EXPECT_FALSE(app.canOpenURL("mqq://x"));
 }
+
+namespace {
+
+// Runs work on this thread while a watchdog waits a generous while for it: a deadlock fails
+// the test and ends the program instead of hanging it (the stuck lock would hang every later
+// test too).
+void runWithoutDeadlock(const std::function<void()>& work, const std::string& what) {
+  std::mutex mutex;
+  std::condition_variable finished;
+  bool done = false;
+  std::thread watchdog([&] {
+    std::unique_lock lock(mutex);
+    if (finished.wait_for(lock, std::chrono::seconds(30), [&] { return done; })) return;
+    ADD_FAILURE() << what << " deadlocked";
+    std::fflush(stdout);
+    std::fflush(stderr);
+    std::_Exit(EXIT_FAILURE);
+  });
+  work();
+  {
+    std::lock_guard lock(mutex);
+    done = true;
+  }
+  finished.notify_one();
+  watchdog.join();
+}
+
+// A screen whose teardown reaches back into the screen layer: its window unlists itself from
+// the application, and it asks for the text measurer.
+struct Screenful {
+  std::shared_ptr<Window> window = std::make_shared<Window>(Rect(0, 0, 100, 100));
+  ~Screenful() {
+    window.reset();
+    (void)TextMeasurer::current();
+    (void)Application::shared().windows();
+  }
+};
+
+struct HoldingDelegate : ApplicationDelegate {
+  std::shared_ptr<Screenful> held;
+};
+
+class HoldingMeasurer : public TextMeasurer {
+ public:
+  explicit HoldingMeasurer(std::shared_ptr<Screenful> held) : held_(std::move(held)) {}
+  Size measure(const std::string& text, const Font& font, double maxWidth, int maxLines) const override {
+    return fixed_.measure(text, font, maxWidth, maxLines);
+  }
+  double lineHeight(const Font& font) const override { return fixed_.lineHeight(font); }
+
+ private:
+  std::shared_ptr<Screenful> held_;
+  FixedTextMeasurer fixed_;
+};
+
+// Something the screen layer keeps until it is replaced: installed holding the last reference
+// to a screen, then replaced, which lets the screen go.
+struct ReplacedPart {
+  const char* name;
+  std::function<void(std::shared_ptr<Screenful>)> install;
+  std::function<void()> replace;
+};
+
+const ReplacedPart kReplacedParts[] = {
+    {"delegate",
+     [](std::shared_ptr<Screenful> held) {
+       auto delegate = std::make_shared<HoldingDelegate>();
+       delegate->held = std::move(held);
+       Application::shared().setDelegate(delegate);
+     },
+     [] { Application::shared().setDelegate(nullptr); }},
+    {"URL opener",
+     [](std::shared_ptr<Screenful> held) {
+       Application::shared().setURLOpener([held](const std::string&) { return true; });
+     },
+     [] { Application::shared().setURLOpener(nullptr); }},
+    {"can-open query",
+     [](std::shared_ptr<Screenful> held) {
+       Application::shared().setCanOpenURLQuery([held](const std::string&) { return true; });
+     },
+     [] { Application::shared().setCanOpenURLQuery(nullptr); }},
+    {"key-window query",
+     [](std::shared_ptr<Screenful> held) {
+       Application::shared().setKeyWindowQuery([held](Application&) { return held->window; });
+     },
+     [] { Application::shared().setKeyWindowQuery(nullptr); }},
+    {"text measurer",
+     [](std::shared_ptr<Screenful> held) { TextMeasurer::install(std::make_shared<HoldingMeasurer>(std::move(held))); },
+     [] { TextMeasurer::install(nullptr); }},
+};
+
+}  // namespace
+
+class ReplacingAPart : public testing::TestWithParam<ReplacedPart> {
+ protected:
+  testsupport::ScopedUIReset reset;
+};
+
+TEST_P(ReplacingAPart, LetsTheOldOneGoOutsideTheLayersLocks) {
+  const ReplacedPart& part = GetParam();
+  auto screen = std::make_shared<Screenful>();
+  Window* window = screen->window.get();
+  part.install(std::move(screen));
+  runWithoutDeadlock(part.replace, std::string("replacing the ") + part.name);
+  for (auto& listed : Application::shared().windows()) EXPECT_NE(listed.get(), window) << "the held screen went";
+}
+
+INSTANTIATE_TEST_SUITE_P(Parts, ReplacingAPart, testing::ValuesIn(kReplacedParts),
+                         [](const testing::TestParamInfo<ReplacedPart>& info) {
+                           std::string name;
+                           for (const char* c = info.param.name; *c; ++c)
+                             if (std::isalnum(static_cast<unsigned char>(*c))) name += *c;
+                           return name;
+                         });
