@@ -1,0 +1,109 @@
+#include "speed-tool/HookClass.h"
+
+#include <cerrno>
+#include <limits>
+#include <mutex>
+
+#include <foundation/ClassRegistry.h>
+#include <foundation/Log.h>
+#include <hook/Rebinder.h>
+
+#include "speed-tool/AccTool.h"
+
+TimeOfDayFunction orig_gettimeofday = nullptr;
+
+namespace {
+
+// One lock for the pair: a reader never sees one thread's half-done update, and the real time
+// is read inside it, so the running calls see the real clock in the order they update the pair.
+std::mutex countersMutex;
+std::uint64_t lastRealMicros = 0;
+std::uint64_t lastScaledMicros = 0;
+
+// The float product as whole microseconds: the fraction dropped, negative (and NaN) as 0,
+// 2^64 or more as the largest value.
+std::uint64_t saturatingMicros(float product) {
+  if (!(product > 0.0f)) return 0;
+  if (product >= 18446744073709551616.0f) return std::numeric_limits<std::uint64_t>::max();
+  return static_cast<std::uint64_t>(product);
+}
+
+int realTime(struct timeval* tv, void* tz) {
+  auto previous = orig_gettimeofday;
+  if (!previous) {
+    errno = ENOSYS;
+    return -1;
+  }
+  return previous(tv, tz);
+}
+
+}  // namespace
+
+int new_gettimeofday(struct timeval* tv, void* tz) noexcept {
+  if (!tv || !AccTool::share()->do_rating()) return realTime(tv, tz);
+
+  try {
+    foundation::log("***** new_gettimeofday *****");
+  } catch (...) {
+    // A line that could not be written must not cost the caller its time.
+  }
+  float rate = AccTool::share()->rate();
+  std::uint64_t reported = 0;
+  int result = 0;
+  {
+    std::lock_guard lock(countersMutex);
+    result = realTime(tv, tz);
+    // Unsigned arithmetic: the same 64-bit value as the signed sum, with no overflow to fear.
+    auto now = static_cast<std::uint64_t>(static_cast<std::int64_t>(tv->tv_sec)) * 1'000'000u +
+               static_cast<std::uint64_t>(static_cast<std::int64_t>(tv->tv_usec));
+    if (lastRealMicros == 0) {
+      lastRealMicros = now;
+      lastScaledMicros = now;
+      return result;  // the baseline call reports the real time
+    }
+    std::uint64_t elapsed = now - lastRealMicros;  // modulo 2^64: a clock set back wraps
+    float product = static_cast<float>(elapsed) * rate;
+    lastRealMicros = now;
+    lastScaledMicros += saturatingMicros(product);
+    reported = lastScaledMicros;
+  }
+  tv->tv_sec = static_cast<time_t>(reported / 1'000'000);
+  tv->tv_usec = static_cast<suseconds_t>(reported % 1'000'000);
+  return result;
+}
+
+ScaledTimeCounters scaledTimeCounters() {
+  std::lock_guard lock(countersMutex);
+  return {lastRealMicros, lastScaledMicros};
+}
+
+void resetScaledTimeCounters() {
+  std::lock_guard lock(countersMutex);
+  lastRealMicros = 0;
+  lastScaledMicros = 0;
+}
+
+void HookClass::load() {
+  // Binds this image's own import of gettimeofday before the rebinding.
+  struct timeval unused {};
+  gettimeofday(&unused, nullptr);
+
+  bool unity = foundation::ClassRegistry::has("UnityAppController");
+  bool eagl = foundation::ClassRegistry::has("EAGLView");
+  bool ccEagl = foundation::ClassRegistry::has("CCEAGLView");
+
+  // A failed rebinding leaves gettimeofday as it is and the tool changes no time.
+  hook::rebindSymbols({{"gettimeofday", reinterpret_cast<void*>(&new_gettimeofday),
+                        reinterpret_cast<void**>(&orig_gettimeofday)}});
+
+  if (eagl || ccEagl)
+    foundation::log("***** cocods2D Game *****");
+  else if (unity)
+    foundation::log("***** U3D Game *****");
+  else
+    foundation::log("***** Not cocods2D/U3D Game *****");
+}
+
+namespace {
+__attribute__((constructor)) void loadHookClassAtStart() { HookClass::load(); }
+}  // namespace

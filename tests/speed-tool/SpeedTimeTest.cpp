@@ -1,0 +1,248 @@
+#include <dlfcn.h>
+#include <sys/time.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdint>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include <foundation/Log.h>
+
+#include "speed-tool/AccTool.h"
+#include "speed-tool/HookClass.h"
+
+namespace {
+
+constexpr std::int64_t kStart = 1'700'000'000LL * 1'000'000;  // the fake clock's first reading
+
+std::atomic<std::int64_t> fakeMicros{kStart};
+std::atomic<std::int64_t> fakeStep{0};  // added on every reading (threads test)
+std::atomic<int> fakeResult{0};
+
+int fakeTime(struct timeval* tv, void*) {
+  auto now = fakeMicros.fetch_add(fakeStep);
+  if (tv) {
+    tv->tv_sec = static_cast<time_t>(now / 1'000'000);
+    tv->tv_usec = static_cast<suseconds_t>(now % 1'000'000);
+  }
+  return fakeResult;
+}
+
+std::int64_t micros(const timeval& tv) { return static_cast<std::int64_t>(tv.tv_sec) * 1'000'000 + tv.tv_usec; }
+
+// The real implementation stands aside for a fake clock, and the tool starts paused with no
+// baseline; everything goes back afterwards.
+class SpeedTimeTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    real_ = orig_gettimeofday;
+    fakeMicros = kStart;
+    fakeStep = 0;
+    fakeResult = 0;
+    resetScaledTimeCounters();
+    tool_->setDo_rating(false);
+    tool_->setRate(1.0f);
+  }
+  void TearDown() override {
+    tool_->setDo_rating(false);
+    tool_->setRate(1.0f);
+    orig_gettimeofday = real_;
+    resetScaledTimeCounters();
+  }
+  void useFakeClock() { orig_gettimeofday = &fakeTime; }
+
+  std::shared_ptr<AccTool> tool_ = AccTool::share();
+  TimeOfDayFunction real_ = nullptr;
+  foundation::LogCapture log_;
+};
+
+TEST_F(SpeedTimeTest, StartUpReboundThisProgramsImport) {
+  ASSERT_NE(orig_gettimeofday, nullptr);
+  EXPECT_NE(reinterpret_cast<void*>(orig_gettimeofday), reinterpret_cast<void*>(&new_gettimeofday));
+  EXPECT_EQ(reinterpret_cast<void*>(&gettimeofday), reinterpret_cast<void*>(&new_gettimeofday));
+}
+
+TEST_F(SpeedTimeTest, PausedQueriesReturnTheRealTimeAndLeaveTheCountersAlone) {
+  useFakeClock();
+  for (std::int64_t advance : {0LL, 1'000'000LL, 5LL}) {
+    fakeMicros += advance;
+    timeval tv{};
+    EXPECT_EQ(gettimeofday(&tv, nullptr), 0);
+    EXPECT_EQ(micros(tv), fakeMicros.load());
+  }
+  EXPECT_EQ(scaledTimeCounters().lastRealMicros, 0u);
+  EXPECT_EQ(scaledTimeCounters().lastScaledMicros, 0u);
+  EXPECT_FALSE(log_.contains("new_gettimeofday"));
+}
+
+// One step: the real clock moves, the panel sets rate and running flag, the game asks for the
+// time; the answer is expected at kStart + expect.
+struct Step {
+  std::int64_t advance;
+  float rate;
+  bool running;
+  std::int64_t expect;
+};
+
+struct FormulaCase {
+  const char* name;
+  std::vector<Step> steps;
+};
+
+TEST_F(SpeedTimeTest, TheSpeedFormula) {
+  const std::vector<FormulaCase> cases = {
+      {"rate 1 reports the real time", {{0, 1, true, 0}, {5'000'000, 1, true, 5'000'000}}},
+      {"rate 10: one real second is ten", {{0, 10, true, 0}, {1'000'000, 10, true, 10'000'000}}},
+      {"rate 0.5 halves", {{0, 0.5f, true, 0}, {4'000'000, 0.5f, true, 2'000'000}}},
+      {"rate 2, a pause, then running again counts the pause at the rate",
+       {{0, 2, true, 0}, {10'000'000, 2, true, 20'000'000}, {30'000'000, 2, false, 40'000'000}, {0, 2, true, 80'000'000}}},
+      {"a new rate applies from the last running call on",
+       {{0, 2, true, 0}, {1'000'000, 2, true, 2'000'000}, {1'000'000, 5, true, 7'000'000}}},
+      {"fractions of a microsecond are dropped on every call",
+       {{0, 1.5f, true, 0}, {16'667, 1.5f, true, 25'000}, {16'667, 1.5f, true, 50'000}}},
+      {"gaps beyond 24 bits round in the float product",
+       {{0, 1, true, 0}, {16'777'216, 1, true, 16'777'216}, {16'777'217, 1, true, 33'554'432}}},
+      {"a clock set back steps one microsecond back, then scaling goes on",
+       {{0, 2, true, 0}, {1'000'000, 2, true, 2'000'000}, {-3'000'000, 2, true, 1'999'999},
+        {1'000'000, 2, true, 3'999'999}}},
+  };
+  useFakeClock();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fakeMicros = kStart;
+    resetScaledTimeCounters();
+    for (std::size_t i = 0; i < c.steps.size(); ++i) {
+      const auto& step = c.steps[i];
+      SCOPED_TRACE("step " + std::to_string(i));
+      fakeMicros += step.advance;
+      tool_->setRate(step.rate);
+      tool_->setDo_rating(step.running);
+      timeval tv{};
+      EXPECT_EQ(gettimeofday(&tv, nullptr), 0);
+      EXPECT_EQ(micros(tv) - kStart, step.expect);
+    }
+  }
+  EXPECT_TRUE(log_.contains("***** new_gettimeofday *****"));
+}
+
+TEST_F(SpeedTimeTest, TheFirstRunningCallSetsTheBaselineAndAResetStartsOver) {
+  useFakeClock();
+  tool_->setRate(3);
+  tool_->setDo_rating(true);
+  timeval tv{};
+  gettimeofday(&tv, nullptr);
+  EXPECT_EQ(scaledTimeCounters().lastRealMicros, static_cast<std::uint64_t>(kStart));
+  EXPECT_EQ(scaledTimeCounters().lastScaledMicros, static_cast<std::uint64_t>(kStart));
+  fakeMicros += 1'000'000;
+  gettimeofday(&tv, nullptr);
+  EXPECT_EQ(micros(tv), kStart + 3'000'000);
+
+  resetScaledTimeCounters();
+  fakeMicros += 1'000'000;
+  gettimeofday(&tv, nullptr);
+  EXPECT_EQ(micros(tv), kStart + 2'000'000) << "after a reset the first running call is real time again";
+}
+
+TEST_F(SpeedTimeTest, ACallWithoutATimeValueOrAFailedReadingPassesThrough) {
+  useFakeClock();
+  tool_->setRate(2);
+  tool_->setDo_rating(true);
+  fakeResult = -1;
+  EXPECT_EQ(new_gettimeofday(nullptr, nullptr), -1);  // the C library declares a time value required
+  EXPECT_EQ(scaledTimeCounters().lastRealMicros, 0u) << "no time value, no baseline";
+  timeval tv{};
+  EXPECT_EQ(gettimeofday(&tv, nullptr), -1) << "the previous implementation's result is returned as it is";
+  fakeResult = 0;
+  fakeMicros += 1'000'000;
+  EXPECT_EQ(gettimeofday(&tv, nullptr), 0);
+  EXPECT_EQ(micros(tv), kStart + 2'000'000);
+}
+
+// Many threads share one pair of counters: every reading is counted once, in the order the
+// readings were taken, so no two answers are equal and each thread's answers only grow.
+TEST_F(SpeedTimeTest, ThreadsAskingAtOnceShareOneConsistentScaledTime) {
+  constexpr int kThreads = 8;
+  constexpr int kCalls = 2000;
+  constexpr std::int64_t kTick = 1000;
+  useFakeClock();
+  fakeStep = kTick;
+  tool_->setRate(2);
+  tool_->setDo_rating(true);
+  std::vector<std::vector<std::int64_t>> seen(kThreads);
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t) {
+    threads.emplace_back([&seen, t] {
+      for (int i = 0; i < kCalls; ++i) {
+        timeval tv{};
+        gettimeofday(&tv, nullptr);
+        seen[t].push_back(micros(tv));
+      }
+    });
+  }
+  for (auto& th : threads) th.join();
+
+  std::vector<std::int64_t> all;
+  for (const auto& s : seen) {
+    EXPECT_TRUE(std::is_sorted(s.begin(), s.end()) && std::adjacent_find(s.begin(), s.end()) == s.end());
+    all.insert(all.end(), s.begin(), s.end());
+  }
+  std::sort(all.begin(), all.end());
+  EXPECT_EQ(std::adjacent_find(all.begin(), all.end()), all.end());
+  const std::int64_t calls = kThreads * kCalls;
+  auto counters = scaledTimeCounters();
+  EXPECT_EQ(counters.lastRealMicros, static_cast<std::uint64_t>(kStart + (calls - 1) * kTick));
+  EXPECT_EQ(counters.lastScaledMicros, static_cast<std::uint64_t>(kStart + (calls - 1) * 2 * kTick));
+  EXPECT_EQ(all.front(), kStart);
+  EXPECT_EQ(all.back(), kStart + (calls - 1) * 2 * kTick);
+}
+
+class LoadedLibraryTest : public SpeedTimeTest {
+ protected:
+  void SetUp() override {
+    SpeedTimeTest::SetUp();
+    handle_ = dlopen(SPEED_PROBE, RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(handle_, nullptr) << dlerror();
+    read_ = reinterpret_cast<int (*)(struct timeval*)>(dlsym(handle_, "speed_probe_time"));
+    address_ = reinterpret_cast<void* (*)()>(dlsym(handle_, "speed_probe_address"));
+    ASSERT_NE(read_, nullptr);
+    ASSERT_NE(address_, nullptr);
+  }
+  void* handle_ = nullptr;
+  int (*read_)(struct timeval*) = nullptr;
+  void* (*address_)() = nullptr;
+};
+
+TEST_F(LoadedLibraryTest, ALibraryOpenedAfterStartUpReadsTheScaledTime) {
+  EXPECT_EQ(address_(), reinterpret_cast<void*>(&new_gettimeofday));
+  useFakeClock();
+  tool_->setRate(3);
+  tool_->setDo_rating(true);
+  timeval tv{};
+  EXPECT_EQ(read_(&tv), 0);
+  EXPECT_EQ(micros(tv), kStart);
+  fakeMicros += 2'000'000;
+  EXPECT_EQ(read_(&tv), 0);
+  EXPECT_EQ(micros(tv), kStart + 6'000'000);
+}
+
+// On the real clock: whatever time passed between two readings, the second answer is the
+// first plus that time times the rate, as the counters record it.
+TEST_F(LoadedLibraryTest, OnTheRealClockTheAnswerIsTheRealElapsedTimeTimesTheRate) {
+  tool_->setRate(1000);
+  tool_->setDo_rating(true);
+  timeval first{}, second{};
+  ASSERT_EQ(read_(&first), 0);
+  auto baseline = scaledTimeCounters();
+  EXPECT_EQ(static_cast<std::uint64_t>(micros(first)), baseline.lastRealMicros);
+  ASSERT_EQ(read_(&second), 0);
+  auto after = scaledTimeCounters();
+  float product = static_cast<float>(after.lastRealMicros - baseline.lastRealMicros) * 1000.0f;
+  EXPECT_EQ(static_cast<std::uint64_t>(micros(second)), baseline.lastScaledMicros + static_cast<std::uint64_t>(product));
+  EXPECT_GE(micros(second), micros(first));
+}
+
+}  // namespace
