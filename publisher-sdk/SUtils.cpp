@@ -13,25 +13,35 @@
 namespace {
 
 std::mutex factoriesMutex;
-SUtils::WebViewFactory& webViewFactory() {
+SUtils::WebViewFactory& installedWebViewFactory() {
   static SUtils::WebViewFactory factory;
   return factory;
 }
-SUtils::CertificationFactory& certificationFactory() {
+SUtils::CertificationFactory& installedCertificationFactory() {
   static SUtils::CertificationFactory factory;
   return factory;
 }
 
 }  // namespace
 
+SUtils::WebViewFactory SUtils::webViewFactory() {
+  std::lock_guard lock(factoriesMutex);
+  return installedWebViewFactory();
+}
+
+SUtils::CertificationFactory SUtils::certificationFactory() {
+  std::lock_guard lock(factoriesMutex);
+  return installedCertificationFactory();
+}
+
 void SUtils::setWebViewFactory(WebViewFactory factory) {
   std::lock_guard lock(factoriesMutex);
-  webViewFactory() = std::move(factory);
+  installedWebViewFactory() = std::move(factory);
 }
 
 void SUtils::setCertificationFactory(CertificationFactory factory) {
   std::lock_guard lock(factoriesMutex);
-  certificationFactory() = std::move(factory);
+  installedCertificationFactory() = std::move(factory);
 }
 
 std::shared_ptr<ui::Image> SUtils::imageFromBundle(const std::string& name) {
@@ -71,11 +81,7 @@ void SUtils::openWebView(const std::string& url, const std::optional<WebViewConf
     request.webViewFrame = config->webViewFrameString ? ui::rectFromString(*config->webViewFrameString) : ui::Rect::null();
   }
   request.delegate = std::move(delegate);
-  WebViewFactory factory;
-  {
-    std::lock_guard lock(factoriesMutex);
-    factory = webViewFactory();
-  }
+  WebViewFactory factory = webViewFactory();
   auto screen = factory ? factory(request) : nullptr;
   if (!screen) {
     SLog::write("the SDK web page is not available");
@@ -85,11 +91,7 @@ void SUtils::openWebView(const std::string& url, const std::optional<WebViewConf
 }
 
 void SUtils::showCertificationViewWithUid(const std::string& uid, std::weak_ptr<SCertificateDelegate> delegate) {
-  CertificationFactory factory;
-  {
-    std::lock_guard lock(factoriesMutex);
-    factory = certificationFactory();
-  }
+  CertificationFactory factory = certificationFactory();
   auto screen = factory ? factory({uid, std::move(delegate)}) : nullptr;
   if (!screen) {
     SLog::write("the real-name form is not available");

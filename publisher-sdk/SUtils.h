@@ -42,6 +42,8 @@ class SUtils {
   // the openers log that the screen is not there and show nothing.
   using WebViewFactory = std::function<std::shared_ptr<ui::ViewController>(const WebViewRequest&)>;
   using CertificationFactory = std::function<std::shared_ptr<ui::ViewController>(const CertificationRequest&)>;
+  static WebViewFactory webViewFactory();
+  static CertificationFactory certificationFactory();
   static void setWebViewFactory(WebViewFactory factory);
   static void setCertificationFactory(CertificationFactory factory);
 

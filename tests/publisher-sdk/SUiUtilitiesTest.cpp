@@ -183,11 +183,14 @@ class SUtilsOpeners : public WithGameWindow {
   void TearDown() override {
     manager_->removeTopWindow();
     manager_->setKeyWindow(nullptr);
-    SUtils::setWebViewFactory(nullptr);
-    SUtils::setCertificationFactory(nullptr);
+    // Later tests find the screens' own factories, as the program does.
+    SUtils::setWebViewFactory(foundWebViewFactory_);
+    SUtils::setCertificationFactory(foundCertificationFactory_);
     WithGameWindow::TearDown();
   }
 
+  const SUtils::WebViewFactory foundWebViewFactory_ = SUtils::webViewFactory();
+  const SUtils::CertificationFactory foundCertificationFactory_ = SUtils::certificationFactory();
   std::shared_ptr<SWindowManager> manager_;
   std::shared_ptr<ui::ViewController> screen_ = std::make_shared<ui::ViewController>();
   std::vector<SUtils::WebViewRequest> webRequests_;
@@ -228,4 +231,11 @@ TEST_F(SUtilsOpeners, WithoutTheScreensNothingOpens) {
   EXPECT_EQ(manager_->window(), nullptr);
   EXPECT_TRUE(log.contains("KDSDK:the SDK web page is not available"));
   EXPECT_TRUE(log.contains("KDSDK:the real-name form is not available"));
+}
+
+// The screens register their openers when the program starts. Run as one program, this comes
+// after the opener tests above, whose stand-ins must leave the screens' own openers behind.
+TEST(SUtilsScreens, HaveTheirOpenersFromStartUp) {
+  EXPECT_TRUE(SUtils::webViewFactory());
+  EXPECT_TRUE(SUtils::certificationFactory());
 }
