@@ -2,12 +2,14 @@
 // Objects that take touches: views, view controllers and windows. A touch that an object does
 // not handle goes up the chain (view -> its controller -> superview ... -> window).
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "ui/Geometry.h"
 
 namespace ui {
 
+class Control;
 class View;
 class Window;
 
@@ -37,6 +39,10 @@ class Responder {
   virtual void touchesMoved(const Touches& touches);
   virtual void touchesEnded(const Touches& touches);
   virtual void touchesCancelled(const Touches& touches);
+
+  // An action named in an interface file ("doGo:"), sent by a control. Answers whether this
+  // object handled it; the file's owner is asked first, then the control's responder chain.
+  virtual bool performAction(const std::string& /*action*/, Control& /*sender*/) { return false; }
 };
 
 }  // namespace ui

@@ -256,9 +256,26 @@ void View::layoutIfNeeded() {
   if (needsLayout_) {
     needsLayout_ = false;
     if (controller_) controller_->viewWillLayoutSubviews();
+    if (!constraints_.empty() || stackAxis_ != StackAxis::None) applyConstraints(*this);
     layoutSubviews();
   }
   for (auto& sub : std::vector<std::shared_ptr<View>>(subviews_)) sub->layoutIfNeeded();
+}
+
+void View::addConstraint(std::shared_ptr<LayoutConstraint> constraint) {
+  if (!constraint) return;
+  constraints_.push_back(std::move(constraint));
+  setNeedsLayout();
+}
+
+void View::removeConstraint(const LayoutConstraint* constraint) {
+  std::erase_if(constraints_, [&](const auto& c) { return c.get() == constraint; });
+  setNeedsLayout();
+}
+
+void View::setStackAxis(StackAxis axis) {
+  stackAxis_ = axis;
+  setNeedsLayout();
 }
 
 EdgeInsets View::safeAreaInsets() const {

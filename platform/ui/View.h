@@ -11,6 +11,8 @@
 
 #include "ui/Color.h"
 #include "ui/Geometry.h"
+#include "ui/LayoutConstraint.h"
+#include "ui/Outlets.h"
 #include "ui/Responder.h"
 
 namespace ui {
@@ -131,6 +133,12 @@ class View : public Responder, public std::enable_shared_from_this<View> {
   virtual void layoutSubviews() {}
   void setNeedsLayout() { needsLayout_ = true; }
   void layoutIfNeeded();
+  // Constraints placing the subviews (see LayoutConstraint); the next layout pass applies them.
+  const std::vector<std::shared_ptr<LayoutConstraint>>& constraints() const { return constraints_; }
+  void addConstraint(std::shared_ptr<LayoutConstraint> constraint);
+  void removeConstraint(const LayoutConstraint* constraint);
+  StackAxis stackAxis() const { return stackAxis_; }
+  void setStackAxis(StackAxis axis);
   // The insets of the screen's unsafe edges for this view (those of its window).
   virtual EdgeInsets safeAreaInsets() const;
 
@@ -141,6 +149,13 @@ class View : public Responder, public std::enable_shared_from_this<View> {
   // A view whose content another component shows natively (a web view the desktop
   // presenter embeds): the renderer still draws its background and subviews.
   virtual bool isNativeHost() const { return false; }
+
+  // --- interface files
+  // The outlets of the interface file this view is the top-level object of (empty otherwise).
+  const Outlets& outlets() const { return outlets_ ? *outlets_ : Outlets::none(); }
+  void setOutlets(std::shared_ptr<const Outlets> outlets) { outlets_ = std::move(outlets); }
+  // Called once an interface file has made this view, with its tree, outlets and actions bound.
+  virtual void awakeFromNib() {}
 
   // Called after a view moved to another window or superview (default: nothing).
   virtual void didMoveToWindow() {}
@@ -188,6 +203,9 @@ class View : public Responder, public std::enable_shared_from_this<View> {
   std::weak_ptr<View> superview_;
   std::vector<std::shared_ptr<View>> subviews_;
   ViewController* controller_ = nullptr;
+  std::vector<std::shared_ptr<LayoutConstraint>> constraints_;
+  StackAxis stackAxis_ = StackAxis::None;
+  std::shared_ptr<const Outlets> outlets_;
 };
 
 }  // namespace ui

@@ -4,6 +4,8 @@
 
 #include <foundation/DispatchQueue.h>
 
+#include "ui/InterfaceFile.h"
+#include "ui/NavigationController.h"
 #include "ui/Window.h"
 
 namespace ui {
@@ -37,7 +39,32 @@ void ViewController::setView(std::shared_ptr<View> view) {
   }
 }
 
-void ViewController::loadView() { setView(std::make_shared<View>(Screen::main()->bounds())); }
+void ViewController::loadView() {
+  if (storyboard_) {
+    if (auto v = storyboard_->loadSceneView(sceneIdentifier_, *this)) {
+      setView(std::move(v));
+      return;
+    }
+  }
+  setView(std::make_shared<View>(Screen::main()->bounds()));
+}
+
+void ViewController::setStoryboardScene(std::shared_ptr<const InterfaceFile> storyboard, std::string identifier) {
+  storyboard_ = std::move(storyboard);
+  sceneIdentifier_ = std::move(identifier);
+}
+
+std::shared_ptr<NavigationController> ViewController::navigationController() const {
+  for (auto c = parentViewController(); c; c = c->parentViewController()) {
+    if (auto nav = std::dynamic_pointer_cast<NavigationController>(c)) return nav;
+  }
+  return nullptr;
+}
+
+const std::shared_ptr<NavigationItem>& ViewController::navigationItem() {
+  if (!navigationItem_) navigationItem_ = std::make_shared<NavigationItem>();
+  return navigationItem_;
+}
 
 Responder* ViewController::nextResponder() const { return view_ ? view_->superview().get() : nullptr; }
 
@@ -50,7 +77,7 @@ void ViewController::beginAppearanceTransition(bool appearing, bool animated) {
   animatedTransition_ = animated;
   if (appearing) viewWillAppear(animated);
   else viewWillDisappear(animated);
-  for (auto& child : std::vector(children_)) child->beginAppearanceTransition(appearing, animated);
+  for (auto& child : appearanceChildren()) child->beginAppearanceTransition(appearing, animated);
 }
 
 void ViewController::endAppearanceTransition() {
@@ -60,7 +87,7 @@ void ViewController::endAppearanceTransition() {
   visible_ = appearing;
   if (appearing) viewDidAppear(animatedTransition_);
   else viewDidDisappear(animatedTransition_);
-  for (auto& child : std::vector(children_)) child->endAppearanceTransition();
+  for (auto& child : appearanceChildren()) child->endAppearanceTransition();
 }
 
 // --- presentation

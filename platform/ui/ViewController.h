@@ -12,6 +12,10 @@
 
 namespace ui {
 
+class InterfaceFile;
+class NavigationController;
+class NavigationItem;
+
 enum RectEdge : unsigned { RectEdgeNone = 0, RectEdgeTop = 1, RectEdgeLeft = 2, RectEdgeBottom = 4, RectEdgeRight = 8, RectEdgeAll = 15 };
 enum class ModalPresentationStyle { FullScreen, PageSheet, FormSheet, CurrentContext, Custom, OverFullScreen, OverCurrentContext };
 enum class ModalTransitionStyle { CoverVertical, FlipHorizontal, CrossDissolve };
@@ -27,7 +31,8 @@ class ViewController : public Responder, public std::enable_shared_from_this<Vie
   // Replaces the root view (in place, when the old one is in a window).
   void setView(std::shared_ptr<View> view);
 
-  // Makes the root view; the default is a plain view of the screen's bounds.
+  // Makes the root view: the scene's view tree for a screen made from a storyboard (its
+  // outlets bound), otherwise a plain view of the screen's bounds.
   virtual void loadView();
   virtual void viewDidLoad() {}
   virtual void viewWillAppear(bool /*animated*/) {}
@@ -60,6 +65,23 @@ class ViewController : public Responder, public std::enable_shared_from_this<Vie
   std::shared_ptr<ViewController> presentedViewController() const { return presented_; }
   std::shared_ptr<ViewController> presentingViewController() const { return presenting_.lock(); }
 
+  // --- interface files
+  // The storyboard and scene identifier this screen was made from (null when made in code).
+  const std::shared_ptr<const InterfaceFile>& storyboard() const { return storyboard_; }
+  const std::string& storyboardIdentifier() const { return sceneIdentifier_; }
+  void setStoryboardScene(std::shared_ptr<const InterfaceFile> storyboard, std::string identifier);
+  // The outlets of the scene, bound when the view loads.
+  const Outlets& outlets() const { return outlets_ ? *outlets_ : Outlets::none(); }
+  void setOutlets(std::shared_ptr<const Outlets> outlets) { outlets_ = std::move(outlets); }
+  // Called when a storyboard has made this screen, before its view loads.
+  virtual void awakeFromNib() {}
+
+  // --- navigation
+  // The navigation screen whose stack holds this screen, or nullptr.
+  std::shared_ptr<NavigationController> navigationController() const;
+  // The title and bar items the navigation bar shows for this screen, made on first use.
+  const std::shared_ptr<NavigationItem>& navigationItem();
+
   // --- child screens
   void addChildViewController(const std::shared_ptr<ViewController>& child);
   void removeFromParentViewController();
@@ -76,6 +98,10 @@ class ViewController : public Responder, public std::enable_shared_from_this<Vie
 
   static constexpr double kTransitionDuration = 0.3;
 
+ protected:
+  // The children that hear this screen's appearance events (all of them by default).
+  virtual std::vector<std::shared_ptr<ViewController>> appearanceChildren() const { return children_; }
+
  private:
   std::shared_ptr<View> view_;
   std::string title_;
@@ -88,6 +114,10 @@ class ViewController : public Responder, public std::enable_shared_from_this<Vie
   bool visible_ = false;
   int transition_ = 0;  // 0 none, 1 appearing, -1 disappearing
   bool animatedTransition_ = false;
+  std::shared_ptr<const InterfaceFile> storyboard_;
+  std::string sceneIdentifier_;
+  std::shared_ptr<const Outlets> outlets_;
+  std::shared_ptr<NavigationItem> navigationItem_;
 };
 
 }  // namespace ui

@@ -75,6 +75,76 @@ testing::AssertionResult tap(const std::shared_ptr<ui::View>& view) {
   return testing::AssertionSuccess();
 }
 
+testing::AssertionResult pan(const std::shared_ptr<ui::View>& view, ui::Point from, ui::Point to, int steps) {
+  if (!view) return testing::AssertionFailure() << "no view to pan";
+  steps = std::max(1, steps);
+  auto at = [&](int i) {
+    const double f = static_cast<double>(i) / steps;
+    return ui::Point{from.x + (to.x - from.x) * f, from.y + (to.y - from.y) * f};
+  };
+  auto window = view->window();
+  if (window && !window->isHidden()) {
+    window->layoutIfNeeded();
+    auto onScreen = [&](ui::Point p) {
+      const ui::Point w = view->convertPointToView(p, nullptr);
+      return ui::Point{w.x + window->frame().minX(), w.y + window->frame().minY()};
+    };
+    const ui::Point start = onScreen(from);
+    auto hit = window->hitTest({start.x - window->frame().minX(), start.y - window->frame().minY()});
+    if (!hit || !hit->isDescendantOf(view.get())) {
+      return testing::AssertionFailure() << "a pan on " << describeView(*view) << " starts on "
+                                         << (hit ? describeView(*hit) : std::string("nothing"));
+    }
+    // The finger's path is fixed on the screen before it moves: a view that scrolls under it
+    // must not bend the path.
+    std::vector<ui::Point> path;
+    for (int i = 1; i <= steps; ++i) path.push_back(onScreen(at(i)));
+    auto& app = ui::Application::shared();
+    app.sendTouch(ui::Touch::Phase::Began, start);
+    for (const auto& p : path) app.sendTouch(ui::Touch::Phase::Moved, p);
+    app.sendTouch(ui::Touch::Phase::Ended, path.back());
+    return testing::AssertionSuccess();
+  }
+  // A view in no window gets the touches directly.
+  if (view->isHidden()) return testing::AssertionFailure() << describeView(*view) << " is hidden";
+  ui::Touch touch;
+  touch.view = view;
+  const ui::Point origin = view->convertPointToView(from, nullptr);
+  touch.windowLocation = origin;
+  auto send = [&](ui::Touch::Phase phase, ui::Point p) {
+    touch.previousWindowLocation = touch.windowLocation;
+    touch.phase = phase;
+    touch.windowLocation = {origin.x + p.x - from.x, origin.y + p.y - from.y};
+    const ui::Touches touches{touch};
+    switch (phase) {
+      case ui::Touch::Phase::Began: view->touchesBegan(touches); break;
+      case ui::Touch::Phase::Moved: view->touchesMoved(touches); break;
+      default: view->touchesEnded(touches); break;
+    }
+  };
+  send(ui::Touch::Phase::Began, from);
+  for (int i = 1; i <= steps; ++i) send(ui::Touch::Phase::Moved, at(i));
+  send(ui::Touch::Phase::Ended, to);
+  return testing::AssertionSuccess();
+}
+
+testing::AssertionResult selectRow(const std::shared_ptr<ui::TableView>& table, int section, int row) {
+  if (!table) return testing::AssertionFailure() << "no table";
+  table->layoutIfNeeded();
+  auto cell = table->cellForRowAtIndexPath({section, row});
+  if (!cell) {
+    return testing::AssertionFailure() << "the table has no row " << row << " in section " << section;
+  }
+  // Scroll the row into view, as a player would before tapping it.
+  const ui::Rect r = table->rectForRowAtIndexPath({section, row});
+  const ui::Rect b = table->bounds();
+  if (r.minY() < b.minY() || r.maxY() > b.maxY()) {
+    const double y = std::clamp(r.minY(), 0.0, std::max(0.0, table->contentSize().height - b.height()));
+    table->setContentOffset({table->contentOffset().x, y});
+  }
+  return tap(cell);
+}
+
 std::size_t type(const std::shared_ptr<ui::TextField>& field, const std::string& text) {
   if (!field) return 0;
   if (field->window() && !field->isEditing()) field->becomeFirstResponder();

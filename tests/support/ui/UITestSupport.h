@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "ui/AlertView.h"
+#include "ui/TableView.h"
 #include "ui/TextField.h"
 #include "ui/View.h"
 
@@ -18,6 +19,14 @@ namespace testsupport {
 // something else (a mask, a hidden or disabled view) would take it; a view in no window gets
 // the touches directly.
 testing::AssertionResult tap(const std::shared_ptr<ui::View>& view);
+
+// Drags a finger across the view from one point to another (both in the view's own
+// coordinates) in steps, through the window's touch path when the view is on screen.
+testing::AssertionResult pan(const std::shared_ptr<ui::View>& view, ui::Point from, ui::Point to, int steps = 10);
+
+// Taps the row as a player would (scrolling it into view first); fails when there is no such
+// row or its cell cannot be tapped.
+testing::AssertionResult selectRow(const std::shared_ptr<ui::TableView>& table, int section, int row);
 
 // Begins editing (when the field is in a window) and types the text one character at a time
 // through the delegate; answers how many characters the field took.

@@ -1,0 +1,251 @@
+#include <gtest/gtest.h>
+
+#include <foundation/ClassRegistry.h>
+#include <foundation/Files.h>
+
+#include "support/TestSupport.h"
+#include "support/ui/UITestSupport.h"
+#include "ui/Button.h"
+#include "ui/ImageView.h"
+#include "ui/InterfaceFile.h"
+#include "ui/Label.h"
+#include "ui/TableView.h"
+
+using namespace ui;
+
+namespace {
+
+std::shared_ptr<InterfaceFile> parsed(const std::string& text, const std::filesystem::path& dir = {}) {
+  std::string error;
+  auto file = InterfaceFile::parse(text, dir, &error);
+  EXPECT_TRUE(file) << error;
+  return file;
+}
+
+// A form of three rows stacked in a panel; the middle row's height is a named constraint.
+const char* kForm = R"({
+  "kind": "nib",
+  "objects": [{
+    "class": "View", "frame": [0, 0, 300, 200], "backgroundColor": "#ff000080",
+    "subviews": [
+      {"class": "View", "outlet": "panel", "frame": [10, 0, 280, 0], "stack": "vertical",
+       "constraints": [{"attribute": "top", "constant": 20}, {"attribute": "bottom", "constant": 10},
+                       {"attribute": "left", "constant": 10}, {"attribute": "right", "constant": 10}],
+       "subviews": [
+         {"class": "Label", "outlet": "title", "frame": [0, 0, 280, 30], "text": "Hello",
+          "font": {"size": 20, "bold": true}, "textColor": [0, 0, 1], "textAlignment": "center"},
+         {"class": "View", "outlet": "row", "frame": [0, 0, 280, 40], "clipsToBounds": true,
+          "constraints": [{"name": "rowH", "attribute": "height", "constant": 40},
+                          {"name": "rowGap", "attribute": "top", "constant": 5}]},
+         {"class": "Button", "outlet": "go", "frame": [0, 0, 100, 44], "tag": 7,
+          "title": {"normal": "Go", "selected": "Stop"}, "titleColor": "#000000",
+          "actions": [{"event": "touchUpInside", "action": "doGo:"}]}
+       ]}
+    ]
+  }]
+})";
+
+}  // namespace
+
+TEST(InterfaceFile, ANibBindsOutletsAndProperties) {
+  testsupport::ScopedUIReset reset;
+  auto root = parsed(kForm)->instantiateLastView();
+  ASSERT_TRUE(root);
+  const Outlets& outlets = root->outlets();
+  auto title = outlets.view<Label>("title");
+  ASSERT_TRUE(title);
+  EXPECT_EQ(title->text(), "Hello");
+  EXPECT_EQ(title->textAlignment(), TextAlignment::Center);
+  EXPECT_EQ(title->textColor(), Color(0, 0, 1));
+  EXPECT_DOUBLE_EQ(title->font().pointSize(), 20);
+  auto go = outlets.view<Button>("go");
+  ASSERT_TRUE(go);
+  EXPECT_EQ(go->tag(), 7);
+  EXPECT_EQ(go->titleForState(ControlStateSelected), "Stop");
+  EXPECT_EQ(*root->backgroundColor(), Color::fromRGB255(255, 0, 0, 128 / 255.0));
+  EXPECT_EQ(outlets.view<Label>("go"), nullptr) << "an outlet of another class answers nothing";
+  EXPECT_EQ(outlets.view("missing"), nullptr);
+  EXPECT_EQ(testsupport::findViewByOutlet(root, "row"), outlets.view("row"));
+}
+
+TEST(InterfaceFile, ConstraintsStackAndAnchorAndMoveWithTheirConstants) {
+  testsupport::ScopedUIReset reset;
+  auto root = parsed(kForm)->instantiateLastView();
+  ASSERT_TRUE(root);
+  root->layoutIfNeeded();
+  auto panel = root->outlets().view("panel");
+  auto row = root->outlets().view("row");
+  auto go = root->outlets().view("go");
+  EXPECT_EQ(panel->frame(), Rect(10, 20, 280, 170)) << "anchored on all four sides";
+  EXPECT_EQ(row->frame(), Rect(0, 35, 280, 40));
+  EXPECT_EQ(go->frame(), Rect(0, 75, 100, 44));
+
+  auto rowH = root->outlets().constraint("rowH");
+  ASSERT_TRUE(rowH);
+  rowH->setConstant(0);
+  root->layoutIfNeeded();
+  EXPECT_EQ(row->frame(), Rect(0, 35, 280, 0));
+  EXPECT_EQ(go->frame(), Rect(0, 35, 100, 44)) << "the rows under a closed row move up";
+
+  root->outlets().constraint("rowGap")->setConstant(15);
+  root->layoutIfNeeded();
+  EXPECT_EQ(go->frame(), Rect(0, 45, 100, 44));
+}
+
+TEST(InterfaceFile, EachInstanceIsNewAndAwakesOnce) {
+  testsupport::ScopedUIReset reset;
+  struct Card : View {
+    int awakenings = 0;
+    void awakeFromNib() override { ++awakenings; }
+  };
+  foundation::ClassRegistry::add<View>("TestCard", [] { return std::make_shared<Card>(); });
+  auto file = parsed(R"({"kind": "nib", "objects": [{"class": "TestCard", "frame": [0, 0, 10, 10]}]})");
+  auto a = std::dynamic_pointer_cast<Card>(file->instantiateLastView());
+  auto b = std::dynamic_pointer_cast<Card>(file->instantiateLastView());
+  foundation::ClassRegistry::remove("TestCard");
+  ASSERT_TRUE(a && b);
+  EXPECT_NE(a, b);
+  EXPECT_EQ(a->awakenings, 1);
+}
+
+namespace {
+
+class Owner : public ViewController, public TableViewDataSource, public TableViewDelegate {
+ public:
+  std::vector<std::string> actions;
+  bool performAction(const std::string& action, Control&) override {
+    actions.push_back(action);
+    return true;
+  }
+  int tableViewNumberOfRowsInSection(TableView&, int) override { return 2; }
+  std::shared_ptr<TableViewCell> tableViewCellForRowAtIndexPath(TableView&, const IndexPath&) override {
+    return std::make_shared<TableViewCell>();
+  }
+};
+
+const char* kStoryboard = R"({
+  "kind": "storyboard",
+  "initial": "Main",
+  "scenes": {
+    "Main": {"class": "TestOwner", "title": "Pay", "view": {
+      "class": "View", "backgroundColor": "#ffffff",
+      "subviews": [
+        {"class": "Button", "outlet": "payBtn", "frame": [0, 0, 100, 40], "title": "Pay",
+         "actions": [{"action": "doPay"}]},
+        {"class": "TableView", "outlet": "tableView", "frame": [0, 40, 320, 200], "rowHeight": 50,
+         "dataSource": "owner", "delegate": "owner"}
+      ]}},
+    "Plain": {"view": {"class": "View", "subviews": [{"class": "Label", "outlet": "l", "text": "x"}]}}
+  }
+})";
+
+}  // namespace
+
+TEST(InterfaceFile, AStoryboardMakesScreensByClassAndWiresActionsAndTables) {
+  testsupport::ScopedUIReset reset;
+  foundation::ClassRegistry::add<ViewController>("TestOwner", [] { return std::make_shared<Owner>(); });
+  auto file = parsed(kStoryboard);
+  auto screen = std::dynamic_pointer_cast<Owner>(file->instantiateInitialViewController());
+  foundation::ClassRegistry::remove("TestOwner");
+  ASSERT_TRUE(screen);
+  EXPECT_EQ(screen->title(), "Pay");
+  EXPECT_FALSE(screen->isViewLoaded());
+  EXPECT_EQ(screen->view()->frame(), Screen::main()->bounds());
+  auto pay = screen->outlets().view<Button>("payBtn");
+  ASSERT_TRUE(pay);
+  EXPECT_TRUE(testsupport::tap(pay));
+  EXPECT_EQ(screen->actions, std::vector<std::string>{"doPay"});
+  auto table = screen->outlets().view<TableView>("tableView");
+  ASSERT_TRUE(table);
+  EXPECT_EQ(table->dataSource().get(), static_cast<TableViewDataSource*>(screen.get()));
+  table->reloadData();
+  EXPECT_EQ(table->numberOfRowsInSection(0), 2);
+  EXPECT_EQ(table->rectForRowAtIndexPath({0, 1}), Rect(0, 50, 320, 50));
+
+  auto plain = file->instantiateViewController("Plain");
+  ASSERT_TRUE(plain);
+  EXPECT_EQ(typeid(*plain), typeid(ViewController)) << "a scene without a class gets the plain screen";
+  EXPECT_EQ(plain->outlets().view("l"), nullptr) << "outlets are bound when the view loads";
+  plain->view();
+  auto label = plain->outlets().view<Label>("l");
+  ASSERT_TRUE(label);
+  EXPECT_EQ(label->text(), "x");
+  EXPECT_EQ(file->instantiateViewController("Nope"), nullptr);
+  EXPECT_EQ(file->identifiers(), (std::vector<std::string>{"Main", "Plain"}));
+}
+
+TEST(InterfaceFile, ActionsWithoutAnOwnerGoUpTheResponderChain) {
+  testsupport::ScopedUIReset reset;
+  struct Cell : TableViewCell {
+    int clicks = 0;
+    bool performAction(const std::string& action, Control&) override {
+      if (action != "btnClick") return false;
+      ++clicks;
+      return true;
+    }
+  };
+  foundation::ClassRegistry::add<View>("TestCell", [] { return std::make_shared<Cell>(); });
+  auto file = parsed(R"({"kind": "nib", "objects": [{"class": "TestCell", "frame": [0, 0, 320, 50],
+    "subviews": [{"class": "Button", "outlet": "btn", "frame": [0, 0, 80, 40], "actions": [{"action": "btnClick"}]}]}]})");
+  auto cell = std::dynamic_pointer_cast<Cell>(file->instantiateLastView());
+  foundation::ClassRegistry::remove("TestCell");
+  ASSERT_TRUE(cell);
+  auto btn = cell->outlets().view<Button>("btn");
+  ASSERT_TRUE(btn);
+  EXPECT_TRUE(btn->isDescendantOf(cell->contentView().get())) << "a cell's views go into its content view";
+  EXPECT_TRUE(testsupport::tap(btn));
+  EXPECT_EQ(cell->clicks, 1);
+}
+
+TEST(InterfaceFile, ImagesAreFoundByNameNextToTheFile) {
+  testsupport::ScopedUIReset reset;
+  testsupport::TempDir dir;
+  ASSERT_TRUE(Image::filled(Color::white(), {4, 4})->writePng(dir.path() / "logo@2x.png"));
+  auto file = parsed(R"({"kind": "nib", "objects": [{"class": "ImageView", "image": "logo"}]})", dir.path());
+  auto view = std::dynamic_pointer_cast<ImageView>(file->instantiateLastView());
+  ASSERT_TRUE(view);
+  EXPECT_TRUE(view->image());
+  EXPECT_EQ(file->imageNamed("../logo"), nullptr);
+}
+
+TEST(InterfaceFile, FilesAreFoundByNameInsideTheirDirectoryOnly) {
+  testsupport::TempDir dir;
+  ASSERT_TRUE(foundation::writeFileAtomically(dir.path() / "Cell.json", R"({"kind": "nib", "objects": []})"));
+  std::string error;
+  EXPECT_TRUE(InterfaceFile::named("Cell", dir.path(), &error)) << error;
+  EXPECT_FALSE(InterfaceFile::named("Missing", dir.path(), &error));
+  EXPECT_NE(error.find("cannot read"), std::string::npos);
+  EXPECT_FALSE(InterfaceFile::named("../Cell", dir.path(), &error));
+}
+
+struct BadFile {
+  const char* text;
+  bool parses;  // malformed at the top (parse fails) or inside a view (instantiation fails)
+};
+
+class InterfaceFileErrors : public testing::TestWithParam<BadFile> {};
+
+TEST_P(InterfaceFileErrors, AreReportedNotCrashed) {
+  testsupport::ScopedUIReset reset;
+  std::string error;
+  auto file = InterfaceFile::parse(GetParam().text, {}, &error);
+  if (!GetParam().parses) {
+    EXPECT_FALSE(file);
+    EXPECT_FALSE(error.empty());
+    return;
+  }
+  ASSERT_TRUE(file) << error;
+  EXPECT_TRUE(file->instantiate().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, InterfaceFileErrors,
+    testing::Values(BadFile{"not json", false}, BadFile{"[]", false}, BadFile{R"({"kind": "xib"})", false},
+                    BadFile{R"({"kind": "nib"})", false}, BadFile{R"({"kind": "storyboard", "scenes": []})", false},
+                    BadFile{R"({"kind": "nib", "objects": [{"class": "NoSuchView"}]})", true},
+                    BadFile{R"({"kind": "nib", "objects": [{"frame": [1, 2]}]})", true},
+                    BadFile{R"({"kind": "nib", "objects": [{"backgroundColor": "#12"}]})", true},
+                    BadFile{R"({"kind": "nib", "objects": [{"class": "Label", "text": 5}]})", true},
+                    BadFile{R"({"kind": "nib", "objects": [{"subviews": [{"constraints": [{"attribute": "middle"}]}]}]})", true},
+                    BadFile{R"({"kind": "nib", "objects": [{"class": "ImageView", "image": "nothing"}]})", true},
+                    BadFile{R"({"kind": "nib", "objects": [{"class": "TableView", "dataSource": "owner"}]})", true}));
