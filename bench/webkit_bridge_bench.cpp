@@ -6,32 +6,16 @@
 #include <benchmark/benchmark.h>
 #include <webkit2/webkit2.h>
 
-#include <atomic>
 #include <chrono>
-#include <memory>
 
+#include "PageViewRoundTrip.h"
 #include "desktop/MainLoop.h"
-#include "foundation/RunLoop.h"
-#include "web/Backend.h"
-#include "web/PageView.h"
 
 namespace {
 
-const char* kPage = "<html><body><script>function SClientToJs(t) { SJsToClient.call(t); }</script></body></html>";
 const char* kRawPage =
     "<html><body><script>function SClientToJs(t) { window.webkit.messageHandlers.raw.postMessage(t); }"
     "</script></body></html>";
-// The message as the host sends it: escaped for a script string in single quotes.
-const std::string kMessage = "{\"action\":\"3\",\"param\":{\"userId\":\"10001\",\"token\":\"abc\\'def\"}}";
-
-class Answer : public web::ScriptObject {
- public:
-  std::atomic<int> count{0};
-  void call(const std::optional<std::string>&) override {
-    ++count;
-    foundation::RunLoop::main()->post([] {});  // wakes the main loop, as a hop to main would
-  }
-};
 
 bool haveDisplay(benchmark::State& state) {
   if (gtk_init_check(nullptr, nullptr)) return true;
@@ -41,25 +25,8 @@ bool haveDisplay(benchmark::State& state) {
 
 void BM_PageViewRoundTrip(benchmark::State& state) {
   if (!haveDisplay(state)) return;
-  web::setBackend(web::Backend::WebKit);
   desktop::MainLoop::attach();
-  struct Loads : web::PageViewDelegate {
-    int finished = 0;
-    void webViewDidFinishLoad(web::PageView&) override { ++finished; }
-  };
-  auto loads = std::make_shared<Loads>();
-  auto answer = std::make_shared<Answer>();
-  auto view = std::make_shared<web::PageView>(ui::Rect(0, 0, 360, 640));
-  view->setDelegate(loads);
-  view->exportObject("SJsToClient", answer);
-  view->loadHTMLString(kPage, "http://127.0.0.1:9/");
-  if (!desktop::MainLoop::runUntil([&] { return loads->finished == 1; }, 30)) return state.SkipWithError("no load");
-  const std::string script = "javascript:SClientToJs('" + kMessage + "')";
-  for (auto _ : state) {
-    int before = answer->count;
-    view->evaluateScript(script);
-    desktop::MainLoop::runUntil([&] { return answer->count > before; }, 10);
-  }
+  benchsupport::pageViewRoundTrips(state, web::Backend::WebKit, desktop::MainLoop::runUntil);
 }
 BENCHMARK(BM_PageViewRoundTrip)->Unit(benchmark::kMicrosecond);
 
@@ -85,7 +52,7 @@ void BM_RawWebKitRoundTrip(benchmark::State& state) {
   webkit_web_view_load_html(view, kRawPage, "http://127.0.0.1:9/");
   auto loadDeadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
   while (!loaded && std::chrono::steady_clock::now() < loadDeadline) g_main_context_iteration(nullptr, TRUE);
-  const std::string script = "SClientToJs('" + kMessage + "')";
+  const std::string script = "SClientToJs('" + benchsupport::kBridgeMessage + "')";
   for (auto _ : state) {
     int before = received;
     webkit_web_view_evaluate_javascript(view, script.c_str(), -1, nullptr, nullptr, nullptr, nullptr, nullptr);

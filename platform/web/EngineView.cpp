@@ -29,4 +29,22 @@ void EngineView::onMain(std::function<void()> task) {
   });
 }
 
+void EngineView::loadRequest(const std::string& url) { engine_->loadURL(url); }
+
+void EngineView::loadHTMLString(const std::string& html, const std::string& baseURL) {
+  engine_->loadHTML(html, baseURL);
+}
+
+void EngineView::reload() { engine_->reload(); }
+void EngineView::stopLoading() { engine_->stopLoading(); }
+bool EngineView::isLoading() const { return engine_->isLoading(); }
+bool EngineView::canGoBack() const { return engine_->canGoBack(); }
+void EngineView::goBack() { engine_->goBack(); }
+std::string EngineView::title() const { return engine_->title(); }
+std::string EngineView::url() const { return engine_->url(); }
+
+void EngineView::evaluateOnMain(const std::string& script, std::function<void(const ScriptResult&)> done) {
+  onMain([this, script, done = std::move(done)]() mutable { engine_->evaluateScript(script, std::move(done)); });
+}
+
 }  // namespace web

@@ -2,7 +2,9 @@
 // The part the two kinds of web view share: a view of the screen tree whose content a web engine
 // shows. With WebKitGTK the desktop presenter places the engine's widget at the view's frame;
 // the renderer still draws the view's background (behind the page) and subviews (above it).
+#include <functional>
 #include <memory>
+#include <string>
 
 #include "ui/View.h"
 #include "web/Engine.h"
@@ -26,10 +28,24 @@ class EngineView : public ui::View, protected EngineClient {
   bool bounces() const { return bounces_; }
   void setBounces(bool bounces) { bounces_ = bounces; }
 
+  void loadRequest(const std::string& url);
+  void loadHTMLString(const std::string& html, const std::string& baseURL);
+  void reload();
+  void stopLoading();
+  bool isLoading() const;
+  bool canGoBack() const;
+  void goBack();
+  // The shown document's title and address.
+  std::string title() const;
+  std::string url() const;
+
  protected:
   Engine& engine() const { return *engine_; }
   // Runs task on the main thread: at once when called there, else posted to it.
   void onMain(std::function<void()> task);
+  // Runs script in the shown page on the main thread (from any thread); done, when given, gets
+  // the result there.
+  void evaluateOnMain(const std::string& script, std::function<void(const ScriptResult&)> done);
 
  private:
   std::unique_ptr<Engine> engine_;

@@ -33,22 +33,8 @@ void MessageWebView::removeScriptMessageHandler(const std::string& name) {
   if (handlers_.erase(name)) engine().removeMessageHandler(name);
 }
 
-void MessageWebView::loadRequest(const std::string& url) { engine().loadURL(url); }
-
-void MessageWebView::loadHTMLString(const std::string& html, const std::string& baseURL) {
-  engine().loadHTML(html, baseURL);
-}
-
-void MessageWebView::reload() { engine().reload(); }
-void MessageWebView::stopLoading() { engine().stopLoading(); }
-bool MessageWebView::isLoading() const { return engine().isLoading(); }
-bool MessageWebView::canGoBack() const { return engine().canGoBack(); }
-void MessageWebView::goBack() { engine().goBack(); }
-std::string MessageWebView::title() const { return engine().title(); }
-std::string MessageWebView::url() const { return engine().url(); }
-
 void MessageWebView::evaluateJavaScript(const std::string& script, std::function<void(const ScriptResult&)> done) {
-  onMain([this, script, done = std::move(done)]() mutable { engine().evaluateScript(script, std::move(done)); });
+  evaluateOnMain(script, std::move(done));
 }
 
 bool MessageWebView::engineDecideNavigation(const NavigationAction& action) {

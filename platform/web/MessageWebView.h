@@ -81,15 +81,6 @@ class MessageWebView : public EngineView {
   void addScriptMessageHandler(std::weak_ptr<ScriptMessageHandler> handler, const std::string& name);
   void removeScriptMessageHandler(const std::string& name);
 
-  void loadRequest(const std::string& url);
-  void loadHTMLString(const std::string& html, const std::string& baseURL);
-  void reload();
-  void stopLoading();
-  bool isLoading() const;
-  bool canGoBack() const;
-  void goBack();
-  std::string title() const;
-  std::string url() const;
   void evaluateJavaScript(const std::string& script, std::function<void(const ScriptResult&)> done = nullptr);
 
  protected:

@@ -24,22 +24,8 @@ void PageView::setMediaPlaybackRequiresUserAction(bool required) {
   engine().applySettings(settings_);
 }
 
-void PageView::loadRequest(const std::string& url) { engine().loadURL(url); }
-
-void PageView::loadHTMLString(const std::string& html, const std::string& baseURL) {
-  engine().loadHTML(html, baseURL);
-}
-
-void PageView::reload() { engine().reload(); }
-void PageView::stopLoading() { engine().stopLoading(); }
-bool PageView::isLoading() const { return engine().isLoading(); }
-bool PageView::canGoBack() const { return engine().canGoBack(); }
-void PageView::goBack() { engine().goBack(); }
-std::string PageView::title() const { return engine().title(); }
-std::string PageView::url() const { return engine().url(); }
-
 void PageView::evaluateScript(const std::string& script, std::function<void(const ScriptResult&)> done) {
-  onMain([this, script, done = std::move(done)]() mutable { engine().evaluateScript(script, std::move(done)); });
+  evaluateOnMain(script, std::move(done));
 }
 
 void PageView::exportObject(const std::string& name, std::weak_ptr<ScriptObject> object) {

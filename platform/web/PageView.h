@@ -52,17 +52,6 @@ class PageView : public EngineView {
   bool mediaPlaybackRequiresUserAction() const { return settings_.mediaPlaybackRequiresUserAction; }
   void setMediaPlaybackRequiresUserAction(bool required);
 
-  void loadRequest(const std::string& url);
-  void loadHTMLString(const std::string& html, const std::string& baseURL);
-  void reload();
-  void stopLoading();
-  bool isLoading() const;
-  bool canGoBack() const;
-  void goBack();
-  // The shown document's title and address.
-  std::string title() const;
-  std::string url() const;
-
   // Runs script in the page (any thread; it runs on the main thread). done, when given, gets the
   // result on the main thread.
   void evaluateScript(const std::string& script, std::function<void(const ScriptResult&)> done = nullptr);
