@@ -118,7 +118,8 @@ void AlertView::rebuild() {
 }
 
 void AlertView::layoutSubviews() {
-  if (!box_) return;
+  // An alert used as a screen's view (an alert controller) builds its box when first laid out.
+  if (!box_) rebuild();
   const double inner = kBoxWidth - 2 * kPadding;
   double y = kPadding;
   Size ts = title_.empty() ? Size{} : titleLabel_->sizeThatFits({inner, 0});

@@ -12,6 +12,7 @@
 #include "ui/Label.h"
 #include "ui/Screen.h"
 #include "ui/ScrollView.h"
+#include "ui/Slider.h"
 #include "ui/TableView.h"
 #include "ui/TextField.h"
 
@@ -38,6 +39,7 @@ const std::map<std::string, Maker>& builtInViews() {
       {"ScrollView", [] { return std::make_shared<ScrollView>(); }},
       {"TableView", [] { return std::make_shared<TableView>(); }},
       {"TableViewCell", [] { return std::make_shared<TableViewCell>(); }},
+      {"Slider", [] { return std::make_shared<Slider>(); }},
       {"ActivityIndicatorView", [] { return std::make_shared<ActivityIndicatorView>(); }},
   };
   return makers;
@@ -307,6 +309,13 @@ std::shared_ptr<View> InterfaceFile::makeTree(const json& node, Build& build, bo
     if (node.contains("rowHeight")) table->setRowHeight(number(node["rowHeight"], "rowHeight"));
     if (node.value("separators", true) == false) table->setSeparatorStyle(TableViewCellSeparatorStyle::None);
     build.tables.push_back({table, node.value("dataSource", "") == "owner", node.value("delegate", "") == "owner"});
+  }
+  if (auto* slider = dynamic_cast<Slider*>(view.get())) {
+    if (node.contains("minimumValue")) slider->setMinimumValue(static_cast<float>(number(node["minimumValue"], "minimumValue")));
+    if (node.contains("maximumValue")) slider->setMaximumValue(static_cast<float>(number(node["maximumValue"], "maximumValue")));
+    if (node.contains("value")) slider->setValue(static_cast<float>(number(node["value"], "value")));
+    if (node.contains("continuous")) slider->setContinuous(node["continuous"].get<bool>());
+    if (node.contains("thumbImage")) slider->setThumbImage(image(node["thumbImage"]));
   }
   if (auto* cell = dynamic_cast<TableViewCell*>(view.get())) {
     if (node.contains("reuseIdentifier")) cell->setReuseIdentifier(text(node["reuseIdentifier"], "reuseIdentifier"));

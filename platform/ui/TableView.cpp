@@ -114,7 +114,10 @@ void TableView::placeRows() {
       if (auto answered = delegate->tableViewHeightForRowAtIndexPath(*this, row.path)) h = std::max(0.0, *answered);
     }
     row.frame = Rect(0, y, width, h);
-    if (row.cell) row.cell->setFrame(row.frame);
+    if (row.cell) {
+      row.cell->setFrame(row.frame);
+      row.cell->setShowsSeparator(separatorStyle_ == TableViewCellSeparatorStyle::SingleLine);
+    }
     y += h;
   }
   if (footer_) {

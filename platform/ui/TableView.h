@@ -59,7 +59,10 @@ class TableView : public ScrollView {
   double rowHeight() const { return rowHeight_; }
   void setRowHeight(double h);
   TableViewCellSeparatorStyle separatorStyle() const { return separatorStyle_; }
-  void setSeparatorStyle(TableViewCellSeparatorStyle s) { separatorStyle_ = s; }
+  void setSeparatorStyle(TableViewCellSeparatorStyle s) {
+    separatorStyle_ = s;
+    placeRows();
+  }
   const std::shared_ptr<View>& tableHeaderView() const { return header_; }
   void setTableHeaderView(std::shared_ptr<View> v);
   const std::shared_ptr<View>& tableFooterView() const { return footer_; }

@@ -43,6 +43,11 @@ void TableViewCell::drawContent(cairo_t* cr) const {
     cairo_rectangle(cr, 0, 0, bounds().width(), bounds().height());
     cairo_fill(cr);
   }
+  if (showsSeparator_) {
+    cairo_set_source_rgba(cr, 0.78, 0.78, 0.8, 1);
+    cairo_rectangle(cr, 15, bounds().height() - 0.5, std::max(0.0, bounds().width() - 15), 0.5);
+    cairo_fill(cr);
+  }
 }
 
 }  // namespace ui

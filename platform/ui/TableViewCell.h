@@ -33,6 +33,10 @@ class TableViewCell : public View {
   TableViewCellSelectionStyle selectionStyle() const { return selectionStyle_; }
   void setSelectionStyle(TableViewCellSelectionStyle s) { selectionStyle_ = s; }
 
+  // The table draws a hairline under its rows unless its separators are off.
+  bool showsSeparator() const { return showsSeparator_; }
+  void setShowsSeparator(bool s) { showsSeparator_ = s; }
+
   // Called before a table hands the cell out again.
   virtual void prepareForReuse() {}
 
@@ -45,6 +49,7 @@ class TableViewCell : public View {
   std::shared_ptr<Label> textLabel_;
   bool selected_ = false;
   bool highlighted_ = false;
+  bool showsSeparator_ = false;
   TableViewCellSelectionStyle selectionStyle_ = TableViewCellSelectionStyle::Default;
 };
 

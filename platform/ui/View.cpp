@@ -4,6 +4,7 @@
 
 #include <foundation/DispatchQueue.h>
 
+#include "ui/GestureRecognizer.h"
 #include "ui/ViewController.h"
 #include "ui/Window.h"
 
@@ -208,6 +209,23 @@ std::shared_ptr<View> View::hitTest(Point p) {
 Responder* View::nextResponder() const {
   if (controller_) return controller_;
   return superview_.lock().get();
+}
+
+// --- gesture recognisers
+
+void View::addGestureRecognizer(const std::shared_ptr<GestureRecognizer>& recognizer) {
+  if (!recognizer || std::find(recognizers_.begin(), recognizers_.end(), recognizer) != recognizers_.end()) return;
+  // A recogniser watches one view.
+  if (auto old = recognizer->view()) old->removeGestureRecognizer(recognizer.get());
+  recognizers_.push_back(recognizer);
+  recognizer->setView(weak_from_this());
+}
+
+void View::removeGestureRecognizer(const GestureRecognizer* recognizer) {
+  auto it = std::find_if(recognizers_.begin(), recognizers_.end(), [&](auto& r) { return r.get() == recognizer; });
+  if (it == recognizers_.end()) return;
+  (*it)->setView({});
+  recognizers_.erase(it);
 }
 
 // --- first responder

@@ -17,6 +17,7 @@
 
 namespace ui {
 
+class GestureRecognizer;
 class ViewController;
 class Window;
 
@@ -117,6 +118,12 @@ class View : public Responder, public std::enable_shared_from_this<View> {
   virtual std::shared_ptr<View> hitTest(Point p);
   Responder* nextResponder() const override;
 
+  // --- gesture recognisers (see GestureRecognizer): they see this view's touches and its
+  // subviews' before the views do.
+  void addGestureRecognizer(const std::shared_ptr<GestureRecognizer>& recognizer);
+  void removeGestureRecognizer(const GestureRecognizer* recognizer);
+  const std::vector<std::shared_ptr<GestureRecognizer>>& gestureRecognizers() const { return recognizers_; }
+
   // --- first responder and editing
   virtual bool canBecomeFirstResponder() const { return false; }
   virtual bool becomeFirstResponder();
@@ -206,6 +213,7 @@ class View : public Responder, public std::enable_shared_from_this<View> {
   std::vector<std::shared_ptr<LayoutConstraint>> constraints_;
   StackAxis stackAxis_ = StackAxis::None;
   std::shared_ptr<const Outlets> outlets_;
+  std::vector<std::shared_ptr<GestureRecognizer>> recognizers_;
 };
 
 }  // namespace ui

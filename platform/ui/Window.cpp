@@ -1,6 +1,9 @@
 #include "ui/Window.h"
 
+#include <algorithm>
+
 #include "ui/Application.h"
+#include "ui/GestureRecognizer.h"
 #include "ui/Screen.h"
 #include "ui/ViewController.h"
 
@@ -73,6 +76,15 @@ bool Window::sendTouch(Touch::Phase phase, Point location) {
     lastTouch_ = location;
     target = hitTest(location);
     touchView_ = target;
+    touchRecognizers_.clear();
+    touchBeganInView_ = touchHeld_ = touchCancelled_ = false;
+    for (auto v = target; v; v = v->superview()) {
+      for (const auto& r : v->gestureRecognizers()) {
+        if (!r->isEnabled()) continue;
+        r->reset();
+        touchRecognizers_.push_back(r);
+      }
+    }
   } else {
     target = touchView_.lock();
   }
@@ -85,13 +97,63 @@ bool Window::sendTouch(Touch::Phase phase, Point location) {
   touch.previousWindowLocation = lastTouch_;
   lastTouch_ = location;
   const Touches touches{touch};
-  switch (phase) {
-    case Touch::Phase::Began: target->touchesBegan(touches); break;
-    case Touch::Phase::Moved: target->touchesMoved(touches); break;
-    case Touch::Phase::Ended: target->touchesEnded(touches); break;
-    case Touch::Phase::Cancelled: target->touchesCancelled(touches); break;
+  const bool ends = phase == Touch::Phase::Ended || phase == Touch::Phase::Cancelled;
+
+  // The recognisers first; the first to recognise takes the gesture and the others fail.
+  auto recognizers = touchRecognizers_;
+  for (const auto& r : recognizers) {
+    if (r->state() == GestureRecognizerState::Failed) continue;
+    switch (phase) {
+      case Touch::Phase::Began: r->touchesBegan(touches); break;
+      case Touch::Phase::Moved: r->touchesMoved(touches); break;
+      case Touch::Phase::Ended: r->touchesEnded(touches); break;
+      case Touch::Phase::Cancelled: r->touchesCancelled(touches); break;
+    }
+    if (r->hasRecognized() || r->state() == GestureRecognizerState::Cancelled) {
+      for (const auto& other : recognizers) {
+        if (other != r) other->fail();
+      }
+      if (r->cancelsTouchesInView() && !touchCancelled_) {
+        touchCancelled_ = true;
+        if (touchBeganInView_) target->touchesCancelled(touches);
+      }
+      break;
+    }
   }
-  if (phase == Touch::Phase::Ended || phase == Touch::Phase::Cancelled) touchView_.reset();
+
+  if (!touchCancelled_) {
+    const bool delayed = std::any_of(recognizers.begin(), recognizers.end(), [](const auto& r) {
+      return r->delaysTouchesBegan() && r->state() == GestureRecognizerState::Possible;
+    });
+    if (phase == Touch::Phase::Began) {
+      if (delayed) {
+        touchHeld_ = true;
+        heldTouch_ = touch;
+      } else {
+        touchBeganInView_ = true;
+        target->touchesBegan(touches);
+      }
+    } else {
+      // The view gets the held touch-began once every delaying recogniser has failed.
+      if (touchHeld_ && !delayed) {
+        touchHeld_ = false;
+        touchBeganInView_ = true;
+        target->touchesBegan({heldTouch_});
+      }
+      if (touchBeganInView_) {
+        switch (phase) {
+          case Touch::Phase::Moved: target->touchesMoved(touches); break;
+          case Touch::Phase::Ended: target->touchesEnded(touches); break;
+          case Touch::Phase::Cancelled: target->touchesCancelled(touches); break;
+          case Touch::Phase::Began: break;
+        }
+      }
+    }
+  }
+  if (ends) {
+    touchView_.reset();
+    touchRecognizers_.clear();
+  }
   return true;
 }
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "ui/View.h"
 
@@ -45,7 +46,8 @@ class Window : public View {
   std::shared_ptr<View> firstResponder() const { return firstResponder_.lock(); }
 
   // Delivers a touch at a point in window coordinates: Began hit-tests and the touch stays
-  // with that view until it ends. Answers whether a view took it.
+  // with that view until it ends. The gesture recognisers on the view's way up to the window
+  // see each phase first (see GestureRecognizer). Answers whether a view took it.
   bool sendTouch(Touch::Phase phase, Point location);
 
   void setHidden(bool hidden) override;
@@ -74,6 +76,11 @@ class Window : public View {
   std::shared_ptr<ViewController> root_;
   std::weak_ptr<View> firstResponder_;
   std::weak_ptr<View> touchView_;
+  std::vector<std::shared_ptr<GestureRecognizer>> touchRecognizers_;
+  bool touchBeganInView_ = false;   // the view has had touchesBegan
+  bool touchHeld_ = false;          // touchesBegan waits for delaying recognisers to fail
+  bool touchCancelled_ = false;     // a recogniser took the touch from the view
+  Touch heldTouch_;
   Point lastTouch_;
   bool overlay_ = false;
   std::uint64_t orderStamp_ = 0;

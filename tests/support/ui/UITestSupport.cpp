@@ -189,6 +189,23 @@ testing::AssertionResult tapAlertButton(int index) {
   return tap(buttons[static_cast<std::size_t>(index)]);
 }
 
+testing::AssertionResult tapAlertAction(const std::string& title) {
+  auto controllers = ui::AlertController::visibleAlertControllers();
+  if (!controllers.empty()) {
+    auto alert = controllers.back();
+    for (const auto& action : alert->actions()) {
+      if (action->title() == title) return tap(alert->buttonForAction(action));
+    }
+    return testing::AssertionFailure() << "the alert \"" << alert->title() << "\" has no action \"" << title << "\"";
+  }
+  auto alert = topAlert();
+  if (!alert) return testing::AssertionFailure() << "no alert is showing";
+  for (int i = 0; i < alert->numberOfButtons(); ++i) {
+    if (alert->buttonTitleAtIndex(i) == title) return tapAlertButton(i);
+  }
+  return testing::AssertionFailure() << "the alert \"" << alert->title() << "\" has no button \"" << title << "\"";
+}
+
 std::string textOf(const ui::View& view) {
   if (auto* label = dynamic_cast<const ui::Label*>(&view)) return label->text();
   if (auto* button = dynamic_cast<const ui::Button*>(&view)) return button->currentTitle();

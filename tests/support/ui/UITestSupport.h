@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "ui/AlertController.h"
 #include "ui/AlertView.h"
 #include "ui/TableView.h"
 #include "ui/TextField.h"
@@ -40,6 +41,10 @@ void pressReturn(const std::shared_ptr<ui::TextField>& field);
 std::shared_ptr<ui::AlertView> topAlert();
 // Taps button index of the alert in front.
 testing::AssertionResult tapAlertButton(int index);
+
+// Taps the button of the action with that title in the alert screen in front (an alert
+// controller), or of the alert view in front when no alert screen shows.
+testing::AssertionResult tapAlertAction(const std::string& title);
 
 // The text a view shows: a label's text, a button's current title, a field's text.
 std::string textOf(const ui::View& view);
