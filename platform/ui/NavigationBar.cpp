@@ -98,4 +98,11 @@ void NavigationBar::layoutSubviews() {
   }
 }
 
+void NavigationBar::drawContent(cairo_t* cr) const {
+  // A hairline parts the bar from the content under it.
+  cairo_set_source_rgba(cr, 0, 0, 0, 0.3);
+  cairo_rectangle(cr, 0, bounds().height() - 0.5, bounds().width(), 0.5);
+  cairo_fill(cr);
+}
+
 }  // namespace ui

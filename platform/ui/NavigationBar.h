@@ -48,6 +48,7 @@ class NavigationBar : public View {
   const std::shared_ptr<View>& rightItemView() const { return rightView_; }
 
   void layoutSubviews() override;
+  void drawContent(cairo_t* cr) const override;
 
  private:
   std::shared_ptr<View> viewForItem(const std::shared_ptr<BarButtonItem>& item) const;

@@ -10,7 +10,11 @@
 #include "ui/Button.h"
 #include "ui/HUD.h"
 #include "ui/Label.h"
+#include "ui/NavigationController.h"
 #include "ui/Renderer.h"
+#include "ui/ShapeLayer.h"
+#include "ui/Slider.h"
+#include "ui/TableView.h"
 #include "ui/TextField.h"
 #include "ui/TextLayout.h"
 #include "ui/Screen.h"
@@ -170,4 +174,72 @@ TEST(Renderer, AnAlertAndAHUDOverTheGameMakeAPictureAPersonCanRead) {
   EXPECT_GT((corner >> 8) & 0xFF, 30u);
   // The game title's text left ink on the dimmed ground.
   EXPECT_GT(inkShare(*image, Rect(40, 40, 900, 70), image->pixel(1200, 60)), 0.05);
+}
+
+namespace {
+
+class Accounts : public ViewController, public TableViewDataSource {
+ public:
+  std::vector<std::string> names{"player_one", "第二个账号", "guest 3"};
+  std::shared_ptr<TableView> table;
+  void viewDidLoad() override {
+    table = std::make_shared<TableView>(Rect(0, 0, 320, 200));
+    table->setRowHeight(42);
+    table->setDataSource(std::static_pointer_cast<Accounts>(shared_from_this()));
+    view()->setBackgroundColor(Color::gray(0.94));
+    view()->addSubview(table);
+  }
+  int tableViewNumberOfRowsInSection(TableView&, int) override { return static_cast<int>(names.size()); }
+  std::shared_ptr<TableViewCell> tableViewCellForRowAtIndexPath(TableView& t, const IndexPath& p) override {
+    auto cell = t.dequeueReusableCell("accountCell");
+    if (!cell) cell = std::make_shared<TableViewCell>(TableViewCellStyle::Default, "accountCell");
+    cell->textLabel()->setText(names[static_cast<std::size_t>(p.row)]);
+    return cell;
+  }
+};
+
+}  // namespace
+
+TEST(Renderer, ATableInANavigationScreenWithASliderAndALoadingLine) {
+  testsupport::ScopedUIReset reset;
+  testsupport::TempDir temp;
+  Screen::main()->setBounds(Rect(0, 0, 320, 480));
+  Screen::main()->setScale(2);
+  auto accounts = std::make_shared<Accounts>();
+  accounts->setTitle("Accounts");
+  auto nav = std::make_shared<NavigationController>(accounts);
+  nav->navigationBar()->setBarTintColor(Color::white());
+  accounts->navigationItem()->setRightBarButtonItem(
+      std::make_shared<BarButtonItem>("Close", BarButtonItemStyle::Plain, nullptr));
+  auto window = std::make_shared<Window>();
+  window->setRootViewController(nav);
+  window->makeKeyAndVisible();
+
+  auto slider = std::make_shared<Slider>(Rect(20, 220, 280, 31));
+  slider->setValue(0.25f);
+  accounts->view()->addSubview(slider);
+  auto line = std::make_shared<ShapeLayer>(Rect(0, 270, 320, 4));
+  line->setPath({{0, 2}, {320, 2}});
+  line->setLineWidth(2);
+  line->setStrokeColor(Color(1, 127 / 255.0, 0));
+  line->setStrokeEnd(0.5);
+  accounts->view()->addSubview(line);
+
+  auto image = Renderer().renderScreen();
+  ASSERT_TRUE(image->writePng(snapshotPath(temp, "navigation-table.png")));
+  const double bar = nav->navigationBar()->frame().height();
+  const double content = bar;  // the screen's view starts under the bar
+  auto px = [&](double x, double y) { return image->pixel(static_cast<int>(x * 2), static_cast<int>(y * 2)); };
+  EXPECT_EQ(px(5, 5), 0xFFFFFFFFu) << "the bar's tint";
+  EXPECT_GT(inkShare(*image, Rect(100 * 2, (bar - 30) * 2, 120 * 2, 20 * 2), 0xFFFFFFFFu), 0.02) << "the title";
+  EXPECT_GT(inkShare(*image, Rect(260 * 2, (bar - 30) * 2, 50 * 2, 20 * 2), 0xFFFFFFFFu), 0.02) << "the item";
+  for (int row = 0; row < 3; ++row) {
+    const double top = content + row * 42;
+    EXPECT_GT(inkShare(*image, Rect(15 * 2, (top + 10) * 2, 120 * 2, 22 * 2), 0xFFFFFFFFu), 0.02) << "row " << row;
+    EXPECT_NE(px(100, top + 41.8), 0xFFFFFFFFu) << "the separator under row " << row;
+  }
+  EXPECT_EQ(px(100, content + 200 + 4), 0xFFF0F0F0u) << "the screen's ground under the table";
+  EXPECT_NE(px(40, content + 235.5), 0xFFF0F0F0u) << "the filled track left of the thumb";
+  EXPECT_EQ(px(100, content + 272), 0xFFFF7F00u) << "the stroked half of the line";
+  EXPECT_EQ(px(220, content + 272), 0xFFF0F0F0u) << "past the stroke end";
 }
