@@ -5,8 +5,6 @@
 #include "channel-sdk/core/QZAddition.h"
 #include "ui/Screen.h"
 
-#include <algorithm>
-
 namespace {
 constexpr double kTick = 0.03;
 constexpr double kSlowAfter = 0.8;
@@ -23,17 +21,15 @@ std::shared_ptr<QZWebProgressLayer> QZWebProgressLayer::layerWithFrame(const ui:
 
 std::shared_ptr<QZWebProgressLayer> QZWebProgressLayer::layer() { return layerWithFrame(ui::Rect()); }
 
-QZWebProgressLayer::QZWebProgressLayer(Token, const ui::Rect& frame) : ui::View(frame) {
-  setOpaque(false);
-  setUserInteractionEnabled(false);
-}
+QZWebProgressLayer::QZWebProgressLayer(Token, const ui::Rect& frame) : ui::ShapeLayer(frame) {}
 
 QZWebProgressLayer::~QZWebProgressLayer() { closeTimer(); }
 
 void QZWebProgressLayer::initialize() {
-  pathStart_ = {0, 2};
-  pathEnd_ = {ui::Screen::main()->bounds().width(), 2};
-  strokeEnd_ = 0;
+  setLineWidth(2);
+  setStrokeColor(ui::Color(1.0, 127.0 / 255.0, 0, 1));
+  setPath({ui::Point(0, 2), ui::Point(ui::Screen::main()->bounds().width(), 2)});
+  setStrokeEnd(0);
   plusWidth_ = 0.01;
   std::weak_ptr<QZWebProgressLayer> weak = std::static_pointer_cast<QZWebProgressLayer>(shared_from_this());
   timer_ = QZAddition::jr_scheduledTimerWithTimeInterval(kTick, true, [weak](const std::shared_ptr<foundation::Timer>& t) {
@@ -45,17 +41,17 @@ void QZWebProgressLayer::initialize() {
 void QZWebProgressLayer::startLoad() { QZAddition::resumeWithTimeInterval(timer_, kTick); }
 
 void QZWebProgressLayer::pathChanged(const std::shared_ptr<foundation::Timer>& timer) {
-  if (strokeEnd_ >= kWaitAt) {
+  if (strokeEnd() >= kWaitAt) {
     QZAddition::pause(timer);
     return;
   }
-  strokeEnd_ += plusWidth_;
-  if (strokeEnd_ > kSlowAfter) plusWidth_ = kSlowStep;
+  setStrokeEnd(strokeEnd() + plusWidth_);
+  if (strokeEnd() > kSlowAfter) plusWidth_ = kSlowStep;
 }
 
 void QZWebProgressLayer::finishedLoad() {
   closeTimer();
-  strokeEnd_ = 1;
+  setStrokeEnd(1);
   std::weak_ptr<QZWebProgressLayer> weak = std::static_pointer_cast<QZWebProgressLayer>(shared_from_this());
   foundation::DispatchQueue::main()->after(kRemoveAfter, [weak] {
     if (auto layer = weak.lock()) {
@@ -68,14 +64,4 @@ void QZWebProgressLayer::finishedLoad() {
 void QZWebProgressLayer::closeTimer() {
   if (timer_) timer_->invalidate();
   timer_.reset();
-}
-
-void QZWebProgressLayer::drawContent(cairo_t* cr) const {
-  if (strokeEnd_ <= 0) return;
-  const double end = std::min(strokeEnd_, 1.0);
-  cairo_set_source_rgba(cr, strokeColor_.red(), strokeColor_.green(), strokeColor_.blue(), strokeColor_.alpha());
-  cairo_set_line_width(cr, lineWidth());
-  cairo_move_to(cr, pathStart_.x, pathStart_.y);
-  cairo_line_to(cr, pathStart_.x + (pathEnd_.x - pathStart_.x) * end, pathStart_.y + (pathEnd_.y - pathStart_.y) * end);
-  cairo_stroke(cr);
 }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 #include "foundation/Clock.h"
 #include "support/ui/UITestSupport.h"
@@ -39,8 +40,7 @@ TEST_F(ProgressLineTest, StartsEmptyWithAnOrangeTwoPointLineAcrossTheScreen) {
   EXPECT_EQ(line_->strokeEnd(), 0);
   EXPECT_EQ(line_->lineWidth(), 2);
   EXPECT_EQ(line_->strokeColor(), ui::Color(1.0, 127.0 / 255.0, 0, 1));
-  EXPECT_EQ(line_->pathStart(), ui::Point(0, 2));
-  EXPECT_EQ(line_->pathEnd(), ui::Point(480, 2));
+  EXPECT_EQ(line_->path(), (std::vector<ui::Point>{{0, 2}, {480, 2}}));
   EXPECT_EQ(line_->anchorPoint(), ui::Point(0, 0.5));
   EXPECT_EQ(line_->plusWidth(), 0.01);
   ASSERT_TRUE(line_->timer());
