@@ -80,6 +80,11 @@ void* watchedDlmopen(Lmid_t namespaceId, const char* file, int mode) {
   return handle;
 }
 
+ElfW(Addr) pageSize() {
+  static const auto size = static_cast<ElfW(Addr)>(sysconf(_SC_PAGESIZE));
+  return size;
+}
+
 // One image as the loader lists it: where its tables and protected pages are.
 class Image {
  public:
@@ -89,8 +94,10 @@ class Image {
       if (ph.p_type == PT_DYNAMIC) {
         dynamic_ = reinterpret_cast<const ElfW(Dyn)*>(bias_ + ph.p_vaddr);
       } else if (ph.p_type == PT_GNU_RELRO) {
-        relroStart_ = bias_ + ph.p_vaddr;
-        relroEnd_ = relroStart_ + ph.p_memsz;
+        // The loader seals whole pages only: the start and the end rounded down, so a page the
+        // range ends inside stays writable (and must stay so).
+        relroStart_ = (bias_ + ph.p_vaddr) & ~(pageSize() - 1);
+        relroEnd_ = (bias_ + ph.p_vaddr + ph.p_memsz) & ~(pageSize() - 1);
       } else if (ph.p_type == PT_LOAD) {
         loadStart_ = loadStart_ ? std::min(loadStart_, bias_ + ph.p_vaddr) : bias_ + ph.p_vaddr;
         loadEnd_ = std::max(loadEnd_, bias_ + ph.p_vaddr + ph.p_memsz);
@@ -180,9 +187,8 @@ class Image {
       __atomic_store_n(slot, value, __ATOMIC_RELEASE);
       return;
     }
-    static const auto pageSize = static_cast<ElfW(Addr)>(sysconf(_SC_PAGESIZE));
-    auto* page = reinterpret_cast<void*>(address & ~(pageSize - 1));
-    std::size_t length = ((address + sizeof(void*) + pageSize - 1) & ~(pageSize - 1)) -
+    auto* page = reinterpret_cast<void*>(address & ~(pageSize() - 1));
+    std::size_t length = ((address + sizeof(void*) + pageSize() - 1) & ~(pageSize() - 1)) -
                          reinterpret_cast<ElfW(Addr)>(page);
     if (mprotect(page, length, PROT_READ | PROT_WRITE) != 0) return;
     __atomic_store_n(slot, value, __ATOMIC_RELEASE);
