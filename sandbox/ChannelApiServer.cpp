@@ -3,8 +3,11 @@
 #include <set>
 
 #include "channel-sdk/core/DecodeGzipBase64.h"
+#include "foundation/Clock.h"
 #include "foundation/Coding.h"
+#include "foundation/Format.h"
 #include "foundation/Text.h"
+#include "foundation/ValueText.h"
 
 namespace sandbox {
 
@@ -74,10 +77,90 @@ std::vector<std::optional<foundation::Value>> ChannelApiServer::receivedFields(c
   return fields;
 }
 
+namespace {
+
+using foundation::Value;
+
+std::string field(const Value& fields, const char* key) { return foundation::memberText(fields, key); }
+
+std::string nowSeconds() { return foundation::format("%.0f", foundation::wallClockSeconds()); }
+
+// The stand-in keeps no accounts: any name with a password logs in, and what it answers is
+// made from the request alone, so the same request always meets the same account.
+Value loginReply(const Value& fields) {
+  std::string name = field(fields, "z");
+  std::string password = field(fields, "b");
+  if (name.empty() || password.empty()) return {{"z", "0"}, {"x", "用户名或密码不能为空"}};
+  std::string time = nowSeconds();
+  return {{"z", "1"},     {"b", name},       {"c", password},
+          {"d", foundation::md5Hex(name + "&" + time)},       {"e", time},
+          {"x", "登录成功"}, {"rz", "0"},       {"ic", "0"},
+          {"sid", foundation::md5Hex("sid&" + name).substr(0, 16)}, {"isck", "1"},
+          {"frz", 0},     {"nrz", "1"},      {"lmit", ""}};
+}
+
+Value registerReply(const std::string& name, const std::string& password, bool complete) {
+  if (!complete || name.empty() || password.empty()) return {{"z", "0"}, {"d", "请填写完整的注册信息"}};
+  return {{"z", "1"}, {"b", name}, {"c", password}, {"d", "注册成功"}};
+}
+
+// A sub-account as the list carries it: its signature comes with one leading character that
+// the client drops.
+Value subAccount(const std::string& nickname, const std::string& username) {
+  std::string time = nowSeconds();
+  return {{"nickname", nickname},
+          {"username", username},
+          {"sign", "s" + foundation::md5Hex(username + "&" + time)},
+          {"login_time", time}};
+}
+
+// Every account has one sub-account of its own name.
+Value defaultSubAccount(const std::string& account) { return subAccount("小号1", account + "_1"); }
+
+}  // namespace
+
 const std::map<std::string, ChannelApiServer::CannedReply>& ChannelApiServer::cannedReplies() {
-  // Endpoints answer here once a flow needs the stand-in to play along without scripting, one
-  // entry per endpoint: {"login/dologin", [](const foundation::Value& fields) { ... }}.
-  static const std::map<std::string, CannedReply> replies;
+  static const std::map<std::string, CannedReply> replies = {
+      {"login/dologin", loginReply},
+      {"login/register",
+       [](const Value& fields) { return registerReply(field(fields, "z"), field(fields, "b"), true); }},
+      {"login/phoneRegister",
+       [](const Value& fields) {
+         return registerReply(field(fields, "z"), field(fields, "b"), !field(fields, "i").empty());
+       }},
+      {"login/yzm",
+       [](const Value& fields) -> Value {
+         if (field(fields, "b").empty()) return {{"z", "0"}, {"d", "请输入手机号"}};
+         return {{"z", "1"}, {"d", "验证码已发送"}};
+       }},
+      {"login/idcheck",
+       [](const Value& fields) -> Value {
+         if (field(fields, "r").empty() || field(fields, "id").empty())
+           return {{"z", "0"}, {"b", "请填写真实姓名和身份证号"}};
+         return {{"z", "1"}, {"b", "认证成功"}, {"frz", 0}, {"nrz", "1"}, {"lmit", ""}};
+       }},
+      {"Sdkmsg/indexios",
+       [](const Value&) -> Value {
+         return {{"code", "1"},
+                 {"msg", "ok"},
+                 {"data", {{"id", "1"}, {"content", "欢迎来到 Orvanta！"}, {"status", 0}}}};
+       }},
+      {"login/logout", [](const Value&) -> Value { return {{"z", "1"}, {"b", "退出成功"}}; }},
+      {"User/setRole", [](const Value&) -> Value { return {{"code", "1"}, {"msg", "ok"}}; }},
+      {"login/iosxiaohao",
+       [](const Value& fields) -> Value {
+         return {{"code", "1"}, {"data", Value::array({defaultSubAccount(field(fields, "z"))})}};
+       }},
+      {"login/iosaddxiaohao",
+       [](const Value& fields) -> Value {
+         std::string account = field(fields, "z");
+         std::string nickname = field(fields, "x");
+         if (nickname.empty()) return {{"code", "0"}, {"msg", "请输入小号名称"}};
+         Value added = subAccount(nickname, account + "_" + foundation::md5Hex(nickname).substr(0, 6));
+         return {{"code", "1"}, {"msg", "添加成功"}, {"data", Value::array({defaultSubAccount(account), added})}};
+       }},
+      {"login/setTime", [](const Value&) -> Value { return {{"z", "1"}}; }},
+  };
   return replies;
 }
 
