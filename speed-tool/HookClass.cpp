@@ -40,14 +40,15 @@ int realTime(struct timeval* tv, void* tz) {
 }  // namespace
 
 int new_gettimeofday(struct timeval* tv, void* tz) noexcept {
-  if (!tv || !AccTool::share()->do_rating()) return realTime(tv, tz);
+  auto tool = AccTool::share();
+  if (!tv || !tool->do_rating()) return realTime(tv, tz);
 
   try {
     foundation::log("***** new_gettimeofday *****");
   } catch (...) {
     // A line that could not be written must not cost the caller its time.
   }
-  float rate = AccTool::share()->rate();
+  float rate = tool->rate();
   std::uint64_t reported = 0;
   int result = 0;
   {
