@@ -15,6 +15,7 @@
 #include "ui/Slider.h"
 #include "ui/TableView.h"
 #include "ui/TextField.h"
+#include "ui/TextView.h"
 
 namespace ui {
 
@@ -40,6 +41,7 @@ const std::map<std::string, Maker>& builtInViews() {
       {"TableView", [] { return std::make_shared<TableView>(); }},
       {"TableViewCell", [] { return std::make_shared<TableViewCell>(); }},
       {"Slider", [] { return std::make_shared<Slider>(); }},
+      {"TextView", [] { return std::make_shared<TextView>(); }},
       {"ActivityIndicatorView", [] { return std::make_shared<ActivityIndicatorView>(); }},
   };
   return makers;
@@ -294,6 +296,12 @@ std::shared_ptr<View> InterfaceFile::makeTree(const json& node, Build& build, bo
     if (node.contains("font")) field->setFont(fontOf(node["font"]));
     if (node.contains("textColor")) field->setTextColor(colorOf(node["textColor"]));
     if (node.contains("secureTextEntry")) field->setSecureTextEntry(node["secureTextEntry"].get<bool>());
+  }
+  if (auto* textView = dynamic_cast<TextView*>(view.get())) {
+    if (node.contains("text")) textView->setText(text(node["text"], "text"));
+    if (node.contains("font")) textView->setFont(fontOf(node["font"]));
+    if (node.contains("textColor")) textView->setTextColor(colorOf(node["textColor"]));
+    if (node.contains("editable")) textView->setEditable(node["editable"].get<bool>());
   }
   if (auto* scroll = dynamic_cast<ScrollView*>(view.get())) {
     if (node.contains("contentSize")) {

@@ -28,7 +28,14 @@ void NavigationBar::setTitleTextAttributes(TitleTextAttributes a) {
 
 void NavigationBar::showItem(std::shared_ptr<NavigationItem> item, std::string fallbackTitle,
                              std::shared_ptr<BarButtonItem> back) {
+  if (item_ && item_ != item) item_->setChangeHandler(nullptr);
   item_ = std::move(item);
+  if (item_) {
+    std::weak_ptr<View> weak = weak_from_this();
+    item_->setChangeHandler([weak] {
+      if (auto bar = std::static_pointer_cast<NavigationBar>(weak.lock())) bar->rebuild();
+    });
+  }
   fallbackTitle_ = std::move(fallbackTitle);
   back_ = std::move(back);
   rebuild();

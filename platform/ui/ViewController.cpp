@@ -49,6 +49,11 @@ void ViewController::loadView() {
   setView(std::make_shared<View>(Screen::main()->bounds()));
 }
 
+void ViewController::setTitle(const std::string& title) {
+  title_ = title;
+  if (navigationItem_) navigationItem_->setTitle(title);
+}
+
 void ViewController::setStoryboardScene(std::shared_ptr<const InterfaceFile> storyboard, std::string identifier) {
   storyboard_ = std::move(storyboard);
   sceneIdentifier_ = std::move(identifier);
@@ -62,7 +67,10 @@ std::shared_ptr<NavigationController> ViewController::navigationController() con
 }
 
 const std::shared_ptr<NavigationItem>& ViewController::navigationItem() {
-  if (!navigationItem_) navigationItem_ = std::make_shared<NavigationItem>();
+  if (!navigationItem_) {
+    navigationItem_ = std::make_shared<NavigationItem>();
+    navigationItem_->setTitle(title_);
+  }
   return navigationItem_;
 }
 

@@ -42,7 +42,8 @@ class ViewController : public Responder, public std::enable_shared_from_this<Vie
   virtual void viewWillLayoutSubviews() {}
 
   const std::string& title() const { return title_; }
-  virtual void setTitle(const std::string& title) { title_ = title; }
+  // Also the navigation item's title, as the bar shows it.
+  virtual void setTitle(const std::string& title);
 
   virtual bool prefersStatusBarHidden() const { return false; }
   virtual unsigned preferredScreenEdgesDeferringSystemGestures() const { return RectEdgeNone; }

@@ -55,6 +55,8 @@ TEST(NavigationController, ShowsTheRootUnderTheBar) {
             Rect(0, barHeight, 320, 480 - barHeight));
   EXPECT_EQ(s.nav->navigationBar()->titleLabel()->text(), "root");
   EXPECT_EQ(s.nav->navigationBar()->leftItemView(), nullptr) << "the root has no back button";
+  s.root->setTitle("renamed");
+  EXPECT_EQ(s.nav->navigationBar()->titleLabel()->text(), "renamed") << "the bar follows its item at once";
 }
 
 TEST(NavigationController, PushAndPopMoveTheAppearanceAndTheBackButtonPops) {
@@ -107,7 +109,6 @@ TEST(NavigationController, BarItemsTitleViewTintAndHiding) {
   auto bar = s.nav->navigationBar();
   bar->setBarTintColor(Color::white());
   bar->setTitleTextAttributes({Font::boldSystemFont(20), Color(1, 0, 0)});
-  s.nav->updateNavigationBar();
   s.window->layoutIfNeeded();
   EXPECT_EQ(bar->viewWithTag(10001), titleView);
   EXPECT_EQ(titleView->center().x, 160);
