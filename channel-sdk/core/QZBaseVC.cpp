@@ -70,14 +70,12 @@ void QZBaseVC::SetBarTitleViewWithTitle(const std::string& title, std::shared_pt
   titleView->addSubview(imageView);
 
   navigationItem()->setTitleView(titleView);
-  refreshBar();
 }
 
 void QZBaseVC::setTitle(const std::string& title) {
   if (!titlelable_) return;
   titlelable_->setText(title);
   navigationItem()->setTitleView(titlelable_);
-  refreshBar();
 }
 
 void QZBaseVC::createLeftItem() {
@@ -91,12 +89,10 @@ void QZBaseVC::createLeftItem() {
   });
   container->addSubview(back);
   navigationItem()->setLeftBarButtonItem(std::make_shared<ui::BarButtonItem>(container));
-  refreshBar();
 }
 
 void QZBaseVC::hiddenLeftBtn() {
   navigationItem()->setLeftBarButtonItem(std::make_shared<ui::BarButtonItem>(std::make_shared<ui::View>()));
-  refreshBar();
 }
 
 void QZBaseVC::popAction() {
@@ -125,9 +121,4 @@ bool QZBaseVC::textFieldShouldBeginEditing(ui::TextField&) { return true; }
 
 void QZBaseVC::touchesBegan(const ui::Touches&) {
   if (isViewLoaded()) view()->endEditing(true);
-}
-
-void QZBaseVC::refreshBar() {
-  auto nav = navigationController();
-  if (nav && nav->topViewController().get() == this) nav->updateNavigationBar();
 }

@@ -41,8 +41,5 @@ class QZBaseVC : public ui::ViewController, public ui::TextFieldDelegate {
   void touchesBegan(const ui::Touches& touches) override;
 
  private:
-  // Shows changed bar items at once.
-  void refreshBar();
-
   std::shared_ptr<ui::Label> titlelable_;
 };
