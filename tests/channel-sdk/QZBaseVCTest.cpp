@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -15,6 +17,7 @@
 #include "ui/Button.h"
 #include "ui/ImageView.h"
 #include "ui/NavigationItem.h"
+#include "ui/Renderer.h"
 #include "ui/Screen.h"
 #include "ui/TextField.h"
 #include "ui/Window.h"
@@ -235,6 +238,33 @@ TEST_F(BaseScreenTest, TheBackSwipeIsInstalledOnceAndGoesBackAScreen) {
   other->view();
   other->overrideGesture();
   EXPECT_TRUE(other->view()->gestureRecognizers().empty()) << "once per process";
+}
+
+}  // namespace
+
+namespace {
+
+// Where the picture goes: ORVANTA_UI_SNAPSHOT_DIR when a person wants to look at it.
+std::filesystem::path picturePath(const std::filesystem::path& fallback, const std::string& name) {
+  const char* dir = std::getenv("ORVANTA_UI_SNAPSHOT_DIR");
+  std::filesystem::path base = dir && *dir ? std::filesystem::path(dir) : fallback;
+  std::filesystem::create_directories(base);
+  return base / name;
+}
+
+TEST_F(BaseScreenTest, TheBarIsWhiteWithTheBackArrowLeftAndTheTitleInTheMiddle) {
+  first_->setTitle("账号登录");
+  nav_->view()->layoutIfNeeded();
+  ASSERT_TRUE(ui::snapshot(picturePath(bundleDir(), "base-screen.png")));
+  auto image = ui::Renderer().renderScreen(1);
+  const auto bar = nav_->navigationBar()->frame();
+  const auto back = backButton(first_);
+  ASSERT_TRUE(back);
+  const ui::Rect arrow = back->convertRectToView(back->bounds(), nullptr);
+  EXPECT_EQ(image->pixel(static_cast<int>(bar.maxX()) - 60, static_cast<int>(bar.midY())), 0xFFFFFFFFu);
+  EXPECT_EQ(image->pixel(static_cast<int>(arrow.midX()), static_cast<int>(arrow.midY())), 0xFF000000u);
+  const ui::Rect title = first_->titlelable()->convertRectToView(first_->titlelable()->bounds(), nullptr);
+  EXPECT_NEAR(title.midX(), bar.midX(), 1);
 }
 
 }  // namespace
