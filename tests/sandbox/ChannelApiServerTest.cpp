@@ -74,8 +74,8 @@ TEST_F(ChannelApiServerTest, RecordsWhatEachRequestCarried) {
 }
 
 TEST_F(ChannelApiServerTest, UnscriptedEndpointsWithoutACannedReplyAreNotFound) {
-  EXPECT_EQ(post("login/logout", DecodeGzipBase64::codingJSON({{"z", "p"}}).value(), "text/html").status, 404);
-  EXPECT_EQ(server.requestCount("login/logout"), 1u);
+  EXPECT_EQ(post("test/no-such-endpoint", DecodeGzipBase64::codingJSON({{"z", "p"}}).value(), "text/html").status, 404);
+  EXPECT_EQ(server.requestCount("test/no-such-endpoint"), 1u);
 }
 
 }  // namespace

@@ -275,6 +275,8 @@ std::shared_ptr<ui::View> findViewByOutlet(const std::shared_ptr<ui::View>& root
 ScopedUIReset::ScopedUIReset() {
   ui::HUD::reset();
   ui::Screen::main()->reset();
+  keyWindowQuery_ = ui::Application::shared().setKeyWindowQuery(nullptr);
+  ui::Application::shared().setKeyWindowQuery(keyWindowQuery_);
   ui::Application::shared().setURLOpener([opened = opened_](const std::string& url) {
     opened->push_back(url);
     return true;
@@ -285,7 +287,7 @@ ScopedUIReset::~ScopedUIReset() {
   for (auto& alert : ui::AlertView::visibleAlerts()) alert->dismissWithClickedButtonIndex(alert->cancelButtonIndex(), false);
   ui::HUD::reset();
   auto& app = ui::Application::shared();
-  app.setKeyWindowQuery(nullptr);
+  app.setKeyWindowQuery(keyWindowQuery_);
   app.setURLOpener(nullptr);
   app.setCanOpenURLQuery(nullptr);
   ui::TextMeasurer::install(nullptr);

@@ -10,6 +10,7 @@
 
 #include "ui/AlertController.h"
 #include "ui/AlertView.h"
+#include "ui/Application.h"
 #include "ui/TableView.h"
 #include "ui/TextField.h"
 #include "ui/View.h"
@@ -78,6 +79,9 @@ class ScopedUIReset {
 
  private:
   std::shared_ptr<std::vector<std::string>> opened_ = std::make_shared<std::vector<std::string>>();
+  // The key-window query installed when the scope began (the speed tool installs one for the
+  // whole process), put back at its end.
+  ui::Application::KeyWindowQuery keyWindowQuery_;
 };
 
 }  // namespace testsupport
