@@ -1,0 +1,107 @@
+#include "channel-sdk/account/BVORealNameView.h"
+
+#include <foundation/ClassRegistry.h>
+
+#include "channel-sdk/core/BVOMessage.h"
+#include "channel-sdk/core/Extension.h"
+#include "channel-sdk/core/QZLoginAPI.h"
+#include "channel-sdk/core/ShareVale.h"
+#include "foundation/DispatchQueue.h"
+#include "ui/Color.h"
+
+ORVANTA_REGISTER_CLASS(ui::View, BVORealNameView);
+
+namespace {
+constexpr double kCornerRadius = 5;
+// The step between the server's answer and the delegate hearing of it, so the toast is read.
+constexpr double kResultDelay = 1.0;
+}  // namespace
+
+std::shared_ptr<BVORealNameView> BVORealNameView::realNameView() {
+  auto view = Extension::ViewFromXib<BVORealNameView>("BVORealNameView");
+  if (view) view->setFrame(ui::Rect(0, 0, kWidth, kHeight));
+  return view;
+}
+
+void BVORealNameView::setReponse(std::shared_ptr<LoginResult> reponse) {
+  reponse_ = std::move(reponse);
+  setNeedsLayout();
+}
+
+void BVORealNameView::awakeFromNib() {
+  ui::View::awakeFromNib();
+  const auto& found = outlets();
+  setNameView(found.view("nameView"));
+  setNumberView(found.view("numberView"));
+  setRealNameF(found.view<ui::TextField>("realNameF"));
+  setUserNumberF(found.view<ui::TextField>("userNumberF"));
+  setBtn(found.view<ui::Button>("btn"));
+  setRefuseBtn(found.view<ui::Button>("refuseBtn"));
+  for (const auto& row : {numberView(), nameView()}) {
+    if (!row) continue;
+    Extension::setLayerCornerRadius(*row, kCornerRadius);
+    Extension::setLayerBorderWidth(*row, 1, ui::Color::gray(2.0 / 3.0));
+  }
+  for (const auto& button : {btn(), refuseBtn()}) {
+    if (button) Extension::setLayerCornerRadius(*button, kCornerRadius);
+  }
+}
+
+void BVORealNameView::touchesBegan(const ui::Touches& /*touches*/) { endEditing(true); }
+
+void BVORealNameView::layoutSubviews() {
+  ui::View::layoutSubviews();
+  if (!reponse_ || !reponse_->isMustRZ()) return;
+  if (auto refuse = refuseBtn()) refuse->setHidden(true);
+  if (auto submit = btn()) {
+    Extension::setX(*submit, kWideButtonX);
+    Extension::setWidth(*submit, kWideButtonWidth);
+  }
+}
+
+bool BVORealNameView::performAction(const std::string& action, ui::Control& /*sender*/) {
+  if (action == "btnClick" || action == "btnClick:") {
+    btnClick();
+    return true;
+  }
+  if (action == "cancelBtnClick" || action == "cancelBtnClick:") {
+    cancelBtnClick();
+    return true;
+  }
+  return false;
+}
+
+void BVORealNameView::btnClick() {
+  endEditing(true);
+  const auto nameField = realNameF();
+  const auto numberField = userNumberF();
+  std::weak_ptr<ui::View> weakSelf = weak_from_this();
+  QZLoginAPI::postRealNameToServerWithRealName(
+      nameField ? nameField->text() : std::string(), numberField ? numberField->text() : std::string(),
+      [weakSelf](const std::shared_ptr<rzResult>& result) {
+        auto self = std::static_pointer_cast<::BVORealNameView>(weakSelf.lock());
+        if (!self || !result) return;
+        BVOMessage::showMessage(result->mesage(), self);
+        foundation::DispatchQueue::main()->after(kResultDelay, [weakSelf, result] {
+          auto form = std::static_pointer_cast<::BVORealNameView>(weakSelf.lock());
+          if (!form) return;
+          auto delegate = form->delegate();
+          if (!delegate) return;
+          ShareVale::sharedInstance()->setIsRz(result->rzStatus());
+          // A form opened without a login reply still reports the server's rules.
+          if (!form->reponse_) form->reponse_ = std::make_shared<LoginResult>();
+          form->reponse_->setIsMustRZ(result->isMustRZ());
+          form->reponse_->setLmitTime(result->lmitTime());
+          form->reponse_->setRzStatus(result->rzStatus());
+          form->setNeedsLayout();
+          delegate->BVORealNameView(*form, form->reponse_);
+        });
+      },
+      [weakSelf](const std::string& message) {
+        if (auto self = weakSelf.lock()) BVOMessage::showMessage(message, self);
+      });
+}
+
+void BVORealNameView::cancelBtnClick() {
+  if (auto delegate = this->delegate()) delegate->BVORealNameView(*this, reponse_);
+}
