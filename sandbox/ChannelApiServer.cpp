@@ -117,6 +117,22 @@ Value subAccount(const std::string& nickname, const std::string& username) {
 // Every account has one sub-account of its own name.
 Value defaultSubAccount(const std::string& account) { return subAccount("小号1", account + "_1"); }
 
+// The wallet order the stand-in signs for an Alipay app order: the order's own fields, then a
+// signature over them, so a test can tell which order reached the wallet.
+Value walletOrderReply(const Value& fields) {
+  std::string order = "out_trade_no=" + field(fields, "x") + "&total_amount=" + field(fields, "b") +
+                      "&subject=" + field(fields, "l");
+  return {{"z", "1"}, {"c", order + "&sign=" + foundation::md5Hex(order)}};
+}
+
+// Coins and vouchers settle at once; the order id is made from the request alone.
+Value settlementReply(const Value& fields) {
+  if (field(fields, "f").empty()) return {{"z", "0"}, {"c", "请先登录"}};
+  return {{"z", "1"},
+          {"c", "支付成功"},
+          {"b", foundation::md5Hex(field(fields, "z") + "&" + field(fields, "y") + "&" + field(fields, "b")).substr(0, 20)}};
+}
+
 }  // namespace
 
 const std::map<std::string, ChannelApiServer::CannedReply>& ChannelApiServer::cannedReplies() {
@@ -160,6 +176,10 @@ const std::map<std::string, ChannelApiServer::CannedReply>& ChannelApiServer::ca
          return {{"code", "1"}, {"msg", "添加成功"}, {"data", Value::array({defaultSubAccount(account), added})}};
        }},
       {"login/setTime", [](const Value&) -> Value { return {{"z", "1"}}; }},
+      {"Alipayapp/apppayios", walletOrderReply},
+      {"Alipayappother/apppayios", walletOrderReply},
+      {"Ttbpaynew/ttbnew", settlementReply},
+      {"Ttbpaynew/djqpay", settlementReply},
   };
   return replies;
 }

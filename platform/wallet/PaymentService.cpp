@@ -1,9 +1,9 @@
 #include "wallet/PaymentService.h"
 
-#include <mutex>
 #include <string_view>
 #include <utility>
 
+#include "foundation/Singleton.h"
 #include "foundation/Text.h"
 #include "net/FormEncoding.h"
 #include "ui/Application.h"
@@ -56,10 +56,8 @@ foundation::Value formFields(std::string_view query) {
 }  // namespace
 
 std::shared_ptr<PaymentService> PaymentService::defaultService() {
-  static std::once_flag once;
-  static std::shared_ptr<PaymentService> instance;
-  std::call_once(once, [] { instance = std::make_shared<PaymentService>(); });
-  return instance;
+  static foundation::Singleton<PaymentService> instance;
+  return instance.get([] { return std::make_shared<PaymentService>(); });
 }
 
 std::string PaymentService::walletURL(const std::string& orderStr, const std::string& fromScheme) {

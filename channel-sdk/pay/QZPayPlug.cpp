@@ -1,0 +1,48 @@
+#include "channel-sdk/pay/QZPayPlug.h"
+
+
+#include "channel-sdk/core/ShareVale.h"
+#include "foundation/Log.h"
+#include "foundation/Singleton.h"
+#include "foundation/ValueText.h"
+#include "wallet/PaymentService.h"
+
+namespace {
+
+constexpr const char* kPaid = "9000";
+constexpr const char* kCancelled = "6001";
+
+}  // namespace
+
+std::shared_ptr<QZPayPlug> QZPayPlug::sharedInstance() {
+  static foundation::Singleton<QZPayPlug> instance;
+  return instance.get([] { return std::make_shared<QZPayPlug>(); });
+}
+
+std::string QZPayPlug::returnScheme() { return "QeltAliPayScheme" + ShareVale::sharedInstance()->gameID(); }
+
+void QZPayPlug::doPay(Block block) {
+  block_ = std::move(block);
+  if (payWay_ == kAlipayApp) Alipay();
+}
+
+void QZPayPlug::Alipay() {
+  std::string order = alipayInfo_ ? alipayInfo_->signStr() : std::string();
+  // The outcome is read from the wallet's return URL alone; this answer is only noted.
+  wallet::PaymentService::defaultService()->payOrder(order, returnScheme(), [](const foundation::Value& resultDic) {
+    foundation::log("回调 = {}", foundation::describe(resultDic));
+  });
+}
+
+void QZPayPlug::setAlipayResultDic(const foundation::Value& alipayResultDic) {
+  alipayResultDic_ = alipayResultDic;
+  std::string status = foundation::memberText(alipayResultDic, "resultStatus");
+  if (status == kPaid) {
+    if (block_) block_(payWay_, "充值成功", std::nullopt);
+    return;
+  }
+  bool cancelled = status == kCancelled;
+  Error error{cancelled ? "支付失败,用户取消支付" : "支付失败", foundation::integerValue(status),
+              {{"ErrorInfo", foundation::memberText(alipayResultDic, "memo")}}};
+  if (block_) block_(payWay_, cancelled ? "取消充值" : "充值失败", error);
+}

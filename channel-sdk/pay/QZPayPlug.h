@@ -1,0 +1,58 @@
+#pragma once
+// The wallet plug: starts an Alipay app payment with the order text the channel server signed,
+// and turns the wallet's result, which comes back to the app by its return URL, into the pay
+// centre's result callback. One per process; main thread only.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "channel-sdk/core/AlipayInfo.h"
+#include "foundation/Value.h"
+
+class QZPayPlug {
+ public:
+  // What a wallet payment that did not go through ended with.
+  struct Error {
+    std::string domain;
+    std::int64_t code = 0;
+    // "ErrorInfo": the wallet's "memo" (an empty text when it sent none).
+    foundation::Value userInfo;
+  };
+  using Block = std::function<void(unsigned long payWay, const std::string& message, const std::optional<Error>& error)>;
+
+  // The only payWay that starts anything.
+  static constexpr unsigned long kAlipayApp = 0;
+
+  // The wallet to use.
+  unsigned long payWay() const { return payWay_; }
+  void setPayWay(unsigned long payWay) { payWay_ = payWay; }
+  // The Alipay app order; its signStr is handed to the wallet.
+  const std::shared_ptr<AlipayInfo>& alipayInfo() const { return alipayInfo_; }
+  void setAlipayInfo(std::shared_ptr<AlipayInfo> alipayInfo) { alipayInfo_ = std::move(alipayInfo); }
+  // The last wallet result.
+  const foundation::Value& alipayResultDic() const { return alipayResultDic_; }
+  // The result callback; kept after it is called, replaced by the next doPay.
+  const Block& block() const { return block_; }
+  void setBlock(Block block) { block_ = std::move(block); }
+
+  static std::shared_ptr<QZPayPlug> sharedInstance();
+
+  // Keeps the callback; an Alipay app payWay then starts the wallet, any other starts nothing.
+  void doPay(Block block);
+  // Hands the order to the wallet with the return scheme "QeltAliPayScheme" + the game id.
+  void Alipay();
+  // Stores the wallet's result and reports it: "9000" paid, "6001" cancelled, anything else
+  // failed. Without a callback the result is only stored.
+  void setAlipayResultDic(const foundation::Value& alipayResultDic);
+
+  // The scheme the wallet returns to.
+  static std::string returnScheme();
+
+ private:
+  unsigned long payWay_ = kAlipayApp;
+  std::shared_ptr<AlipayInfo> alipayInfo_;
+  foundation::Value alipayResultDic_;
+  Block block_;
+};
