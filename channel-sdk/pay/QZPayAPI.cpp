@@ -64,10 +64,24 @@ Value webPayFields(const Text& z, const Text& money, const Text& realMoney, cons
                    const Text& productDesc, const Text& cpExtend) {
   auto vale = settings();
   PayFields f;
-  f.set("z", z).set("p", money).set("xx", discount).set("b", realMoney).set("cid", cid).set("c", vale->userName())
-      .set("d", roleId).set("e", serverId).set("f", vale->gameID()).set("x", orderNumber).set("y", productDesc)
-      .set("j", vale->appID()).set("k", vale->chanelid()).set("tr", vale->subUserName())
-      .set("h", net::DeviceInfo::advertisingIdentifier()).set("l", productName).set("n", cpExtend).set("os", kOs);
+  f.set("z", z)
+      .set("p", money)
+      .set("xx", discount)
+      .set("b", realMoney)
+      .set("cid", cid)
+      .set("c", vale->userName())
+      .set("d", roleId)
+      .set("e", serverId)
+      .set("f", vale->gameID())
+      .set("x", orderNumber)
+      .set("y", productDesc)
+      .set("j", vale->appID())
+      .set("k", vale->chanelid())
+      .set("tr", vale->subUserName())
+      .set("h", net::DeviceInfo::advertisingIdentifier())
+      .set("l", productName)
+      .set("n", cpExtend)
+      .set("os", kOs);
   return f.value();
 }
 
@@ -185,9 +199,9 @@ void QZPayAPI::doAlipayAppPayWithMoney(const Text& money, const Text& realMoney,
 }
 
 void QZPayAPI::doWxPayWithMoney(const Text& money, const Text& realMoney, const Text& cid, const Text& orderNumber,
-                                const Text& discount, const Text& roleId, const Text& serverId,
-                                const Text& productName, const Text& productDesc, const Text& cpExtend,
-                                const std::string& url, Success<NotifyServer> success, Failed failed) {
+                                const Text& discount, const Text& roleId, const Text& serverId, const Text& productName,
+                                const Text& productDesc, const Text& cpExtend, const std::string& url,
+                                Success<NotifyServer> success, Failed failed) {
   Value fields = webPayFields("wx", money, realMoney, cid, orderNumber, discount, roleId, serverId, productName,
                               productDesc, cpExtend);
   NetWorkManager::sharedInstance()->PostCouponURL(
@@ -222,10 +236,23 @@ void QZPayAPI::doPtbPayWithMoney(const Text& money, const Text& realMoney, const
                                  Success<PtbPay> success, FailedWithCode failed) {
   auto vale = settings();
   PayFields f;
-  f.set("z", "ptb").set("p", money).set("xx", discount).set("b", realMoney).set("cid", cid)
-      .set("c", net::DeviceInfo::advertisingIdentifier()).set("d", vale->appID()).set("e", vale->chanelid())
-      .set("f", vale->userName()).set("x", roleId).set("y", cpExtend).set("j", vale->gameID()).set("k", productName)
-      .set("tr", vale->subUserName()).set("h", serverId).set("l", productDesc).set("os", kOs);
+  f.set("z", "ptb")
+      .set("p", money)
+      .set("xx", discount)
+      .set("b", realMoney)
+      .set("cid", cid)
+      .set("c", net::DeviceInfo::advertisingIdentifier())
+      .set("d", vale->appID())
+      .set("e", vale->chanelid())
+      .set("f", vale->userName())
+      .set("x", roleId)
+      .set("y", cpExtend)
+      .set("j", vale->gameID())
+      .set("k", productName)
+      .set("tr", vale->subUserName())
+      .set("h", serverId)
+      .set("l", productDesc)
+      .set("os", kOs);
   postSettlement<PtbPay>(QZApiConstants::kCoinPay, f.value(), std::move(success), std::move(failed), true);
 }
 
@@ -234,10 +261,22 @@ void QZPayAPI::doDjqPayWithMoney(const Text& money, const Text& realMoney, const
                                  const Text& cpExtend, Success<DiscountPayWay> success, FailedWithCode failed) {
   auto vale = settings();
   PayFields f;
-  f.set("z", "djq").set("p", money).set("b", realMoney).set("cid", cid)
-      .set("c", net::DeviceInfo::advertisingIdentifier()).set("d", vale->appID()).set("e", vale->chanelid())
-      .set("f", vale->userName()).set("x", roleId).set("h", serverId).set("j", vale->gameID())
-      .set("tr", vale->subUserName()).set("k", productName).set("l", productDesc).set("y", cpExtend).set("os", kOs);
+  f.set("z", "djq")
+      .set("p", money)
+      .set("b", realMoney)
+      .set("cid", cid)
+      .set("c", net::DeviceInfo::advertisingIdentifier())
+      .set("d", vale->appID())
+      .set("e", vale->chanelid())
+      .set("f", vale->userName())
+      .set("x", roleId)
+      .set("h", serverId)
+      .set("j", vale->gameID())
+      .set("tr", vale->subUserName())
+      .set("k", productName)
+      .set("l", productDesc)
+      .set("y", cpExtend)
+      .set("os", kOs);
   postSettlement<DiscountPayWay>(QZApiConstants::kVoucherPay, f.value(), std::move(success), std::move(failed), false);
 }
 
@@ -252,8 +291,8 @@ void QZPayAPI::GetMyDiscountMoneyWithsuccess(Success<GetMyDiscountResult> succes
   auto vale = settings();
   postModelQuery<GetMyDiscountResult>(
       QZApiConstants::kVoucherBalance,
-      queryFields({{"z", vale->appID()}, {"b", vale->userName()}, {"c", vale->gameID()}}), "z", "c",
-      std::move(success), std::move(failed));
+      queryFields({{"z", vale->appID()}, {"b", vale->userName()}, {"c", vale->gameID()}}), "z", "c", std::move(success),
+      std::move(failed));
 }
 
 void QZPayAPI::GetServiceQQAndPhonesuccess(Success<HelpQQAndTel> success, Failed failed) {
@@ -267,8 +306,8 @@ void QZPayAPI::payRecordsWithStatus(const Text& status, const Text& page, Succes
   auto orNull = [](const Text& t) { return t ? Value(*t) : Value(); };
   postModelQuery<OrderRecords>(
       QZApiConstants::kPayRecords,
-      queryFields({{"z", vale->userName()}, {"b", vale->appID()}, {"c", orNull(status)}, {"d", orNull(page)}}),
-      "code", "msg", std::move(success), std::move(failed));
+      queryFields({{"z", vale->userName()}, {"b", vale->appID()}, {"c", orNull(status)}, {"d", orNull(page)}}), "code",
+      "msg", std::move(success), std::move(failed));
 }
 
 void QZPayAPI::getGameDetailInfosuccess(ValueSuccess success, Failed failed) {
@@ -289,10 +328,8 @@ void QZPayAPI::GetPayWayssuccess(ValueSuccess success, Failed failed) {
   auto vale = settings();
   postQuery(
       QZApiConstants::kPayWays,
-      queryFields({{"z", vale->appID()},
-                   {"b", vale->gameID()},
-                   {"h", net::DeviceInfo::advertisingIdentifier()},
-                   {"os", kOs}}),
+      queryFields(
+          {{"z", vale->appID()}, {"b", vale->gameID()}, {"h", net::DeviceInfo::advertisingIdentifier()}, {"os", kOs}}),
       [success, failed](const Value& reply) {
         if (!isTextOne(reply, "code")) {
           if (failed) failed(ReplyFields::text(reply, "msg"));

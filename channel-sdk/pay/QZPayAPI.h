@@ -49,14 +49,14 @@ struct QZPayAPI {
                                       Failed failed);
   // url: "wxh5/h5pay" or "Wxh5other/h5pay". Success carries the page to open ("data").
   static void doWxPayWithMoney(const Text& money, const Text& realMoney, const Text& cid, const Text& orderNumber,
-                               const Text& discount, const Text& roleId, const Text& serverId,
-                               const Text& productName, const Text& productDesc, const Text& cpExtend,
-                               const std::string& url, Success<NotifyServer> success, Failed failed);
+                               const Text& discount, const Text& roleId, const Text& serverId, const Text& productName,
+                               const Text& productDesc, const Text& cpExtend, const std::string& url,
+                               Success<NotifyServer> success, Failed failed);
   // "Ttbpaynew/ttbnew"; money and realMoney are coin counts. orderNumber is not sent.
   static void doPtbPayWithMoney(const Text& money, const Text& realMoney, const Text& cid, const Text& orderNumber,
-                                const Text& discount, const Text& roleId, const Text& serverId,
-                                const Text& productName, const Text& productDesc, const Text& cpExtend,
-                                Success<PtbPay> success, FailedWithCode failed);
+                                const Text& discount, const Text& roleId, const Text& serverId, const Text& productName,
+                                const Text& productDesc, const Text& cpExtend, Success<PtbPay> success,
+                                FailedWithCode failed);
   // "Ttbpaynew/djqpay".
   static void doDjqPayWithMoney(const Text& money, const Text& realMoney, const Text& cid, const Text& roleId,
                                 const Text& serverId, const Text& productName, const Text& productDesc,
@@ -66,8 +66,7 @@ struct QZPayAPI {
   static void GetMyPtbMoneyWithsuccess(Success<GetMyPtbResult> success, Failed failed);
   static void GetMyDiscountMoneyWithsuccess(Success<GetMyDiscountResult> success, Failed failed);
   static void GetServiceQQAndPhonesuccess(Success<HelpQQAndTel> success, Failed failed);
-  static void payRecordsWithStatus(const Text& status, const Text& page, Success<OrderRecords> success,
-                                   Failed failed);
+  static void payRecordsWithStatus(const Text& status, const Text& page, Success<OrderRecords> success, Failed failed);
   // Success carries the reply's "data" unchanged.
   static void getGameDetailInfosuccess(ValueSuccess success, Failed failed);
   // Success carries the "d" of the first offered way whose "z" is 2; without one neither

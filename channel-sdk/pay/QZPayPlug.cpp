@@ -1,6 +1,5 @@
 #include "channel-sdk/pay/QZPayPlug.h"
 
-
 #include "channel-sdk/core/ShareVale.h"
 #include "foundation/Log.h"
 #include "foundation/Singleton.h"
@@ -42,7 +41,8 @@ void QZPayPlug::setAlipayResultDic(const foundation::Value& alipayResultDic) {
     return;
   }
   bool cancelled = status == kCancelled;
-  Error error{cancelled ? "支付失败,用户取消支付" : "支付失败", foundation::integerValue(status),
+  Error error{cancelled ? "支付失败,用户取消支付" : "支付失败",
+              foundation::integerValue(status),
               {{"ErrorInfo", foundation::memberText(alipayResultDic, "memo")}}};
   if (block_) block_(payWay_, cancelled ? "取消充值" : "充值失败", error);
 }

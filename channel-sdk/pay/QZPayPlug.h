@@ -20,7 +20,8 @@ class QZPayPlug {
     // "ErrorInfo": the wallet's "memo" (an empty text when it sent none).
     foundation::Value userInfo;
   };
-  using Block = std::function<void(unsigned long payWay, const std::string& message, const std::optional<Error>& error)>;
+  using Block =
+      std::function<void(unsigned long payWay, const std::string& message, const std::optional<Error>& error)>;
 
   // The only payWay that starts anything.
   static constexpr unsigned long kAlipayApp = 0;
