@@ -50,6 +50,7 @@ void AlertController::loadView() {
     else others.push_back(a->title());
   }
   alert_ = std::make_shared<AlertView>(title(), message_, std::weak_ptr<AlertViewDelegate>(), cancelTitle, others);
+  for (const auto& field : textFields_) alert_->addTextField(field);
   alert_->setFrame(Screen::main()->bounds());
   alert_->layoutIfNeeded();
   std::weak_ptr<ViewController> weak = weak_from_this();
@@ -66,6 +67,12 @@ void AlertController::loadView() {
     if (self && index >= 0 && static_cast<std::size_t>(index) < order.size()) self->performAction(order[static_cast<std::size_t>(index)]);
   });
   setView(alert_);
+}
+
+void AlertController::addTextFieldWithConfigurationHandler(std::function<void(TextField&)> configure) {
+  auto field = std::make_shared<TextField>();
+  if (configure) configure(*field);
+  textFields_.push_back(field);
 }
 
 std::shared_ptr<Button> AlertController::buttonForAction(const std::shared_ptr<AlertAction>& action) {

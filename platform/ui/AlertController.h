@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "ui/AlertView.h"
+#include "ui/TextField.h"
 #include "ui/ViewController.h"
 
 namespace ui {
@@ -53,6 +54,10 @@ class AlertController : public ViewController {
   // In the order added.
   const std::vector<std::shared_ptr<AlertAction>>& actions() const { return actions_; }
 
+  // A text field shown under the message; configure may set it up before it shows.
+  void addTextFieldWithConfigurationHandler(std::function<void(TextField&)> configure = nullptr);
+  const std::vector<std::shared_ptr<TextField>>& textFields() const { return textFields_; }
+
   // What tapping the action's button does: dismiss, then the handler.
   void performAction(const std::shared_ptr<AlertAction>& action);
   // The button standing for an action (after the view loaded), or nullptr.
@@ -71,6 +76,7 @@ class AlertController : public ViewController {
 
   std::string message_;
   AlertControllerStyle style_;
+  std::vector<std::shared_ptr<TextField>> textFields_;
   std::vector<std::shared_ptr<AlertAction>> actions_;
   std::shared_ptr<AlertView> alert_;
 };

@@ -14,6 +14,8 @@ namespace {
 constexpr double kBoxWidth = 270;
 constexpr double kPadding = 18;
 constexpr double kButtonHeight = 44;
+constexpr double kFieldHeight = 30;
+constexpr double kFieldGap = 8;
 constexpr double kFadeOut = 0.2;
 
 class AlertWindow final : public Window {
@@ -78,6 +80,18 @@ void AlertView::show() {
   shownAlerts().push_back(self);
 }
 
+void AlertView::addTextField(std::shared_ptr<TextField> field) {
+  if (!field) return;
+  field->setBackgroundColor(Color::white());
+  field->setBorderWidth(0.5);
+  field->setBorderColor(Color::gray(0.75));
+  textFields_.push_back(field);
+  if (box_) {
+    box_->addSubview(field);
+    setNeedsLayout();
+  }
+}
+
 void AlertView::rebuild() {
   for (auto& sub : std::vector(subviews())) sub->removeFromSuperview();
   buttons_.clear();
@@ -100,6 +114,7 @@ void AlertView::rebuild() {
   messageLabel_->setNumberOfLines(0);
   messageLabel_->setText(message_);
   box_->addSubview(messageLabel_);
+  for (const auto& field : textFields_) box_->addSubview(field);
 
   std::weak_ptr<View> weak = weak_from_this();
   for (int i = 0; i < numberOfButtons(); ++i) {
@@ -129,6 +144,11 @@ void AlertView::layoutSubviews() {
   if (ms.height > 0) y += ts.height > 0 ? 4 : 0;
   messageLabel_->setFrame(Rect(kPadding, y, inner, ms.height));
   y += ms.height + kPadding;
+  for (const auto& field : textFields_) {
+    field->setFrame(Rect(kPadding, y, inner, kFieldHeight));
+    y += kFieldHeight + kFieldGap;
+  }
+  if (!textFields_.empty()) y += kPadding - kFieldGap;
   // Two buttons side by side, cancel on the left; otherwise one under another.
   if (buttons_.size() == 2) {
     buttons_[0]->setFrame(Rect(0, y, kBoxWidth / 2, kButtonHeight));

@@ -11,6 +11,7 @@
 
 #include "ui/Button.h"
 #include "ui/Label.h"
+#include "ui/TextField.h"
 #include "ui/View.h"
 #include "ui/Window.h"
 
@@ -57,6 +58,11 @@ class AlertView : public View {
   // The alerts on screen, oldest first (the last is the one in front).
   static std::vector<std::shared_ptr<AlertView>> visibleAlerts();
 
+  // A text field in the box, under the message and above the buttons (fields stack in the
+  // order added).
+  void addTextField(std::shared_ptr<TextField> field);
+  const std::vector<std::shared_ptr<TextField>>& textFields() const { return textFields_; }
+
   // The box's buttons, in index order (tests tap them).
   const std::vector<std::shared_ptr<Button>>& buttons() const { return buttons_; }
 
@@ -77,6 +83,7 @@ class AlertView : public View {
   std::shared_ptr<Label> titleLabel_;
   std::shared_ptr<Label> messageLabel_;
   std::vector<std::shared_ptr<Button>> buttons_;
+  std::vector<std::shared_ptr<TextField>> textFields_;
 };
 
 }  // namespace ui
