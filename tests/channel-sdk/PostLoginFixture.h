@@ -36,9 +36,10 @@ class PostLoginTest : public settingstest::ChannelSettingsTest {
   foundation::ScopedManualClock clock_;
   std::shared_ptr<ui::Window> window_;
 
+  testsupport::ScopedUIReset reset_;
+
  private:
   std::optional<testsupport::ScopedEnv> host_;
-  testsupport::ScopedUIReset reset_;
 };
 
 }  // namespace postlogin
