@@ -282,4 +282,12 @@ TEST_F(SubAccountScreenTest, PictureOfTheScreen) {
   EXPECT_TRUE(shows("小号3"));
 }
 
+TEST_F(SubAccountScreenTest, PictureOfTheAddAlert) {
+  open();
+  ASSERT_TRUE(testsupport::tap(screen_->addBtn()));
+  window_->layoutIfNeeded();
+  ASSERT_TRUE(ui::snapshot(picturePath("sub-account-add.png")));
+  EXPECT_TRUE(shows("添加新小号"));
+}
+
 }  // namespace
