@@ -109,7 +109,9 @@ class AccountApiTest : public settingstest::ChannelSettingsTest {
   // Lets every exchange started so far end and deliver what it delivers: a probe started after
   // them leaves on the same network thread and reports on the same main run loop after them.
   void settle(const std::optional<std::string>& receivedRoute) {
-    if (receivedRoute) ASSERT_TRUE(testsupport::waitFor([&] { return server.requestCount(*receivedRoute) > 0; }));
+    if (receivedRoute) {
+      ASSERT_TRUE(testsupport::waitFor([&] { return server.requestCount(*receivedRoute) > 0; }));
+    }
     bool probed = false;
     NetWorkManager::sharedInstance()->PostCouponURL(
         "probe", Value::object(), [&](const std::optional<Value>&) { probed = true; },
@@ -483,7 +485,9 @@ TEST_P(LogoutReplyTest, AnyAnswerEndsTheStoredSignIn) {
   EXPECT_EQ(toastShows("退出成功"), c.answered);
   // The rest of the account stays.
   EXPECT_EQ(vale()->sid(), "s1");
-  if (foundation::Keychain::isAvailable()) EXPECT_EQ(vale()->passWord(), "pw");
+  if (foundation::Keychain::isAvailable()) {
+    EXPECT_EQ(vale()->passWord(), "pw");
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Replies, LogoutReplyTest,
@@ -592,7 +596,9 @@ TEST_P(SubListReplyTest, OnlyASuccessIsReported) {
   settle(std::nullopt);
   EXPECT_EQ(successes, c.reported ? 1 : 0);
   EXPECT_EQ(failures, 0);
-  if (c.reported) EXPECT_EQ(count, 0u);
+  if (c.reported) {
+    EXPECT_EQ(count, 0u);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(

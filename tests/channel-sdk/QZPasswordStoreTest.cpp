@@ -84,7 +84,9 @@ void PrintTo(const EntryCase& c, std::ostream* os) { *os << c.name; }
 class RememberedEntryTest : public PasswordStoreTest, public testing::WithParamInterface<EntryCase> {};
 
 TEST_P(RememberedEntryTest, PrefersTheKeychainThenTheOldSecondElement) {
-  if (GetParam().stored) ASSERT_TRUE(QZPasswordStore::setPassword(GetParam().stored, "QZ_accounts/one"));
+  if (GetParam().stored) {
+    ASSERT_TRUE(QZPasswordStore::setPassword(GetParam().stored, "QZ_accounts/one"));
+  }
   EXPECT_EQ(QZPasswordStore::passwordForRememberedEntry(GetParam().entry), GetParam().expected);
 }
 
