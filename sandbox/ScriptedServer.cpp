@@ -10,6 +10,13 @@
 #include "foundation/Text.h"
 
 namespace sandbox {
+namespace {
+
+// The route a worker thread is answering: the server's logger runs on the same thread once the
+// reply has been written.
+thread_local std::string routeBeingAnswered;
+
+}  // namespace
 
 std::string RecordedRequest::header(const std::string& name) const {
   std::string wanted = foundation::lowercased(name);
@@ -55,6 +62,12 @@ ScriptedServer::ScriptedServer() : server_(std::make_unique<httplib::Server>()) 
   // An idle kept-alive connection holds a worker until it times out, and stop() waits for the
   // workers: let idle connections go at once so a stand-in stops without delay.
   server_->set_keep_alive_timeout(0);
+  server_->set_logger([this](const httplib::Request&, const httplib::Response&) {
+    if (routeBeingAnswered.empty()) return;
+    std::lock_guard lock(mutex_);
+    ++answered_[routeBeingAnswered];
+    routeBeingAnswered.clear();
+  });
   // Replies go out in two writes (head, then body); without TCP_NODELAY (inherited by the
   // accepted sockets) the body waits for the client's delayed acknowledgement.
   server_->set_socket_options([](socket_t sock) {
@@ -140,9 +153,23 @@ std::size_t ScriptedServer::requestCount() const {
 
 std::size_t ScriptedServer::requestCount(const std::string& route) const { return requests(route).size(); }
 
+std::size_t ScriptedServer::answeredCount() const {
+  std::lock_guard lock(mutex_);
+  std::size_t total = 0;
+  for (const auto& [route, count] : answered_) total += count;
+  return total;
+}
+
+std::size_t ScriptedServer::answeredCount(const std::string& route) const {
+  std::lock_guard lock(mutex_);
+  auto found = answered_.find(route);
+  return found == answered_.end() ? 0 : found->second;
+}
+
 void ScriptedServer::clearRequests() {
   std::lock_guard lock(mutex_);
   requests_.clear();
+  answered_.clear();
 }
 
 foundation::Value ScriptedServer::decodeForm(const std::string& text) {
@@ -203,6 +230,7 @@ void ScriptedServer::handle(const httplib::Request& in, httplib::Response& out) 
     for (const auto& [key, value] : bodyFields.items()) request.fields[key] = value;
   }
   request.route = routeOf(request);
+  routeBeingAnswered = request.route;
   {
     std::lock_guard lock(mutex_);
     requests_.push_back(request);

@@ -85,6 +85,10 @@ class ScriptedServer {
   std::vector<RecordedRequest> requests(const std::string& route) const;
   std::size_t requestCount() const;
   std::size_t requestCount(const std::string& route) const;
+  // Requests whose reply has been written out in full (all routes, or one route). A test that
+  // waits for this before starting a later exchange knows the earlier reply left first.
+  std::size_t answeredCount() const;
+  std::size_t answeredCount(const std::string& route) const;
   void clearRequests();
 
   // "a=1&b=%20c" as an ordered object; "+" is a blank.
@@ -112,6 +116,7 @@ class ScriptedServer {
   std::map<std::string, std::deque<Reply>> scripted_;
   std::map<std::string, Reply> defaults_;
   std::vector<RecordedRequest> requests_;
+  std::map<std::string, std::size_t> answered_;
 };
 
 }  // namespace sandbox

@@ -110,7 +110,7 @@ class AccountApiTest : public settingstest::ChannelSettingsTest {
   // them leaves on the same network thread and reports on the same main run loop after them.
   void settle(const std::optional<std::string>& receivedRoute) {
     if (receivedRoute) {
-      ASSERT_TRUE(testsupport::waitFor([&] { return server.requestCount(*receivedRoute) > 0; }));
+      ASSERT_TRUE(testsupport::waitFor([&] { return server.answeredCount(*receivedRoute) > 0; }));
     }
     bool probed = false;
     NetWorkManager::sharedInstance()->PostCouponURL(

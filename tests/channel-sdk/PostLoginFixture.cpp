@@ -35,9 +35,9 @@ void PostLoginTest::TearDown() {
 }
 
 void PostLoginTest::settle(const std::string& route) {
-  ASSERT_TRUE(testsupport::waitFor([&] { return server.requestCount(route) > 0; }));
-  // A probe sent after the exchange leaves on the same network thread and reports on the same
-  // main run loop after it.
+  ASSERT_TRUE(testsupport::waitFor([&] { return server.answeredCount(route) > 0; }));
+  // A probe sent once the reply has left the stand-in goes out on the same network thread and
+  // reports on the same main run loop after it.
   bool coded = false;
   bool gzipped = false;
   NetWorkManager::sharedInstance()->PostCouponURL(
