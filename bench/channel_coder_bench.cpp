@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "channel-sdk/core/DecodeGzipBase64.h"
+#include "channel-sdk/coder/DecodeGzipBase64.h"
 #include "foundation/Coding.h"
 #include "foundation/Settings.h"
 

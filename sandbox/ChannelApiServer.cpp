@@ -2,7 +2,7 @@
 
 #include <set>
 
-#include "channel-sdk/core/DecodeGzipBase64.h"
+#include "channel-sdk/coder/DecodeGzipBase64.h"
 #include "foundation/Clock.h"
 #include "foundation/Coding.h"
 #include "foundation/Format.h"

@@ -6,7 +6,7 @@ BUILD_DIR=${ORVANTA_BUILD_DIR:-$ROOT/build}
 orvanta_build() {
   "$ROOT/scripts/install-packages"
   cmake -S "$ROOT" -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-  cmake --build "$BUILD_DIR" --parallel "$(nproc)"
+  cmake --build "$BUILD_DIR" --parallel "${ORVANTA_JOBS:-$(nproc)}"
 }
 
 # A private X display (unless ORVANTA_USE_DISPLAY=1 keeps the caller's), a private session bus and an

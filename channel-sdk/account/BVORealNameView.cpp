@@ -2,9 +2,9 @@
 
 #include <foundation/ClassRegistry.h>
 
-#include "channel-sdk/core/BVOMessage.h"
-#include "channel-sdk/core/Extension.h"
-#include "channel-sdk/core/QZLoginAPI.h"
+#include "channel-sdk/ui-kit/BVOMessage.h"
+#include "channel-sdk/ui-kit/Extension.h"
+#include "channel-sdk/api/QZLoginAPI.h"
 #include "channel-sdk/core/ShareVale.h"
 #include "foundation/DispatchQueue.h"
 #include "ui/Color.h"

@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "channel-sdk/account/BVORealNameDelegate.h"
-#include "channel-sdk/core/LoginResult.h"
+#include "channel-sdk/api/LoginResult.h"
 #include "ui/Button.h"
 #include "ui/TextField.h"
 #include "ui/View.h"

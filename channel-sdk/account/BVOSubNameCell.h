@@ -2,7 +2,7 @@
 // A row of the sub-account list: the sub-account's nickname.
 #include <memory>
 
-#include "channel-sdk/core/BVOSubNameModel.h"
+#include "channel-sdk/api/BVOSubNameModel.h"
 #include "ui/Label.h"
 #include "ui/TableViewCell.h"
 

@@ -3,11 +3,11 @@
 #include <foundation/ClassRegistry.h>
 
 #include "channel-sdk/account/BVOSubNameCell.h"
-#include "channel-sdk/core/BVOMessage.h"
-#include "channel-sdk/core/BVONetTool.h"
-#include "channel-sdk/core/Extension.h"
+#include "channel-sdk/ui-kit/BVOMessage.h"
+#include "channel-sdk/api/BVONetTool.h"
+#include "channel-sdk/ui-kit/Extension.h"
 #include "channel-sdk/core/QZApiConstants.h"
-#include "channel-sdk/core/QZLoginAPI.h"
+#include "channel-sdk/api/QZLoginAPI.h"
 #include "channel-sdk/core/ShareVale.h"
 #include "channel-sdk/core/URLEncode.h"
 #include "foundation/Text.h"

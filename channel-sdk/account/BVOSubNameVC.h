@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "channel-sdk/account/BVOSubNameVCDelegate.h"
-#include "channel-sdk/core/BVOSubNameModel.h"
-#include "channel-sdk/core/QZBaseVC.h"
+#include "channel-sdk/api/BVOSubNameModel.h"
+#include "channel-sdk/ui-kit/QZBaseVC.h"
 #include "ui/Button.h"
 #include "ui/Label.h"
 #include "ui/LayoutConstraint.h"

@@ -3,7 +3,7 @@
 // or with a logout. The screen has dismissed itself by then.
 #include <memory>
 
-#include "channel-sdk/core/BVOSubNameModel.h"
+#include "channel-sdk/api/BVOSubNameModel.h"
 
 class BVOSubNameVCDelegate {
  public:

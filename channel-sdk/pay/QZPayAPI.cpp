@@ -4,11 +4,11 @@
 #include <system_error>
 #include <utility>
 
-#include "channel-sdk/core/BVONktNetTool.h"
-#include "channel-sdk/core/HTTP.h"
-#include "channel-sdk/core/NetWorkManager.h"
+#include "channel-sdk/api/BVONktNetTool.h"
+#include "channel-sdk/api/HTTP.h"
+#include "channel-sdk/api/NetWorkManager.h"
 #include "channel-sdk/core/QZApiConstants.h"
-#include "channel-sdk/core/ReplyFields.h"
+#include "channel-sdk/api/ReplyFields.h"
 #include "channel-sdk/core/ShareVale.h"
 #include "foundation/Log.h"
 #include "foundation/ValueText.h"

@@ -11,14 +11,14 @@
 #include <optional>
 #include <string>
 
-#include "channel-sdk/core/AlipayInfo.h"
-#include "channel-sdk/core/DiscountPayWay.h"
-#include "channel-sdk/core/GetMyDiscountResult.h"
-#include "channel-sdk/core/GetMyPtbResult.h"
-#include "channel-sdk/core/HelpQQAndTel.h"
-#include "channel-sdk/core/NotifyServer.h"
-#include "channel-sdk/core/OrderRecords.h"
-#include "channel-sdk/core/PtbPay.h"
+#include "channel-sdk/pay/AlipayInfo.h"
+#include "channel-sdk/pay/DiscountPayWay.h"
+#include "channel-sdk/pay/GetMyDiscountResult.h"
+#include "channel-sdk/pay/GetMyPtbResult.h"
+#include "channel-sdk/api/HelpQQAndTel.h"
+#include "channel-sdk/pay/NotifyServer.h"
+#include "channel-sdk/pay/OrderRecords.h"
+#include "channel-sdk/pay/PtbPay.h"
 #include "foundation/Value.h"
 
 struct QZPayAPI {

@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "channel-sdk/core/AlipayInfo.h"
+#include "channel-sdk/pay/AlipayInfo.h"
 #include "foundation/Value.h"
 
 class QZPayPlug {

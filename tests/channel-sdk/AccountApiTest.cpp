@@ -1,6 +1,6 @@
 // The account requests against the channel API stand-in over real HTTP: what each sends, how
 // each reply (and the lack of one) is reported, the toasts, and the remembered accounts.
-#include "channel-sdk/core/QZLoginAPI.h"
+#include "channel-sdk/api/QZLoginAPI.h"
 
 #include <gtest/gtest.h>
 
@@ -17,8 +17,8 @@
 #include <vector>
 
 #include "SettingsTestSupport.h"
-#include "channel-sdk/core/BVOSubNameModel.h"
-#include "channel-sdk/core/NetWorkManager.h"
+#include "channel-sdk/api/BVOSubNameModel.h"
+#include "channel-sdk/api/NetWorkManager.h"
 #include "channel-sdk/core/QZPasswordStore.h"
 #include "channel-sdk/core/QZSettingsKeys.h"
 #include "channel-sdk/core/ShareVale.h"

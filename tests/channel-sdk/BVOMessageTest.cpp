@@ -1,5 +1,5 @@
 // The toast: its box and label geometry, wrapping, the fade on the clock, and what it looks like.
-#include "channel-sdk/core/BVOMessage.h"
+#include "channel-sdk/ui-kit/BVOMessage.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include <ostream>
 #include <string>
 
-#include "channel-sdk/core/BVOWindowManager.h"
+#include "channel-sdk/ui-kit/BVOWindowManager.h"
 #include "foundation/Clock.h"
 #include "support/TestSupport.h"
 #include "support/ui/UITestSupport.h"

@@ -1,5 +1,5 @@
 // The overlay window registry and the top-window lookup.
-#include "channel-sdk/core/BVOWindowManager.h"
+#include "channel-sdk/ui-kit/BVOWindowManager.h"
 
 #include <gtest/gtest.h>
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "channel-sdk/core/DecodeGzipBase64.h"
-#include "channel-sdk/core/HTTP.h"
+#include "channel-sdk/coder/DecodeGzipBase64.h"
+#include "channel-sdk/api/HTTP.h"
 #include "channel-sdk/core/QZApiConstants.h"
 #include "foundation/Coding.h"
 #include "foundation/Log.h"

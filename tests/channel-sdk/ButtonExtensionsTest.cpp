@@ -7,10 +7,10 @@
 #include <string>
 
 #include "SettingsTestSupport.h"
-#include "channel-sdk/core/BVOImageTitleBtn.h"
-#include "channel-sdk/core/Extension.h"
-#include "channel-sdk/core/FillColor.h"
-#include "channel-sdk/core/QZImageTitleSpacing.h"
+#include "channel-sdk/ui-kit/BVOImageTitleBtn.h"
+#include "channel-sdk/ui-kit/Extension.h"
+#include "channel-sdk/ui-kit/FillColor.h"
+#include "channel-sdk/ui-kit/QZImageTitleSpacing.h"
 #include "ui/Button.h"
 #include "ui/Image.h"
 #include "ui/TextMeasurer.h"

@@ -6,9 +6,9 @@
 #include <thread>
 #include <vector>
 
-#include "channel-sdk/core/BVONetTool.h"
-#include "channel-sdk/core/BVONktNetTool.h"
-#include "channel-sdk/core/NetWorkManager.h"
+#include "channel-sdk/api/BVONetTool.h"
+#include "channel-sdk/api/BVONktNetTool.h"
+#include "channel-sdk/api/NetWorkManager.h"
 #include "channel-sdk/core/QZApiConstants.h"
 #include "foundation/Log.h"
 #include "net/Http.h"

@@ -1,5 +1,5 @@
 // Colours from hexadecimal values, in single-precision components.
-#include "channel-sdk/core/HVExtention.h"
+#include "channel-sdk/ui-kit/HVExtention.h"
 
 #include <gtest/gtest.h>
 

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "SettingsTestSupport.h"
-#include "channel-sdk/core/NetWorkManager.h"
+#include "channel-sdk/api/NetWorkManager.h"
 #include "channel-sdk/core/ShareVale.h"
 #include "channel-sdk/pay/QZPayPlug.h"
 #include "foundation/Log.h"

@@ -2,8 +2,8 @@
 
 #include <cstdlib>
 
-#include "channel-sdk/core/BVONetTool.h"
-#include "channel-sdk/core/NetWorkManager.h"
+#include "channel-sdk/api/BVONetTool.h"
+#include "channel-sdk/api/NetWorkManager.h"
 #include "channel-sdk/core/QZApiConstants.h"
 #include "channel-sdk/core/ShareVale.h"
 #include "foundation/Settings.h"

@@ -1,5 +1,5 @@
 // Callback timers: firing, pause and resume by fire date, invalidation, and who keeps whom.
-#include "channel-sdk/core/QZAddition.h"
+#include "channel-sdk/ui-kit/QZAddition.h"
 
 #include <gtest/gtest.h>
 

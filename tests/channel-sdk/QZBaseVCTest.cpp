@@ -1,6 +1,6 @@
 // The channel screens' base and navigation screen: back button and back action, title views,
 // the bar, keyboard dismissal, rotation by the top screen and the back swipe.
-#include "channel-sdk/core/QZBaseVC.h"
+#include "channel-sdk/ui-kit/QZBaseVC.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include <string>
 
 #include "SettingsTestSupport.h"
-#include "channel-sdk/core/QZBaseNav.h"
+#include "channel-sdk/ui-kit/QZBaseNav.h"
 #include "foundation/Clock.h"
 #include "support/ui/UITestSupport.h"
 #include "ui/BarButtonItem.h"

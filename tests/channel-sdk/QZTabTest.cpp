@@ -1,6 +1,6 @@
 // The segmented tab bar: items and dividers, taps that recolour and tell the delegate, and
 // recolouring without telling anyone.
-#include "channel-sdk/core/QZTab.h"
+#include "channel-sdk/ui-kit/QZTab.h"
 
 #include <gtest/gtest.h>
 

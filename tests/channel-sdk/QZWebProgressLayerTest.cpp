@@ -1,6 +1,6 @@
 // The loading line of the web pages: its shape, growth on the clock, the wait past 0.97 and
 // the end of a load.
-#include "channel-sdk/core/QZWebProgressLayer.h"
+#include "channel-sdk/ui-kit/QZWebProgressLayer.h"
 
 #include <gtest/gtest.h>
 

@@ -8,9 +8,9 @@
 #include <string>
 
 #include "SettingsTestSupport.h"
-#include "channel-sdk/core/Extension.h"
-#include "channel-sdk/core/LabelHeight.h"
-#include "channel-sdk/core/QZColor.h"
+#include "channel-sdk/ui-kit/Extension.h"
+#include "channel-sdk/ui-kit/LabelHeight.h"
+#include "channel-sdk/ui-kit/QZColor.h"
 #include "foundation/Log.h"
 #include "support/ui/UITestSupport.h"
 #include "ui/Label.h"

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "channel-sdk/core/DecodeGzipBase64.h"
+#include "channel-sdk/coder/DecodeGzipBase64.h"
 #include "foundation/Coding.h"
 #include "net/FormClient.h"
 #include "sandbox/ChannelApiServer.h"

@@ -1,9 +1,0 @@
-#include "channel-sdk/core/AlipayInfo.h"
-
-#include "channel-sdk/core/ReplyFields.h"
-
-std::shared_ptr<AlipayInfo> AlipayInfo::responseWithDic(const foundation::Value& dic) {
-  auto result = std::make_shared<AlipayInfo>();
-  result->setSignStr(ReplyFields::text(dic, "c"));
-  return result;
-}

@@ -1,5 +1,0 @@
-#include "channel-sdk/core/QZBaseResponse.h"
-
-std::shared_ptr<QZBaseResponse> QZBaseResponse::responseWithDic(const foundation::Value&) {
-  return std::make_shared<QZBaseResponse>();
-}
