@@ -8,6 +8,7 @@
 #include <string>
 
 #include "channel-sdk/api/LoginResult.h"
+#include "foundation/TimerSource.h"
 #include "ui/Button.h"
 
 class BVOHelperBtn : public ui::Button {
@@ -19,6 +20,9 @@ class BVOHelperBtn : public ui::Button {
   void setFailedBlock(FailedBlockType block) { FailedBlock_ = std::move(block); }
   const std::shared_ptr<LoginResult>& loginData() const { return loginData_; }
   void setLoginData(std::shared_ptr<LoginResult> data) { loginData_ = std::move(data); }
+  // The play-time countdown's timer source; none while no countdown runs.
+  const std::shared_ptr<foundation::TimerSource>& timer() const { return timer_; }
+  void setTimer(std::shared_ptr<foundation::TimerSource> timer) { timer_ = std::move(timer); }
   // The ball's key in the window registry.
   const std::string& md5Key() const { return md5Key_; }
 
@@ -40,5 +44,6 @@ class BVOHelperBtn : public ui::Button {
  private:
   FailedBlockType FailedBlock_;
   std::shared_ptr<LoginResult> loginData_;
+  std::shared_ptr<foundation::TimerSource> timer_;
   std::string md5Key_;
 };
