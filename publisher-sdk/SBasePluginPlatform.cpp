@@ -65,8 +65,6 @@ int wholeNumber(float value) {
 }
 
 // Unit price × count in 32-bit floating point, as the product defaults and the amount use it.
-float totalPrice(const SPayInfo& pay) { return pay.productPrice() * static_cast<float>(pay.productCount()); }
-
 struct RoleFacts {
   const Value& params;
   const SRoleInfo& role;
@@ -183,7 +181,7 @@ foundation::Value SBasePluginPlatform::getCreatePayOrderParams() const {
   else if (role)
     put(params, "psid", role->zoneId());
   if (pay) {
-    params["amount"] = foundation::format("%.2f", static_cast<double>(totalPrice(*pay)));
+    params["amount"] = pay->totalAmountText();
     put(params, "extinfo", pay->extendInfo());
     params["paytype"] = decimal(pay->productType());
   }
@@ -226,12 +224,13 @@ void SBasePluginPlatform::doPay(const foundation::Value& params) {
   auto handler = std::make_shared<SPayOrderHandler>();
   auto self = std::static_pointer_cast<SBasePluginPlatform>(weak_from_this().lock());
   handler->initWithParams(getCreatePayOrderParams(), std::weak_ptr<SPayOrderHandlerDelegate>(self));
+  handler->setPayInfo(pay);
   setPayOrderHandler(handler);
   handler->start();
 }
 
 void SBasePluginPlatform::applyPayDefaults(SPayInfo& pay) const {
-  const float total = totalPrice(pay);
+  const float total = pay.totalPrice();
   const std::uint64_t type = pay.productType();
   if (SUtils::isNilOrEmptyString(pay.productId())) {
     auto app = getAppInfo();

@@ -32,3 +32,7 @@ foundation::Value SPayInfo::getPropertys() const {
   setText(properties, "extendInfo", extendInfo_);
   return properties;
 }
+
+std::string SPayInfo::totalAmountText() const {
+  return foundation::format("%.2f", static_cast<double>(totalPrice()));
+}

@@ -26,6 +26,10 @@ class SPayInfo : public SRoleInfo {
   void setProductDesc(std::optional<std::string> v) { productDesc_ = std::move(v); }
   // The unit price in yuan.
   float productPrice() const { return productPrice_; }
+  // Unit price times count, in the single precision the order amount has always been
+  // computed in; and that amount as the order and the channel's pay centre write it ("%.2f").
+  float totalPrice() const { return productPrice_ * static_cast<float>(productCount_); }
+  std::string totalAmountText() const;
   std::int64_t productCount() const { return productCount_; }
   // Picks the default product name.
   std::uint64_t productType() const { return productType_; }

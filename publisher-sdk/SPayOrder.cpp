@@ -23,4 +23,8 @@ void SPayOrder::initWithResponse(const foundation::Value& response) {
   uow_ = optionalMemberText(jsonSDK_, "uow");
 }
 
-std::shared_ptr<SHttpEntityBase> SPayOrder::copyWithZone() const { return std::make_shared<SPayOrder>(response()); }
+std::shared_ptr<SHttpEntityBase> SPayOrder::copyWithZone() const {
+  auto copy = std::make_shared<SPayOrder>(response());
+  copy->setPayInfo(payInfo_);
+  return copy;
+}

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "publisher-sdk/SHttpEntityBase.h"
+#include "publisher-sdk/SPayInfo.h"
 
 class SPayOrder : public SHttpEntityBase {
  public:
@@ -31,6 +32,10 @@ class SPayOrder : public SHttpEntityBase {
   // "1": open wpu outside the app; anything else: in the SDK's own web page screen.
   const std::optional<std::string>& uow() const { return uow_; }
 
+  // The payment this order was made for (set by the order request, not read from the reply).
+  const std::shared_ptr<SPayInfo>& payInfo() const { return payInfo_; }
+  void setPayInfo(std::shared_ptr<SPayInfo> payInfo) { payInfo_ = std::move(payInfo); }
+
   // The refusal errno that means recharging is closed.
   static constexpr std::int64_t RechargeClosed = 30010;
 
@@ -43,4 +48,5 @@ class SPayOrder : public SHttpEntityBase {
   std::optional<std::string> productId_;
   std::optional<std::string> wpu_;
   std::optional<std::string> uow_;
+  std::shared_ptr<SPayInfo> payInfo_;
 };

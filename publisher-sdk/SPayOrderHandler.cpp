@@ -25,6 +25,7 @@ void SPayOrderHandler::showAlertWithTitle(const std::string& title, const std::s
 
 void SPayOrderHandler::handleReply(const foundation::Value& reply) {
   payOrder_ = std::make_shared<SPayOrder>(reply);
+  payOrder_->setPayInfo(payInfo_);
   if (payOrder_->success()) {
     if (auto delegate = delegate_.lock()) delegate->onCreatePayOrderSuccess(payOrder_);
     return;

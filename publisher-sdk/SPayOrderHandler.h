@@ -6,6 +6,7 @@
 #include <string>
 
 #include "foundation/Value.h"
+#include "publisher-sdk/SPayInfo.h"
 #include "publisher-sdk/SPayOrder.h"
 #include "publisher-sdk/SPayOrderHandlerDelegate.h"
 #include "ui/AlertView.h"
@@ -33,6 +34,10 @@ class SPayOrderHandler : public ui::AlertViewDelegate, public std::enable_shared
   void setParams(foundation::Value params) { params_ = std::move(params); }
   std::shared_ptr<SPayOrderHandlerDelegate> delegate() const { return delegate_.lock(); }
   void setDelegate(std::weak_ptr<SPayOrderHandlerDelegate> delegate) { delegate_ = std::move(delegate); }
+  // The payment the order is made for; its reply carries it on, so a second payment started
+  // before this order's reply cannot lend it its price or product.
+  const std::shared_ptr<SPayInfo>& payInfo() const { return payInfo_; }
+  void setPayInfo(std::shared_ptr<SPayInfo> payInfo) { payInfo_ = std::move(payInfo); }
   // The last reply.
   std::shared_ptr<SPayOrder> payOrder() const { return payOrder_; }
   void setPayOrder(std::shared_ptr<SPayOrder> payOrder) { payOrder_ = std::move(payOrder); }
@@ -45,6 +50,7 @@ class SPayOrderHandler : public ui::AlertViewDelegate, public std::enable_shared
   foundation::Value params_;
   std::weak_ptr<SPayOrderHandlerDelegate> delegate_;
   std::shared_ptr<SPayOrder> payOrder_;
+  std::shared_ptr<SPayInfo> payInfo_;
   // The failure the transport alert shows, reported when its button is tapped.
   std::shared_ptr<SError> transportError_;
 };

@@ -231,8 +231,10 @@ void QZLoginAPI::LonginOutSendToService() {
       .set("f", vale->appID()).set("h", vale->version()).set("d", deviceID());
   NetWorkManager::sharedInstance()->PostCouponURL(
       QZApiConstants::kLogout, fields.value(),
-      [](const Reply&) {
-        settings()->setUserName(std::string());
+      // A player who logged in again before this reply came keeps the new name: only the name
+      // that was logged out is forgotten.
+      [loggedOut = vale->userName()](const Reply&) {
+        if (settings()->userName() == loggedOut) settings()->setUserName(std::string());
         BVOMessage::showMessage(std::string(kLoggedOut));
       },
       nullptr);

@@ -65,8 +65,8 @@ struct QZLoginAPI {
   // "Sdkmsg/indexios" (form fields). Success needs "code" to be the text "1"; anything else
   // reports "获取失败" with the reply's "code"; no answer reports kNoLink with kNoConnectionCode.
   static void GetNoticeWithSuccess(NoticeSuccess success, FailedWithCode failed);
-  // "login/logout". Any answer empties the stored user name and shows "退出成功"; without an
-  // answer nothing changes.
+  // "login/logout". Any answer empties the stored user name, unless another name has been
+  // stored since, and shows "退出成功"; without an answer nothing changes.
   static void LonginOutSendToService();
   // "User/setRole" with the role last stored under "roleInfo". Success needs "code" read as an
   // integer to be 1; another code reports "信息错误"; no answer, or one that does not decode,

@@ -25,6 +25,7 @@ void TestPlatform::doLogin() {
 }
 
 void TestPlatform::doPayByOrder(const std::shared_ptr<SPayOrder>& payOrder) {
+  paidOrders.push_back(payOrder);
   CallLog::shared().add("doPayByOrder " + payOrder->orderId().value_or("(none)"));
 }
 

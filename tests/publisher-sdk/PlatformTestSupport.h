@@ -30,6 +30,9 @@ class TestPlatform : public SBasePluginPlatform {
   void doLogin() override;
   void doPayByOrder(const std::shared_ptr<SPayOrder>& payOrder) override;
   void doPlatformAntiAddiction() override;
+
+  // Every order handed over for payment, in the order they came.
+  std::vector<std::shared_ptr<SPayOrder>> paidOrders;
 };
 
 // One report of the platform module.

@@ -269,6 +269,24 @@ TEST_F(PaymentTest, TheOrderCarriesTheUserTheRoleAndThePayment) {
   EXPECT_TRUE(reports().empty()) << "the channel reports the payment, not the base";
 }
 
+// Two quick payments: the first order's reply comes last, and still carries the first payment's
+// price and product, not the payment stored most recently.
+TEST_F(PaymentTest, EachOrderCarriesThePaymentItWasMadeFor) {
+  prepare();
+  server_.script("order", Reply::json(PublisherApiServer::envelope(0, "ok", {{"orderno", "A1"}})).delayed(0.3));
+  server_.script("order", Reply::json(PublisherApiServer::envelope(0, "ok", {{"orderno", "B2"}})));
+  plugin()->doPay(payment({{"productCount", "3"}, {"productDesc", "first"}}));
+  plugin()->doPay(payment({{"productPrice", "30"}, {"productDesc", "second"}}));
+  auto& orders = plugin()->paidOrders;
+  ASSERT_TRUE(testsupport::waitFor([&] { return orders.size() == 2; }));
+  for (const auto& order : orders) {
+    ASSERT_NE(order->payInfo(), nullptr);
+    const bool first = order->orderId() == "A1";
+    EXPECT_EQ(order->payInfo()->productDesc(), first ? "first" : "second");
+    EXPECT_EQ(order->payInfo()->totalAmountText(), first ? "18.00" : "30.00");
+  }
+}
+
 TEST_F(PaymentTest, AnOrderWithAWebPayPageOpensItInsteadOfTheChannelsPayCentre) {
   prepare();
   const std::string page = server_.baseURL() + "pay-page";
