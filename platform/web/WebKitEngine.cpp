@@ -132,7 +132,8 @@ WebKitEngine::~WebKitEngine() {
   if (!view_) return;
   g_cancellable_cancel(cancellable_);
   g_signal_handlers_disconnect_by_data(view_, this);
-  for (const std::string& name : handlers_) removeMessageHandler(name);
+  // Each removal takes its name out of the list, so the list is emptied from a copy of each name.
+  while (!handlers_.empty()) removeMessageHandler(std::string(handlers_.back()));
   webkit_web_view_stop_loading(view_);
   gtk_widget_destroy(GTK_WIDGET(view_));
   g_object_unref(view_);
@@ -223,7 +224,6 @@ void WebKitEngine::addMessageHandler(const std::string& name) {
 void WebKitEngine::removeMessageHandler(const std::string& name) {
   auto it = std::find(handlers_.begin(), handlers_.end(), name);
   if (!content_ || it == handlers_.end()) return;
-  handlers_.erase(it);
   webkit_user_content_manager_unregister_script_message_handler(content_, name.c_str());
   guint signal = g_signal_lookup("script-message-received", WEBKIT_TYPE_USER_CONTENT_MANAGER);
   GQuark detail = g_quark_from_string(name.c_str());
@@ -231,6 +231,8 @@ void WebKitEngine::removeMessageHandler(const std::string& name) {
                                                                   G_SIGNAL_MATCH_FUNC),
                                        signal, detail, nullptr, reinterpret_cast<gpointer>(onScriptMessage),
                                        nullptr);
+  // Last: name may be the very entry erased here.
+  handlers_.erase(it);
 }
 
 void WebKitEngine::applySettings(const EngineSettings& settings) {
