@@ -1,8 +1,9 @@
-// The sandbox: the game's web host with the sample game page and the publisher API, both on
-// loopback, for ./run and for anyone who wants to try the app on one machine. It prints the
+// The sandbox: the game's web host with the sample game page, the publisher API and the channel
+// API, all on loopback, for ./run and for anyone who wants to try the app on one machine. It prints the
 // ORVANTA_* settings that point the app at it, and runs until interrupted.
 //
 //   sandbox [--env FILE] [--autoplay] [--screenshots DIR] [--page-port N] [--api-port N]
+//           [--channel-port N]
 //
 // --env FILE        also write the settings, one NAME=value a line, to FILE once listening
 // --autoplay        the page plays log in, role, pay by itself (the host loads it with ?autoplay=1)
@@ -28,6 +29,7 @@
 #include <vector>
 
 #include "foundation/Format.h"
+#include "sandbox/ChannelApiServer.h"
 #include "sandbox/GamePageServer.h"
 #include "sandbox/PublisherApiServer.h"
 
@@ -39,11 +41,13 @@ struct Options {
   bool autoplay = false;
   int pagePort = 0;
   int apiPort = 0;
+  int channelPort = 0;
 };
 
 [[noreturn]] void usage(const std::string& problem) {
   std::cerr << "sandbox: " << problem << "\n"
-            << "usage: sandbox [--env FILE] [--autoplay] [--screenshots DIR] [--page-port N] [--api-port N]\n";
+            << "usage: sandbox [--env FILE] [--autoplay] [--screenshots DIR] [--page-port N] [--api-port N]"
+               " [--channel-port N]\n";
   std::exit(2);
 }
 
@@ -70,6 +74,7 @@ Options parse(int argc, char** argv) {
     else if (arg == "--autoplay") options.autoplay = true;
     else if (arg == "--page-port") options.pagePort = portArgument(value());
     else if (arg == "--api-port") options.apiPort = portArgument(value());
+    else if (arg == "--channel-port") options.channelPort = portArgument(value());
     else usage("unknown argument " + arg);
   }
   return options;
@@ -151,12 +156,16 @@ class DisplayCamera {
 };
 
 // Settings lines that point the app at the stand-ins.
-std::vector<std::string> settingsLines(const sandbox::GamePageServer& page, const sandbox::PublisherApiServer& api) {
+// The channel stand-in codes its bodies with the bundle's own key, which the app reads from the
+// same bundle, so no key needs to travel.
+std::vector<std::string> settingsLines(const sandbox::GamePageServer& page, const sandbox::PublisherApiServer& api,
+                                       const sandbox::ChannelApiServer& channel) {
   return {
       "ORVANTA_GAME_PAGE_SCHEME=http",
       "ORVANTA_GAME_PAGE_HOST=" + page.hostAndPort(),
       "ORVANTA_PUBLISHER_API_BASE_AREA_0=http://" + api.hostAndPort(),
       "ORVANTA_REACHABILITY_HOST=127.0.0.1",
+      "ORVANTA_CHANNEL_HOST=" + channel.channelHost(),
   };
 }
 
@@ -206,6 +215,7 @@ int main(int argc, char** argv) {
 
   sandbox::GamePageServer page;
   sandbox::PublisherApiServer api;
+  sandbox::ChannelApiServer channel;
   page.setAutoplay(options.autoplay);
   page.setStepHandler([&](const std::string& step) {
     std::lock_guard lock(mutex);
@@ -221,9 +231,15 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  std::vector<std::string> lines = settingsLines(page, api);
+  if (!channel.start(options.channelPort)) {
+    std::cerr << "sandbox: the channel API cannot listen on port " << options.channelPort << "\n";
+    return 1;
+  }
+
+  std::vector<std::string> lines = settingsLines(page, api, channel);
   std::cout << "sandbox: game page " << page.pageURL() << (options.autoplay ? "?autoplay=1" : "") << "\n"
-            << "sandbox: publisher API " << api.baseURL() << "\n";
+            << "sandbox: publisher API " << api.baseURL() << "\n"
+            << "sandbox: channel API " << channel.channelHost() << sandbox::ChannelApiServer::kBasePath << "\n";
   for (const auto& line : lines) std::cout << line << "\n";
   std::cout << std::flush;
   if (options.envFile && !writeAtomically(*options.envFile, lines)) {
@@ -261,6 +277,7 @@ int main(int argc, char** argv) {
 
   page.stop();
   api.stop();
+  channel.stop();
   signals.join();
   std::cout << "sandbox: stopped" << std::endl;
   return 0;
