@@ -45,7 +45,16 @@ void GestureRecognizer::setEnabled(bool e) {
   if (!e) reset();
 }
 
-Point GestureRecognizer::locationInView(const View* view) const { return touch_.locationInView(view); }
+Point GestureRecognizer::locationInView(const View* view) const {
+  // Measured from the finger's place on the screen: an action may have moved the touch's
+  // window since (a dragged floating window), and the finger did not move with it.
+  Touch now = touch_;
+  if (auto window = now.window.lock()) {
+    const Point origin = window->frame().origin;
+    now.windowLocation = {current_.x - origin.x, current_.y - origin.y};
+  }
+  return now.locationInView(view);
+}
 
 bool GestureRecognizer::hasRecognized() const {
   return state_ == GestureRecognizerState::Began || state_ == GestureRecognizerState::Changed ||

@@ -49,7 +49,8 @@ class GestureRecognizer : public std::enable_shared_from_this<GestureRecognizer>
   std::shared_ptr<GestureRecognizerDelegate> delegate() const { return delegate_.lock(); }
   void setDelegate(std::weak_ptr<GestureRecognizerDelegate> d) { delegate_ = std::move(d); }
 
-  // Where the touch is, in a view's coordinates (window coordinates when view is null).
+  // Where the finger is now, in a view's coordinates whichever window the view is in
+  // (coordinates of the touch's window when view is null).
   Point locationInView(const View* view) const;
   std::size_t numberOfTouches() const { return touching_ ? 1 : 0; }
 

@@ -1,12 +1,16 @@
 #include "ui/Responder.h"
 
 #include "ui/View.h"
+#include "ui/Window.h"
 
 namespace ui {
 
 Point Touch::locationInView(const View* v) const {
   if (!v) return windowLocation;
-  return v->convertPointFromView(windowLocation, nullptr);
+  // The location is in the touch's own window; a view in another window (a floating window
+  // dragged over the game, measured in the game's window) needs it converted across.
+  auto w = window.lock();
+  return v->convertPointFromView(windowLocation, w.get());
 }
 
 void Responder::touchesBegan(const Touches& touches) {

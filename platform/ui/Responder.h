@@ -22,7 +22,8 @@ struct Touch {
   Point previousWindowLocation;
   int tapCount = 1;
 
-  // The location in a view's own coordinates (window coordinates when view is null).
+  // The location in a view's own coordinates, whichever window the view is in (coordinates of
+  // the touch's window when view is null).
   Point locationInView(const View* view) const;
 };
 

@@ -104,3 +104,52 @@ TEST(GestureRecognizer, AShortMoveIsStillATapAndALongOneIsNot) {
   ASSERT_TRUE(testsupport::pan(ball.button, {30, 30}, {30, 55}));
   EXPECT_EQ(ball.log, std::vector<std::string>{"tap"});
 }
+
+namespace {
+// Records where each of its touches lies in another view's coordinates.
+struct MeasuringView : View {
+  using View::View;
+  std::shared_ptr<View> measuredIn;
+  std::vector<Point> seen;
+  void touchesBegan(const Touches& t) override { seen.push_back(t.front().locationInView(measuredIn.get())); }
+  void touchesMoved(const Touches& t) override { seen.push_back(t.front().locationInView(measuredIn.get())); }
+  void touchesEnded(const Touches& t) override { seen.push_back(t.front().locationInView(measuredIn.get())); }
+};
+}  // namespace
+
+TEST(TouchLocation, InAViewOfAnotherWindowIsConvertedFromTheTouchsWindow) {
+  testsupport::ScopedUIReset reset;
+  // The game's screen-sized window with a view offset inside it, and a floating window above.
+  auto game = std::make_shared<Window>();
+  auto inner = std::make_shared<View>(Rect(20, 40, 200, 200));
+  game->addSubview(inner);
+  game->makeKeyAndVisible();
+  auto floating = std::make_shared<Window>(Rect(100, 100, 60, 60));
+  floating->setWindowLevel(WindowLevelAlert * 2);
+  auto measuring = std::make_shared<MeasuringView>(Rect(0, 0, 60, 60));
+  measuring->measuredIn = inner;
+  floating->addSubview(measuring);
+  floating->setHidden(false);
+
+  ASSERT_TRUE(testsupport::pan(measuring, {30, 30}, {30, 50}, 2));
+  // Screen points (130,130), (130,140), (130,150), (130,150) seen from inner at (20,40).
+  ASSERT_EQ(measuring->seen.size(), 4u);
+  EXPECT_EQ(measuring->seen.front(), (Point{110, 90}));
+  EXPECT_EQ(measuring->seen.back(), (Point{110, 110}));
+  measuring->measuredIn = nullptr;
+  ASSERT_TRUE(testsupport::tap(measuring));
+  EXPECT_EQ(measuring->seen.back(), (Point{30, 30})) << "without a view: the touch's own window";
+}
+
+TEST(TouchLocation, ARecogniserMeasuresInAnotherWindowTheSameWay) {
+  testsupport::ScopedUIReset reset;
+  auto game = std::make_shared<Window>();
+  game->makeKeyAndVisible();
+  Ball ball;
+  std::vector<Point> inGame;
+  ball.pan->addTarget(&inGame, "measure", [&](GestureRecognizer& g) { inGame.push_back(g.locationInView(game.get())); });
+  ASSERT_TRUE(testsupport::pan(ball.button, {30, 30}, {30, 130}, 10));
+  ASSERT_FALSE(inGame.empty());
+  // The finger's screen path is fixed: it ends at (130, 230) whatever the window did meanwhile.
+  EXPECT_EQ(inGame.back(), (Point{130, 230}));
+}
