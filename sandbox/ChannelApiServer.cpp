@@ -1,5 +1,9 @@
 #include "sandbox/ChannelApiServer.h"
 
+#include <cairo.h>
+
+#include <cctype>
+#include <cmath>
 #include <set>
 
 #include "channel-sdk/coder/DecodeGzipBase64.h"
@@ -85,18 +89,72 @@ std::string field(const Value& fields, const char* key) { return foundation::mem
 
 std::string nowSeconds() { return foundation::format("%.0f", foundation::wallClockSeconds()); }
 
+// Seconds of play left today for a minor's account name ("minor" alone, or followed by the
+// seconds), nothing for any other name.
+std::optional<long long> minorSecondsLeft(const std::string& name) {
+  constexpr std::string_view kPrefix = "minor";
+  constexpr long long kDefaultSeconds = 60;
+  if (!foundation::startsWith(name, kPrefix)) return std::nullopt;
+  std::string digits = name.substr(kPrefix.size());
+  if (digits.empty()) return kDefaultSeconds;
+  if (digits.size() > 9) return std::nullopt;
+  for (char c : digits) {
+    if (!std::isdigit(static_cast<unsigned char>(c))) return std::nullopt;
+  }
+  return std::stoll(digits);
+}
+
 // The stand-in keeps no accounts: any name with a password logs in, and what it answers is
-// made from the request alone, so the same request always meets the same account.
+// made from the request alone, so the same request always meets the same account. A minor's
+// account must follow the minors' rules, has passed the real-name check, and may play until
+// its seconds from now have passed.
 Value loginReply(const Value& fields) {
   std::string name = field(fields, "z");
   std::string password = field(fields, "b");
   if (name.empty() || password.empty()) return {{"z", "0"}, {"x", "用户名或密码不能为空"}};
   std::string time = nowSeconds();
-  return {{"z", "1"},     {"b", name},       {"c", password},
-          {"d", foundation::md5Hex(name + "&" + time)},       {"e", time},
-          {"x", "登录成功"}, {"rz", "0"},       {"ic", "0"},
-          {"sid", foundation::md5Hex("sid&" + name).substr(0, 16)}, {"isck", "1"},
-          {"frz", 0},     {"nrz", "1"},      {"lmit", ""}};
+  Value reply = {{"z", "1"},     {"b", name},       {"c", password},
+                 {"d", foundation::md5Hex(name + "&" + time)},       {"e", time},
+                 {"x", "登录成功"}, {"rz", "0"},       {"ic", "0"},
+                 {"sid", foundation::md5Hex("sid&" + name).substr(0, 16)}, {"isck", "1"},
+                 {"frz", 0},     {"nrz", "1"},      {"lmit", ""}};
+  if (auto seconds = minorSecondsLeft(name)) {
+    const double endMs = (foundation::wallClockSeconds() + static_cast<double>(*seconds)) * 1000.0;
+    reply["frz"] = 1;
+    reply["nrz"] = "2";
+    reply["lmit"] = foundation::format("%.0f", std::floor(endMs));
+  }
+  return reply;
+}
+
+// The floating ball's icon: an orange ball with a white ring, drawn once.
+std::string floatIconPng() {
+  static const std::string png = [] {
+    constexpr int kSize = 120;
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kSize, kSize);
+    cairo_t* cr = cairo_create(surface);
+    cairo_arc(cr, kSize / 2.0, kSize / 2.0, kSize / 2.0 - 2, 0, 2 * M_PI);
+    cairo_set_source_rgb(cr, 1.0, 0.55, 0.1);
+    cairo_fill(cr);
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_set_line_width(cr, 8);
+    cairo_arc(cr, kSize / 2.0, kSize / 2.0, kSize / 4.0, 0, 2 * M_PI);
+    cairo_stroke(cr);
+    cairo_arc(cr, kSize / 2.0, kSize / 2.0, kSize / 12.0, 0, 2 * M_PI);
+    cairo_fill(cr);
+    cairo_destroy(cr);
+    std::string bytes;
+    cairo_surface_write_to_png_stream(
+        surface,
+        [](void* closure, const unsigned char* data, unsigned int length) {
+          static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
+          return CAIRO_STATUS_SUCCESS;
+        },
+        &bytes);
+    cairo_surface_destroy(surface);
+    return bytes;
+  }();
+  return png;
 }
 
 Value registerReply(const std::string& name, const std::string& password, bool complete) {
@@ -189,7 +247,17 @@ std::string ChannelApiServer::routeOf(const RecordedRequest& request) const {
   return request.path;
 }
 
+const std::map<std::string, ChannelApiServer::Page>& ChannelApiServer::pages() {
+  static const std::map<std::string, Page> table = {
+      {kFloatIconPath, [](const RecordedRequest&) { return Reply::text(floatIconPng(), "image/png"); }},
+  };
+  return table;
+}
+
 Reply ChannelApiServer::cannedReply(const RecordedRequest& request) {
+  if (request.method == "GET") {
+    if (auto page = pages().find(request.path); page != pages().end()) return page->second(request);
+  }
   const auto& replies = cannedReplies();
   auto found = replies.find(request.route);
   if (found == replies.end()) return ScriptedServer::cannedReply(request);

@@ -20,6 +20,8 @@ class ChannelApiServer : public ScriptedServer {
   enum class BodyForm { Coded, GzipReply, Form };
 
   static constexpr const char* kBasePath = "/sdkapicoupon/";
+  // The floating ball's icon (a PNG), on the channel's web host.
+  static constexpr const char* kFloatIconPath = "/appview/kefu/sdk_floaticon";
 
   // The value of the setting "ChannelHost" that points the clients here: "http://127.0.0.1:<port>".
   std::string channelHost() const;
@@ -47,6 +49,9 @@ class ChannelApiServer : public ScriptedServer {
   // the request's decoded fields.
   using CannedReply = std::function<foundation::Value(const foundation::Value& fields)>;
   static const std::map<std::string, CannedReply>& cannedReplies();
+  // Pages and pictures the stand-in serves to GETs by path (not coded, not JSON).
+  using Page = std::function<Reply(const RecordedRequest& request)>;
+  static const std::map<std::string, Page>& pages();
 
  protected:
   std::string routeOf(const RecordedRequest& request) const override;

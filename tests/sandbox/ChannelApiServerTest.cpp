@@ -4,8 +4,11 @@
 #include <string>
 
 #include "channel-sdk/coder/DecodeGzipBase64.h"
+#include "foundation/Clock.h"
 #include "foundation/Coding.h"
+#include "foundation/ValueText.h"
 #include "net/FormClient.h"
+#include "net/Session.h"
 #include "sandbox/ChannelApiServer.h"
 #include "support/TestSupport.h"
 
@@ -76,6 +79,56 @@ TEST_F(ChannelApiServerTest, RecordsWhatEachRequestCarried) {
 TEST_F(ChannelApiServerTest, UnscriptedEndpointsWithoutACannedReplyAreNotFound) {
   EXPECT_EQ(post("test/no-such-endpoint", DecodeGzipBase64::codingJSON({{"z", "p"}}).value(), "text/html").status, 404);
   EXPECT_EQ(server.requestCount("test/no-such-endpoint"), 1u);
+}
+
+struct MinorCase {
+  const char* name;
+  std::string userName;
+  bool minor;
+  double secondsLeft;
+};
+
+class MinorLogin : public testing::TestWithParam<MinorCase> {};
+
+TEST_P(MinorLogin, AnswersTheMinorsRulesFromTheName) {
+  const MinorCase& c = GetParam();
+  const double before = foundation::wallClockSeconds();
+  Value reply = ChannelApiServer::cannedReplies().at("login/dologin")({{"z", c.userName}, {"b", "pw"}});
+  const double after = foundation::wallClockSeconds();
+  EXPECT_EQ(reply["z"], "1");
+  if (!c.minor) {
+    EXPECT_EQ(reply["frz"], 0);
+    EXPECT_EQ(reply["nrz"], "1");
+    EXPECT_EQ(reply["lmit"], "");
+    return;
+  }
+  EXPECT_EQ(reply["frz"], 1);
+  EXPECT_EQ(reply["nrz"], "2");
+  ASSERT_TRUE(reply["lmit"].is_string()) << "the end of play time is decimal text";
+  const double endSeconds = foundation::doubleValue(reply["lmit"]) / 1000.0;
+  EXPECT_GE(endSeconds, before + c.secondsLeft - 0.001);
+  EXPECT_LE(endSeconds, after + c.secondsLeft + 0.001);
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, MinorLogin,
+                         testing::Values(MinorCase{"MinorAlone", "minor", true, 60},
+                                         MinorCase{"MinorWithSeconds", "minor25", true, 25},
+                                         MinorCase{"MinorWithZeroSeconds", "minor0", true, 0},
+                                         MinorCase{"NotANumberAfterMinor", "minorx", false, 0},
+                                         MinorCase{"PlayerName", "player01", false, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ChannelApiServerTest, ServesTheFloatingBallIconAsAPicture) {
+  std::optional<net::Result> got;
+  net::Request request;
+  request.url = server.channelHost() + ChannelApiServer::kFloatIconPath + "?ag=1&time=2";
+  net::Session::shared()->dataTask(request, [&](const net::Result& result) { got = result; });
+  ASSERT_TRUE(testsupport::waitFor([&] { return got.has_value(); }));
+  EXPECT_EQ(got->response.status, 200);
+  EXPECT_EQ(got->response.mimeType(), "image/png");
+  EXPECT_EQ(got->body.substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));
+  ASSERT_EQ(server.requests(ChannelApiServer::kFloatIconPath).size(), 1u);
+  EXPECT_EQ(server.requests(ChannelApiServer::kFloatIconPath)[0].field("ag"), "1");
 }
 
 }  // namespace
