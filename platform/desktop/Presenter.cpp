@@ -8,6 +8,7 @@
 #include "desktop/MainLoop.h"
 #include "desktop/TextInput.h"
 #include "foundation/Log.h"
+#include "foundation/Pasteboard.h"
 #include "ui/Renderer.h"
 #include "ui/Screen.h"
 #include "web/EngineView.h"
@@ -47,6 +48,10 @@ Presenter::Presenter() {
   current = this;
   MainLoop::attach();
   MainLoop::setAfterWork([this] { scheduleUpdate(); });
+  // What the player copies in the program can be pasted in other programs.
+  foundation::Pasteboard::general()->setSink([](const std::string& text) {
+    gtk_clipboard_set_text(gtk_clipboard_get(GDK_SELECTION_CLIPBOARD), text.c_str(), static_cast<gint>(text.size()));
+  });
 
   const ui::Rect screen = ui::Screen::main()->bounds();
   window_ = gtk_window_new(GTK_WINDOW_TOPLEVEL);
@@ -90,6 +95,7 @@ Presenter::Presenter() {
 }
 
 Presenter::~Presenter() {
+  foundation::Pasteboard::general()->setSink(nullptr);
   MainLoop::setAfterWork(nullptr);
   if (updateSource_) g_source_remove(updateSource_);
   textInput_.reset();

@@ -17,11 +17,13 @@ Font Font::systemFont(double size) {
   return f;
 }
 
-Font Font::boldSystemFont(double size) {
+Font Font::systemFont(double size, FontWeight weight) {
   Font f = systemFont(size);
-  f.bold_ = true;
+  f.weight_ = weight;
   return f;
 }
+
+Font Font::boldSystemFont(double size) { return systemFont(size, FontWeight::Bold); }
 
 Font Font::named(std::string family, double size) {
   Font f;
@@ -40,7 +42,8 @@ double Font::lineHeight() const { return TextMeasurer::current()->lineHeight(*th
 
 std::string Font::pangoDescription() const {
   // Sizes are in points of the view tree, which pango sees as device units ("px").
-  return foundation::format("%s%s %gpx", isSystem() ? kSystemFamily : family_.c_str(), bold_ ? " Bold" : "", size_);
+  const char* weight = weight_ == FontWeight::Bold ? " Bold" : weight_ == FontWeight::Medium ? " Medium" : "";
+  return foundation::format("%s%s %gpx", isSystem() ? kSystemFamily : family_.c_str(), weight, size_);
 }
 
 }  // namespace ui

@@ -4,10 +4,15 @@
 
 namespace ui {
 
+// The weights screens ask for; pango draws each with the face of that weight (fontconfig takes
+// the nearest face the family has, so a family without a medium face shows regular or bold).
+enum class FontWeight { Regular, Medium, Bold };
+
 class Font {
  public:
   Font() = default;
   static Font systemFont(double size);
+  static Font systemFont(double size, FontWeight weight);
   static Font boldSystemFont(double size);
   // A named family ("Arial"); fontconfig substitutes a close face when it is not installed,
   // and CJK text falls back to the system's CJK font.
@@ -15,7 +20,8 @@ class Font {
 
   const std::string& family() const { return family_; }
   double pointSize() const { return size_; }
-  bool isBold() const { return bold_; }
+  bool isBold() const { return weight_ == FontWeight::Bold; }
+  FontWeight weight() const { return weight_; }
   bool isSystem() const { return family_.empty(); }
   Font withSize(double size) const;
 
@@ -30,7 +36,7 @@ class Font {
  private:
   std::string family_;
   double size_ = 17;
-  bool bold_ = false;
+  FontWeight weight_ = FontWeight::Regular;
 };
 
 }  // namespace ui

@@ -97,12 +97,17 @@ Color colorOf(const json& v) {
   throw FileError{"bad colour " + v.dump()};
 }
 
-// {"size": 17, "bold": true} or {"family": "Sans", "size": 12}.
+// {"size": 17, "bold": true}, {"size": 18, "weight": "medium"} or {"family": "Sans", "size": 12}.
 Font fontOf(const json& v) {
   if (!v.is_object()) throw FileError{"font must be an object"};
   const double size = number(v.value("size", json(17)), "font size");
   if (v.contains("family")) return Font::named(v["family"].get<std::string>(), size);
-  return v.value("bold", false) ? Font::boldSystemFont(size) : Font::systemFont(size);
+  if (v.value("bold", false)) return Font::boldSystemFont(size);
+  const std::string weight = v.value("weight", std::string("regular"));
+  if (weight == "medium") return Font::systemFont(size, FontWeight::Medium);
+  if (weight == "bold") return Font::boldSystemFont(size);
+  if (weight != "regular") throw FileError{"unknown font weight " + weight};
+  return Font::systemFont(size);
 }
 
 TextAlignment alignmentOf(const json& v) {

@@ -12,6 +12,8 @@ TableView::TableView() : TableView(Rect(0, 0, 320, 480)) {}
 TableView::TableView(const Rect& frame, TableViewStyle style) : ScrollView(frame), style_(style) {
   setBackgroundColor(Color::white());
   setClipsToBounds(true);
+  // A list can be pulled down however short it is (its refresh header relies on that).
+  setAlwaysBounceVertical(true);
 }
 
 void TableView::setDataSource(std::weak_ptr<TableViewDataSource> d) {

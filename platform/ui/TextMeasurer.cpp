@@ -45,7 +45,9 @@ PangoContext* threadContext() {
 PangoFontDescription* describe(const Font& font) {
   PangoFontDescription* d = pango_font_description_new();
   pango_font_description_set_family(d, font.isSystem() ? "Sans" : font.family().c_str());
-  pango_font_description_set_weight(d, font.isBold() ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
+  pango_font_description_set_weight(d, font.weight() == FontWeight::Bold     ? PANGO_WEIGHT_BOLD
+                                      : font.weight() == FontWeight::Medium ? PANGO_WEIGHT_MEDIUM
+                                                                            : PANGO_WEIGHT_NORMAL);
   pango_font_description_set_absolute_size(d, std::max(font.pointSize(), 0.0) * PANGO_SCALE);
   return d;
 }

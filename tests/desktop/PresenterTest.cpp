@@ -1,6 +1,7 @@
 #include <gtk/gtk.h>
 
 #include "DesktopTestSupport.h"
+#include "foundation/Pasteboard.h"
 #include "support/TestSupport.h"
 #include "ui/Button.h"
 #include "ui/TextField.h"
@@ -119,6 +120,14 @@ TEST_F(PresenterTest, TheScreenshotShowsThePageAndTheNativeViewsOverIt) {
   EXPECT_EQ(pixel(160, 130), 0x0000FFu);  // the button
   EXPECT_EQ(pixel(40, 400), 0xFF0000u);   // the page
   cairo_surface_destroy(image);
+}
+
+TEST_F(PresenterTest, ACopiedTextReachesTheDesktopClipboard) {
+  foundation::Pasteboard::general()->setString("GIFT-8842");
+  gchar* text = gtk_clipboard_wait_for_text(gtk_clipboard_get(GDK_SELECTION_CLIPBOARD));
+  ASSERT_NE(text, nullptr);
+  EXPECT_STREQ(text, "GIFT-8842");
+  g_free(text);
 }
 
 }  // namespace

@@ -75,3 +75,90 @@ TEST(ScrollView, PagingSettlesOnWholePagesWhenTheFingerLifts) {
   scroll->scrollBy(10, 0);
   EXPECT_EQ(scroll->contentOffset(), (Point{600, 0})) << "one wheel step, one page";
 }
+
+namespace {
+
+// What observers hear, in order, with the offset each time.
+class RecordingObserver : public ScrollViewObserver {
+ public:
+  std::vector<std::string> events;
+  void scrollViewOffsetChanged(ScrollView& s) override { events.push_back("offset " + std::to_string(int(s.contentOffset().y))); }
+  void scrollViewContentSizeChanged(ScrollView&) override { events.push_back("size"); }
+  void scrollViewDragBegan(ScrollView&) override { events.push_back("began"); }
+  void scrollViewDragEnded(ScrollView& s) override { events.push_back("ended " + std::to_string(int(s.contentOffset().y))); }
+};
+
+class ScrollDragTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    window = std::make_shared<Window>(Rect(0, 0, 300, 200));
+    window->makeKeyAndVisible();
+  }
+  testsupport::ScopedUIReset reset;
+  std::shared_ptr<Window> window;
+};
+
+}  // namespace
+
+TEST_F(ScrollDragTest, ABouncingViewFollowsPastItsEdgeAtHalfSpeedAndSpringsBackAfterObserversHearTheEnd) {
+  auto scroll = std::make_shared<ScrollView>(Rect(0, 0, 300, 200));
+  scroll->setContentSize({300, 500});
+  window->addSubview(scroll);
+  auto observer = std::make_shared<RecordingObserver>();
+  scroll->addObserver(observer);
+  window->sendTouch(Touch::Phase::Began, {10, 50});
+  window->sendTouch(Touch::Phase::Moved, {10, 150});
+  EXPECT_EQ(scroll->contentOffset().y, -50) << "a pull of 100 past the top shows 50";
+  window->sendTouch(Touch::Phase::Ended, {10, 150});
+  EXPECT_EQ(scroll->contentOffset().y, 0);
+  EXPECT_EQ(observer->events, (std::vector<std::string>{"began", "offset -50", "ended -50", "offset 0"}));
+
+  scroll->setBounces(false);
+  observer->events.clear();
+  window->sendTouch(Touch::Phase::Began, {10, 50});
+  window->sendTouch(Touch::Phase::Moved, {10, 150});
+  window->sendTouch(Touch::Phase::Ended, {10, 150});
+  EXPECT_EQ(scroll->contentOffset().y, 0);
+  EXPECT_EQ(observer->events, (std::vector<std::string>{"began", "ended 0"}));
+
+  scroll->setContentSize({300, 600});
+  observer.reset();
+  scroll->setContentSize({300, 700});  // a gone observer is skipped
+}
+
+TEST_F(ScrollDragTest, AShortListBouncesVerticallyOnlyWhenAskedTo) {
+  auto scroll = std::make_shared<ScrollView>(Rect(0, 0, 300, 200));
+  scroll->setContentSize({300, 100});
+  window->addSubview(scroll);
+  ASSERT_TRUE(testsupport::pan(scroll, {10, 20}, {10, 120}, 4));
+  auto observer = std::make_shared<RecordingObserver>();
+  scroll->addObserver(observer);
+  ASSERT_TRUE(testsupport::pan(scroll, {10, 20}, {10, 120}, 1));
+  EXPECT_EQ(observer->events, (std::vector<std::string>{"began", "ended 0"}));
+  scroll->setAlwaysBounceVertical(true);
+  observer->events.clear();
+  ASSERT_TRUE(testsupport::pan(scroll, {10, 20}, {10, 120}, 1));
+  EXPECT_EQ(observer->events, (std::vector<std::string>{"began", "offset -50", "ended -50", "offset 0"}));
+}
+
+TEST_F(ScrollDragTest, ASidewaysDragOnAVerticalListMovesTheEnclosingPager) {
+  auto pager = std::make_shared<ScrollView>(Rect(0, 0, 300, 200));
+  pager->setContentSize({600, 0});
+  pager->setPagingEnabled(true);
+  auto delegate = std::make_shared<RecordingDelegate>();
+  pager->setDelegate(delegate);
+  window->addSubview(pager);
+  auto list = std::make_shared<ScrollView>(Rect(0, 0, 300, 200));
+  list->setContentSize({300, 800});
+  list->setAlwaysBounceVertical(true);
+  pager->addSubview(list);
+
+  ASSERT_TRUE(testsupport::pan(list, {100, 150}, {105, 50}, 6));
+  EXPECT_EQ(list->contentOffset(), (Point{0, 100}));
+  EXPECT_EQ(pager->contentOffset(), (Point{0, 0})) << "a drag the list follows stays with the list";
+
+  ASSERT_TRUE(testsupport::pan(list, {250, 200}, {40, 210}, 6));
+  EXPECT_EQ(pager->contentOffset(), (Point{300, 0}));
+  EXPECT_EQ(delegate->deceleratingEnded, 1);
+  EXPECT_EQ(list->contentOffset(), (Point{0, 100}));
+}

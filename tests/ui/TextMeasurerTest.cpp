@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "support/ui/UITestSupport.h"
+#include "ui/InterfaceFile.h"
 #include "ui/Label.h"
 #include "ui/TextMeasurer.h"
 
@@ -57,4 +58,18 @@ TEST(Label, SizesToFitItsTextOnOneOrManyLines) {
   label->setText("");
   label->sizeToFit();
   EXPECT_EQ(label->frame().size, (Size{0, 0}));
+}
+
+TEST(Font, WeightsReachPangoAndInterfaceFiles) {
+  EXPECT_EQ(Font::systemFont(18, FontWeight::Medium).pangoDescription(), "Sans Medium 18px");
+  EXPECT_EQ(Font::boldSystemFont(18).pangoDescription(), "Sans Bold 18px");
+  EXPECT_EQ(Font::systemFont(18).pangoDescription(), "Sans 18px");
+  EXPECT_TRUE(Font::boldSystemFont(18).isBold());
+  EXPECT_FALSE(Font::systemFont(18, FontWeight::Medium).isBold());
+  auto nib = InterfaceFile::parse(
+      R"({"kind": "nib", "objects": [{"class": "Label", "font": {"size": 18, "weight": "medium"}}]})", {});
+  ASSERT_TRUE(nib);
+  auto label = std::dynamic_pointer_cast<Label>(nib->instantiateLastView());
+  ASSERT_TRUE(label);
+  EXPECT_EQ(label->font(), Font::systemFont(18, FontWeight::Medium));
 }

@@ -6,6 +6,7 @@
 #include "ui/Button.h"
 #include "ui/HUD.h"
 #include "ui/Label.h"
+#include "ui/RefreshHeader.h"
 #include "ui/Screen.h"
 #include "ui/TextMeasurer.h"
 #include "ui/Window.h"
@@ -126,6 +127,33 @@ testing::AssertionResult pan(const std::shared_ptr<ui::View>& view, ui::Point fr
   for (int i = 1; i <= steps; ++i) send(ui::Touch::Phase::Moved, at(i));
   send(ui::Touch::Phase::Ended, to);
   return testing::AssertionSuccess();
+}
+
+namespace {
+// Where a drag starts: near the left edge, where rows keep their labels rather than buttons.
+constexpr double kDragX = 4;
+constexpr double kDragMargin = 30;
+}  // namespace
+
+testing::AssertionResult pullToRefresh(const std::shared_ptr<ui::ScrollView>& scrollView) {
+  if (!scrollView) return testing::AssertionFailure() << "no scroll view to pull";
+  const double top = -scrollView->contentInset().top;
+  if (scrollView->contentOffset().y > top) scrollView->setContentOffset({scrollView->contentOffset().x, top});
+  // Past the edge the content follows at half the finger's speed.
+  const double distance = 2 * (ui::RefreshHeader::kHeight + kDragMargin);
+  const double y = scrollView->contentOffset().y + 5;
+  return pan(scrollView, {kDragX, y}, {kDragX, y + distance}, 12);
+}
+
+testing::AssertionResult scrollToEnd(const std::shared_ptr<ui::ScrollView>& scrollView) {
+  if (!scrollView) return testing::AssertionFailure() << "no scroll view to scroll";
+  scrollView->layoutIfNeeded();
+  const double height = scrollView->bounds().height();
+  const double offset = scrollView->contentOffset().y;
+  const double end = scrollView->contentSize().height + scrollView->contentInset().bottom;
+  const double distance = std::max(kDragMargin, end - (offset + height) + kDragMargin);
+  const double y = offset + height - 5;
+  return pan(scrollView, {kDragX, y}, {kDragX, y - distance}, 12);
 }
 
 testing::AssertionResult selectRow(const std::shared_ptr<ui::TableView>& table, int section, int row) {

@@ -11,6 +11,7 @@
 #include "ui/AlertController.h"
 #include "ui/AlertView.h"
 #include "ui/Application.h"
+#include "ui/ScrollView.h"
 #include "ui/TableView.h"
 #include "ui/TextField.h"
 #include "ui/View.h"
@@ -25,6 +26,15 @@ testing::AssertionResult tap(const std::shared_ptr<ui::View>& view);
 // Drags a finger across the view from one point to another (both in the view's own
 // coordinates) in steps, through the window's touch path when the view is on screen.
 testing::AssertionResult pan(const std::shared_ptr<ui::View>& view, ui::Point from, ui::Point to, int steps = 10);
+
+// Pulls the scroll view's content down from its top edge, past its refresh header's height,
+// and lets go, as a player asks a list for its first page again. The content is first brought
+// to its top when it is scrolled down.
+testing::AssertionResult pullToRefresh(const std::shared_ptr<ui::ScrollView>& scrollView);
+
+// Drags the content up in one move until its end and the room after it (a load-more footer)
+// are in view, and a little further, then lets go; a short list gets a short drag up.
+testing::AssertionResult scrollToEnd(const std::shared_ptr<ui::ScrollView>& scrollView);
 
 // Taps the row as a player would (scrolling it into view first); fails when there is no such
 // row or its cell cannot be tapped.
