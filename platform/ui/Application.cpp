@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include <foundation/Log.h>
+#include <foundation/NotificationCenter.h>
 #include <foundation/RunLoop.h>
 
 namespace ui {
@@ -36,6 +37,7 @@ void Application::setDelegate(std::shared_ptr<ApplicationDelegate> delegate) {
 bool Application::launch(const foundation::Value& options) {
   bool ok = true;
   if (auto d = delegate()) ok = d->applicationDidFinishLaunchingWithOptions(*this, options);
+  postLifeCycle(didFinishLaunchingNotification);
   becomeActive();
   return ok;
 }
@@ -43,25 +45,32 @@ bool Application::launch(const foundation::Value& options) {
 void Application::resignActive() {
   if (auto d = delegate()) d->applicationWillResignActive(*this);
   active_ = false;
+  postLifeCycle(willResignActiveNotification);
 }
 
 void Application::enterBackground() {
   if (auto d = delegate()) d->applicationDidEnterBackground(*this);
+  postLifeCycle(didEnterBackgroundNotification);
 }
 
 void Application::enterForeground() {
   if (auto d = delegate()) d->applicationWillEnterForeground(*this);
+  postLifeCycle(willEnterForegroundNotification);
 }
 
 void Application::becomeActive() {
   active_ = true;
   if (auto d = delegate()) d->applicationDidBecomeActive(*this);
+  postLifeCycle(didBecomeActiveNotification);
 }
 
 void Application::terminate() {
   if (auto d = delegate()) d->applicationWillTerminate(*this);
+  postLifeCycle(willTerminateNotification);
   foundation::RunLoop::main()->stop();
 }
+
+void Application::postLifeCycle(const char* name) { foundation::NotificationCenter::defaultCenter().post(name, this); }
 
 int Application::run(std::shared_ptr<ApplicationDelegate> delegate) {
   setDelegate(std::move(delegate));

@@ -2,6 +2,11 @@
 // The application: its delegate and life-cycle events, the ordered window list, the key
 // window (through a query that can be replaced process-wide), URLs in and out, and touch
 // delivery from the presenter.
+//
+// Each life-cycle event is told to the delegate first and then posted on the default
+// notification centre (foundation::NotificationCenter) under one of the names below, with the
+// application as the object, so screens that are no delegate (a web page waiting for the player
+// to come back from a browser) can follow it too.
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -41,6 +46,14 @@ class ApplicationDelegate {
 
 class Application {
  public:
+  // Life-cycle notifications, posted on the posting (main) thread after the delegate heard.
+  static constexpr const char* didFinishLaunchingNotification = "ui.ApplicationDidFinishLaunching";
+  static constexpr const char* willResignActiveNotification = "ui.ApplicationWillResignActive";
+  static constexpr const char* didEnterBackgroundNotification = "ui.ApplicationDidEnterBackground";
+  static constexpr const char* willEnterForegroundNotification = "ui.ApplicationWillEnterForeground";
+  static constexpr const char* didBecomeActiveNotification = "ui.ApplicationDidBecomeActive";
+  static constexpr const char* willTerminateNotification = "ui.ApplicationWillTerminate";
+
   using KeyWindowQuery = std::function<std::shared_ptr<Window>(Application&)>;
   using URLOpener = std::function<bool(const std::string& url)>;
 
@@ -103,6 +116,7 @@ class Application {
   void unregisterWindow(Window* window);
   void windowBecameKey(const std::shared_ptr<Window>& window);
   std::uint64_t nextOrderStamp();
+  void postLifeCycle(const char* name);
   std::vector<std::shared_ptr<Window>> listed(bool overlays) const;
 
   mutable std::mutex mutex_;

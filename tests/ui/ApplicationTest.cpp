@@ -11,6 +11,8 @@
 #include <thread>
 #include <vector>
 
+#include "foundation/NotificationCenter.h"
+#include "foundation/RunLoop.h"
 #include "support/ui/UITestSupport.h"
 #include "ui/Application.h"
 #include "ui/TextMeasurer.h"
@@ -153,6 +155,39 @@ TEST(ApplicationEvents, ReachTheDelegate) {
   EXPECT_FALSE(app.handleOpenURL("x://y"));
   EXPECT_EQ(delegate->events, (std::vector<std::string>{"launch {\"k\":1}", "active", "resign", "background", "foreground",
                                                         "active", "open QeltAliPayScheme7://safepay/?r=1"}));
+}
+
+TEST(ApplicationEvents, ArePostedAfterTheDelegateHeardThem) {
+  testsupport::ScopedUIReset reset;
+  auto& app = Application::shared();
+  auto delegate = std::make_shared<RecordingDelegate>();
+  app.setDelegate(delegate);
+  std::vector<std::string> heard;
+  auto& center = foundation::NotificationCenter::defaultCenter();
+  std::vector<foundation::NotificationCenter::Token> tokens;
+  for (const char* name : {Application::didFinishLaunchingNotification, Application::willResignActiveNotification,
+                           Application::didEnterBackgroundNotification, Application::willEnterForegroundNotification,
+                           Application::didBecomeActiveNotification, Application::willTerminateNotification}) {
+    tokens.push_back(center.addObserver(name, &app, [&, name](const foundation::Notification& note) {
+      // The delegate has heard the event by the time the notification goes out.
+      heard.push_back(std::string(name) + " after " + (delegate->events.empty() ? "" : delegate->events.back()));
+      EXPECT_EQ(note.object, &app);
+    }));
+  }
+  app.launch();
+  app.resignActive();
+  app.enterBackground();
+  app.enterForeground();
+  app.becomeActive();
+  app.terminate();
+  foundation::RunLoop::main()->takeStopRequest();
+  for (auto token : tokens) center.removeObserver(token);
+  app.setDelegate(nullptr);
+  EXPECT_EQ(heard, (std::vector<std::string>{
+                       "ui.ApplicationDidFinishLaunching after launch {}", "ui.ApplicationDidBecomeActive after active",
+                       "ui.ApplicationWillResignActive after resign", "ui.ApplicationDidEnterBackground after background",
+                       "ui.ApplicationWillEnterForeground after foreground", "ui.ApplicationDidBecomeActive after active",
+                       "ui.ApplicationWillTerminate after active"}));
 }
 
 TEST(ApplicationURLs, OpeningIsRecordedInTestsAndAnsweredByTheQuery) {
