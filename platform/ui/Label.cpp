@@ -35,6 +35,12 @@ void Label::drawContent(cairo_t* cr) const {
   const Rect& b = bounds();
   LayoutPtr layout = makeTextLayout(text_, font_, b.width(), numberOfLines_);
   setLayoutAlignment(layout.get(), alignment_);
+  if (attributes_.strikethroughStyle != 0) {
+    PangoAttrList* list = pango_attr_list_new();
+    pango_attr_list_insert(list, pango_attr_strikethrough_new(TRUE));
+    pango_layout_set_attributes(layout.get(), list);
+    pango_attr_list_unref(list);
+  }
   int w = 0, h = 0;
   pango_layout_get_pixel_size(layout.get(), &w, &h);
   // Centred vertically, as a label shows its text; taller text starts at the top.

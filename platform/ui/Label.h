@@ -9,6 +9,13 @@ namespace ui {
 
 enum class TextAlignment { Left, Center, Right };
 
+// Attributes laid over a label's whole text (the part of attributed text the screens use).
+struct TextAttributes {
+  // 0: none; 1: one line through the middle of the text (a price that no longer holds).
+  int strikethroughStyle = 0;
+  bool operator==(const TextAttributes&) const = default;
+};
+
 class Label : public View {
  public:
   Label();
@@ -17,7 +24,17 @@ class Label : public View {
   std::string className() const override { return "Label"; }
 
   const std::string& text() const { return text_; }
-  void setText(std::string text) { text_ = std::move(text); }
+  // Plain text: any attributes of an earlier attributed text go.
+  void setText(std::string text) {
+    text_ = std::move(text);
+    attributes_ = {};
+  }
+  // The text with attributes over all of it; text() answers the plain text.
+  void setAttributedText(std::string text, const TextAttributes& attributes) {
+    text_ = std::move(text);
+    attributes_ = attributes;
+  }
+  const TextAttributes& textAttributes() const { return attributes_; }
   const Font& font() const { return font_; }
   void setFont(const Font& font) { font_ = font; }
   const Color& textColor() const { return textColor_; }
@@ -39,6 +56,7 @@ class Label : public View {
 
  private:
   std::string text_;
+  TextAttributes attributes_;
   Font font_ = Font::systemFont(17);
   Color textColor_ = Color::black();
   TextAlignment alignment_ = TextAlignment::Left;

@@ -104,6 +104,32 @@ TEST(Renderer, ClipsToRoundedCornersAndDrawsBorders) {
   EXPECT_EQ(image->pixel(20, 20), 0xFFFFFFFFu);
 }
 
+TEST(Renderer, StrikesThroughAttributedLabelTextAndPlainTextDropsTheLine) {
+  auto label = std::make_shared<Label>(Rect(0, 0, 120, 30));
+  label->setBackgroundColor(Color::white());
+  label->setText("10      元");
+  const Rect whole(0, 0, 120, 30);
+  const double plain = inkShare(*Renderer().renderView(*label, 1), whole, 0xFFFFFFFFu);
+  label->setAttributedText("10      元", {1});
+  EXPECT_EQ(label->text(), "10      元");
+  EXPECT_EQ(label->textAttributes().strikethroughStyle, 1);
+  auto struck = Renderer().renderView(*label, 1);
+  EXPECT_GT(inkShare(*struck, whole, 0xFFFFFFFFu), plain);
+  // The line runs on through the blanks between the digits and the sign, where the plain text
+  // has no ink.
+  int w = 0;
+  {
+    LayoutPtr layout = makeTextLayout("10", label->font(), 0, 1);
+    pango_layout_get_pixel_size(layout.get(), &w, nullptr);
+  }
+  EXPECT_GT(inkShare(*struck, Rect(w + 4, 0, 10, 30), 0xFFFFFFFFu), 0);
+  label->setText("10      元");
+  EXPECT_EQ(label->textAttributes(), TextAttributes{});
+  auto again = Renderer().renderView(*label, 1);
+  EXPECT_DOUBLE_EQ(inkShare(*again, whole, 0xFFFFFFFFu), plain);
+  EXPECT_EQ(inkShare(*again, Rect(w + 4, 0, 10, 30), 0xFFFFFFFFu), 0);
+}
+
 TEST(Renderer, PatternColoursTileTheirImage) {
   auto tile = Image::blank({2, 2}, 1);
   {
