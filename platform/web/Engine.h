@@ -55,6 +55,8 @@ class Engine {
   static std::unique_ptr<Engine> create(EngineClient& client);
 
   virtual void loadURL(const std::string& url) = 0;
+  // A page by its request: method, header fields and a time-out on the Clock (URLRequest).
+  virtual void loadRequest(const URLRequest& request) = 0;
   virtual void loadHTML(const std::string& html, const std::string& baseURL) = 0;
   virtual void reload() = 0;
   virtual void stopLoading() = 0;

@@ -30,6 +30,7 @@ void EngineView::onMain(std::function<void()> task) {
 }
 
 void EngineView::loadRequest(const std::string& url) { engine_->loadURL(url); }
+void EngineView::loadRequest(const URLRequest& request) { engine_->loadRequest(request); }
 
 void EngineView::loadHTMLString(const std::string& html, const std::string& baseURL) {
   engine_->loadHTML(html, baseURL);

@@ -29,6 +29,8 @@ class EngineView : public ui::View, protected EngineClient {
   void setBounces(bool bounces) { bounces_ = bounces; }
 
   void loadRequest(const std::string& url);
+  // With method, header fields and a time-out on the Clock (web/WebTypes.h).
+  void loadRequest(const URLRequest& request);
   void loadHTMLString(const std::string& html, const std::string& baseURL);
   void reload();
   void stopLoading();

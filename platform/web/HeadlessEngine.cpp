@@ -302,6 +302,21 @@ HeadlessEngine::~HeadlessEngine() {
 
 void HeadlessEngine::loadURL(const std::string& url) { start({url, std::nullopt, NavigationType::Other, true}); }
 
+void HeadlessEngine::loadRequest(const URLRequest& request) {
+  Request load{request.url, std::nullopt, NavigationType::Other, true};
+  load.method = request.method;
+  load.headers = request.headers;
+  start(load);
+  std::string url = request.url;
+  timeout_.arm(request.timeoutInterval, [this, url] { timedOut(url); });
+}
+
+void HeadlessEngine::timedOut(const std::string& url) {
+  ++generation_;  // the page that comes late is not shown
+  loading_ = false;
+  client_.engineLoadFailed({"timeout", -1001, "the request timed out", url});
+}
+
 void HeadlessEngine::loadHTML(const std::string& html, const std::string& baseURL) {
   start({baseURL.empty() ? "about:blank" : baseURL, html, NavigationType::Other, true});
 }
@@ -375,6 +390,7 @@ void HeadlessEngine::removeMessageHandler(const std::string& name) {
 }
 
 void HeadlessEngine::cancelCurrentLoad() {
+  timeout_.disarm();
   ++generation_;
   if (!loading_) return;
   loading_ = false;
@@ -391,8 +407,12 @@ void HeadlessEngine::start(Request request) {
     if (!client_.engineDecideNavigation({request.url, request.type, true})) return;
     loading_ = true;
     client_.engineLoadStarted();
-    fetchPage(request.url, request.html, [this, alive, generation, request](FetchResult fetched, PageDocument doc) {
+    URLRequest http(request.url);
+    http.method = request.method;
+    http.headers = request.headers;
+    fetchPage(http, request.html, [this, alive, generation, request](FetchResult fetched, PageDocument doc) {
       if (!alive.lock() || generation != generation_) return;
+      timeout_.disarm();
       if (!fetched.error.empty()) {
         loading_ = false;
         client_.engineLoadFailed({"network", -1, fetched.error, request.url});

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "web/Engine.h"
+#include "web/LoadTimeout.h"
 
 namespace web {
 
@@ -18,6 +19,7 @@ class HeadlessEngine final : public Engine {
   ~HeadlessEngine() override;
 
   void loadURL(const std::string& url) override;
+  void loadRequest(const URLRequest& request) override;
   void loadHTML(const std::string& html, const std::string& baseURL) override;
   void reload() override;
   void stopLoading() override;
@@ -38,14 +40,20 @@ class HeadlessEngine final : public Engine {
 
  private:
   struct Request {
+    Request() = default;
+    Request(std::string address, std::optional<std::string> text, NavigationType kind, bool adds)
+        : url(std::move(address)), html(std::move(text)), type(kind), addsHistory(adds) {}
     std::string url;
     std::optional<std::string> html;
     NavigationType type = NavigationType::Other;
     bool addsHistory = true;
+    std::string method = "GET";
+    std::vector<std::pair<std::string, std::string>> headers;
   };
   void start(Request request);
   void commit(const Request& request, const struct FetchResult& fetched, const struct PageDocument& doc);
   void cancelCurrentLoad();
+  void timedOut(const std::string& url);
 
   EngineClient& client_;
   EngineSettings settings_;
@@ -56,6 +64,7 @@ class HeadlessEngine final : public Engine {
   std::size_t historyIndex_ = 0;
   std::uint64_t generation_ = 0;
   bool loading_ = false;
+  LoadTimeout timeout_;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 

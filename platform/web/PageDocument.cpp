@@ -179,24 +179,48 @@ std::string originOf(const std::string& url) {
   return origin;
 }
 
-void fetch(const std::string& url, std::function<void(FetchResult)> done) {
+namespace {
+
+bool isHTTP(const std::string& url) {
   std::string scheme = lower(url.substr(0, url.find(':')));
-  if (scheme == "http" || scheme == "https") {
+  return scheme == "http" || scheme == "https";
+}
+
+void fetchHTTP(net::Request request, std::function<void(FetchResult)> done) {
+  std::string url = request.url;
+  net::Session::shared()->dataTask(
+      std::move(request),
+      [url, done](const net::Result& result) {
+        done({result.response.url.empty() ? url : result.response.url, result.body,
+              result.ok() ? std::string() : result.error.message()});
+      },
+      net::Delivery::Main);
+}
+
+}  // namespace
+
+void fetch(const std::string& url, std::function<void(FetchResult)> done) {
+  if (isHTTP(url)) {
     net::Request request;
     request.url = url;
-    net::Session::shared()->dataTask(
-        request,
-        [url, done](const net::Result& result) {
-          done({result.response.url.empty() ? url : result.response.url, result.body,
-                result.ok() ? std::string() : result.error.message()});
-        },
-        net::Delivery::Main);
+    fetchHTTP(std::move(request), std::move(done));
     return;
   }
+  std::string scheme = lower(url.substr(0, url.find(':')));
   FetchResult result = url == "about:blank" ? FetchResult{url, {}, {}}
                        : scheme == "file"   ? fetchFile(url)
                                             : FetchResult{url, {}, "unsupported address: " + url};
   foundation::DispatchQueue::main()->async([done, result = std::move(result)] { done(result); });
+}
+
+void fetch(const URLRequest& request, std::function<void(FetchResult)> done) {
+  if (!isHTTP(request.url)) return fetch(request.url, std::move(done));
+  net::Request http;
+  http.url = request.url;
+  http.method = request.method;
+  http.headers = request.headers;
+  http.timeoutInterval = 0;
+  fetchHTTP(std::move(http), std::move(done));
 }
 
 namespace {
@@ -226,7 +250,7 @@ struct ScriptFetch : std::enable_shared_from_this<ScriptFetch> {
 
 }  // namespace
 
-void fetchPage(const std::string& url, std::optional<std::string> html,
+void fetchPage(const URLRequest& request, std::optional<std::string> html,
                std::function<void(FetchResult, PageDocument)> done) {
   auto withPage = [done = std::move(done)](FetchResult page) {
     auto job = std::make_shared<ScriptFetch>();
@@ -236,11 +260,11 @@ void fetchPage(const std::string& url, std::optional<std::string> html,
     job->step();
   };
   if (html) {
-    FetchResult page{url, std::move(*html), {}};
+    FetchResult page{request.url, std::move(*html), {}};
     foundation::DispatchQueue::main()->async([withPage, page = std::move(page)] { withPage(page); });
     return;
   }
-  fetch(url, withPage);
+  fetch(request, withPage);
 }
 
 }  // namespace web

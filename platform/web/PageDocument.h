@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "web/WebTypes.h"
+
 namespace web {
 
 struct PageScript {
@@ -39,10 +41,13 @@ struct FetchResult {
 // Reads a file:, http: or https: address (HTTP through the process's network session), or
 // about:blank; done runs on the main run loop.
 void fetch(const std::string& url, std::function<void(FetchResult)> done);
+// The same with the request's method and header fields for an http(s) address. The exchange
+// itself has no time limit: the engine keeps the request's time-out on the Clock.
+void fetch(const URLRequest& request, std::function<void(FetchResult)> done);
 
-// The document at url (or html, when given, shown as if read from url) with its src scripts
-// fetched in order; done runs on the main run loop.
-void fetchPage(const std::string& url, std::optional<std::string> html,
+// The document of the request (or html, when given, shown as if read from its address) with
+// its src scripts fetched in order; done runs on the main run loop.
+void fetchPage(const URLRequest& request, std::optional<std::string> html,
                std::function<void(FetchResult, PageDocument)> done);
 
 }  // namespace web

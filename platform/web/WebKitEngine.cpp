@@ -6,6 +6,7 @@
 #include <mutex>
 
 #include "foundation/Log.h"
+#include "foundation/Text.h"
 #include "web/ScriptText.h"
 #include "foundation/RunLoop.h"
 
@@ -130,6 +131,7 @@ WebKitEngine::WebKitEngine(EngineClient& client) : client_(client) {
 
 WebKitEngine::~WebKitEngine() {
   if (!view_) return;
+  timeout_.disarm();
   g_cancellable_cancel(cancellable_);
   g_signal_handlers_disconnect_by_data(view_, this);
   // Each removal takes its name out of the list, so the list is emptied from a copy of each name.
@@ -147,11 +149,43 @@ void WebKitEngine::failWithoutDisplay(const std::string& url) {
 
 void WebKitEngine::loadURL(const std::string& url) {
   if (!view_) return failWithoutDisplay(url);
+  timeout_.disarm();
+  timedOut_ = false;
   webkit_web_view_load_uri(view_, url.c_str());
+}
+
+void WebKitEngine::loadRequest(const URLRequest& request) {
+  if (!view_) return failWithoutDisplay(request.url);
+  timeout_.disarm();
+  timedOut_ = false;
+  if (foundation::lowercased(request.method) != "get") {
+    client_.engineLoadFailed({"unsupported", -1, "pages load by GET only", request.url});
+    return;
+  }
+  WebKitURIRequest* uri = webkit_uri_request_new(request.url.c_str());
+  if (SoupMessageHeaders* headers = webkit_uri_request_get_http_headers(uri)) {
+    for (const auto& [name, value] : request.headers) soup_message_headers_replace(headers, name.c_str(), value.c_str());
+  }
+  webkit_web_view_load_request(view_, uri);
+  g_object_unref(uri);
+  std::string url = request.url;
+  timeout_.arm(request.timeoutInterval, [this, url] { timedOut(url); });
+}
+
+void WebKitEngine::timedOut(const std::string& url) {
+  if (!webkit_web_view_is_loading(view_)) {
+    failed_ = true;
+    client_.engineLoadFailed({"timeout", -1001, "the request timed out", url});
+    return;
+  }
+  timedOut_ = true;
+  webkit_web_view_stop_loading(view_);
 }
 
 void WebKitEngine::loadHTML(const std::string& html, const std::string& baseURL) {
   if (!view_) return failWithoutDisplay(baseURL);
+  timeout_.disarm();
+  timedOut_ = false;
   GBytes* bytes = g_bytes_new(html.data(), html.size());
   webkit_web_view_load_bytes(view_, bytes, "text/html", "UTF-8", baseURL.empty() ? nullptr : baseURL.c_str());
   g_bytes_unref(bytes);
@@ -162,6 +196,7 @@ void WebKitEngine::reload() {
 }
 
 void WebKitEngine::stopLoading() {
+  timeout_.disarm();
   if (view_) webkit_web_view_stop_loading(view_);
 }
 
@@ -288,6 +323,7 @@ void WebKitEngine::loadChanged(int event) {
     failed_ = false;
     client_.engineLoadStarted();
   } else if (event == WEBKIT_LOAD_COMMITTED) {
+    timeout_.disarm();  // the page has arrived
     title_.clear();
   } else if (event == WEBKIT_LOAD_FINISHED && !failed_) {
     crashReloads_ = 0;
@@ -304,9 +340,12 @@ void WebKitEngine::loadChanged(int event) {
 void WebKitEngine::loadFailed(const char* uri, const void* raw) {
   const auto* error = static_cast<const GError*>(raw);
   failed_ = true;
+  timeout_.disarm();
   LoadError failure{"network", error ? error->code : -1, error ? error->message : "", uri ? uri : ""};
   if (error && g_error_matches(error, WEBKIT_NETWORK_ERROR, WEBKIT_NETWORK_ERROR_CANCELLED)) failure.domain = "cancelled";
   else if (error && error->domain == WEBKIT_POLICY_ERROR) failure.domain = "policy";
+  if (timedOut_ && failure.cancelled()) failure = {"timeout", -1001, "the request timed out", failure.url};
+  timedOut_ = false;
   client_.engineLoadFailed(failure);
 }
 

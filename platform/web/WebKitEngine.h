@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "web/Engine.h"
+#include "web/LoadTimeout.h"
 
 typedef struct _WebKitWebView WebKitWebView;
 typedef struct _WebKitUserContentManager WebKitUserContentManager;
@@ -22,6 +23,7 @@ class WebKitEngine final : public Engine {
   static bool available();
 
   void loadURL(const std::string& url) override;
+  void loadRequest(const URLRequest& request) override;
   void loadHTML(const std::string& html, const std::string& baseURL) override;
   void reload() override;
   void stopLoading() override;
@@ -49,6 +51,7 @@ class WebKitEngine final : public Engine {
 
  private:
   void failWithoutDisplay(const std::string& url);
+  void timedOut(const std::string& url);
   void applyScrollIndicatorStyle();
 
   EngineClient& client_;
@@ -58,6 +61,9 @@ class WebKitEngine final : public Engine {
   std::vector<std::string> handlers_;
   EngineSettings settings_;
   bool failed_ = false;
+  LoadTimeout timeout_;
+  // The stop that the time-out caused; its cancelled failure is told as the time-out.
+  bool timedOut_ = false;
   // The document's title as of the last finished load, then as the page changes it: the
   // engine's own title can arrive after the load has finished (on reloads it does).
   std::string title_;

@@ -3,6 +3,8 @@
 // script messages. Shared by both engines and both kinds of web view.
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace web {
 
@@ -23,6 +25,27 @@ struct LoadError {
   std::string message;
   std::string url;
   bool cancelled() const { return domain == "cancelled"; }
+  // The request's time-out passed before its page arrived.
+  bool timedOut() const { return domain == "timeout"; }
+};
+
+// A page to load with more than its address: the method, header fields (a Referer a payment
+// page insists on) and a time-out. The time-out runs on the foundation Clock from the start of
+// the load until the page's response arrives; when it passes first, the load stops and fails
+// with a LoadError whose timedOut() is true. Both engines take any header; WebKitGTK can load
+// a page only by GET (other methods fail at once with the domain "unsupported"), the headless
+// engine sends any method.
+struct URLRequest {
+  std::string url;
+  std::string method = "GET";
+  std::vector<std::pair<std::string, std::string>> headers;
+  // Seconds; 0 means none.
+  double timeoutInterval = 60;
+
+  URLRequest() = default;
+  explicit URLRequest(std::string address) : url(std::move(address)) {}
+  // The first header of that name (case-insensitive), "" when absent.
+  std::string header(const std::string& name) const;
 };
 
 enum class InjectionTime { AtDocumentStart, AtDocumentEnd };

@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "DesktopTestSupport.h"
+#include "foundation/Clock.h"
 #include "foundation/DispatchQueue.h"
 #include "web/PageView.h"
 #include "web/WebTestSupport.h"
@@ -127,6 +128,36 @@ TEST_F(WebKitPageViewTest, APageWhoseProcessDiesIsLoadedAgain) {
   for (pid_t pid : processes) kill(pid, SIGKILL);
   ASSERT_TRUE(waitFor([&] { return loads->count("finish") == 2; }));
   EXPECT_EQ(roundTrip("after the crash"), "after the crash");
+}
+
+// A request's header fields reach the server on WebKitGTK too; the time-out runs on the manual
+// clock; a method WebKitGTK cannot load with fails at once.
+TEST_F(WebKitPageViewTest, RequestsCarryHeadersAndTimeOutOnTheClock) {
+  webtest::RequestServer pay;
+  web::URLRequest request(pay.url("/page"));
+  request.headers = {{"Referer", "pay.example://"}};
+  view->loadRequest(request);
+  ASSERT_TRUE(waitFor([&] { return loads->count("finish") == 2; }));
+  ASSERT_EQ(pay.seen().size(), 1u);
+  EXPECT_EQ(pay.seen()[0].method, "GET");
+  EXPECT_EQ(pay.seen()[0].headers["referer"], "pay.example://");
+
+  foundation::ScopedManualClock clock;
+  web::URLRequest slow(pay.url("/hang"));
+  slow.timeoutInterval = 60;
+  view->loadRequest(slow);
+  ASSERT_TRUE(waitFor([&] { return pay.seen().size() == 2; }));
+  clock.advance(59);
+  EXPECT_EQ(loads->count("fail"), 0);
+  clock.advance(1);
+  ASSERT_TRUE(waitFor([&] { return loads->count("fail") == 1; }));
+  EXPECT_TRUE(loads->errors[0].timedOut()) << loads->errors[0].domain;
+
+  web::URLRequest posted(pay.url("/page"));
+  posted.method = "POST";
+  view->loadRequest(posted);
+  ASSERT_EQ(loads->count("fail"), 2);
+  EXPECT_EQ(loads->errors[1].domain, "unsupported");
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <fstream>
 
+#include "foundation/Clock.h"
 #include "foundation/DispatchQueue.h"
 #include "foundation/Log.h"
 #include "foundation/RunLoop.h"
@@ -209,6 +210,56 @@ TEST_F(PageViewTest, AGoneObjectIsNotCalled) {
   view->exportObject("Other", other);
   view->evaluateScript("SJsToClient.call('nobody'); Other.call('somebody');");
   ASSERT_TRUE(waitFor([&] { return other->size() == 1; }));
+}
+
+}  // namespace
+
+namespace {
+
+// A request's method and header fields reach the server; a page that does not arrive within
+// the request's time-out (on the manual clock) fails as timed out, and arriving late changes
+// nothing.
+class PageRequestTest : public PageViewTest {
+ protected:
+  webtest::RequestServer server;
+};
+
+TEST_F(PageRequestTest, CarriesMethodAndHeaders) {
+  web::URLRequest request(server.url("/page"));
+  request.method = "POST";
+  request.headers = {{"Referer", "pay.example://"}, {"X-Order", "42"}};
+  view->loadRequest(request);
+  ASSERT_TRUE(waitFor([&] { return delegate->count("finish") == 1; }));
+  ASSERT_EQ(server.seen().size(), 1u);
+  EXPECT_EQ(server.seen()[0].method, "POST");
+  EXPECT_EQ(server.seen()[0].headers["referer"], "pay.example://");
+  EXPECT_EQ(server.seen()[0].headers["x-order"], "42");
+  EXPECT_EQ(request.header("referer"), "pay.example://");
+
+  // A plain address sends no header of its own.
+  view->loadRequest(server.url("/page"));
+  ASSERT_TRUE(waitFor([&] { return delegate->count("finish") == 2; }));
+  EXPECT_EQ(server.seen().back().headers.count("referer"), 0u);
+}
+
+TEST_F(PageRequestTest, TimesOutOnTheClockAndALatePageIsNotShown) {
+  foundation::ScopedManualClock clock;
+  web::URLRequest request(server.url("/hang"));
+  request.timeoutInterval = 60;
+  view->loadRequest(request);
+  ASSERT_TRUE(waitFor([&] { return server.seen().size() == 1; }));
+  clock.advance(59.9);
+  EXPECT_EQ(delegate->count("fail"), 0);
+  clock.advance(0.1);
+  ASSERT_EQ(delegate->count("fail"), 1);
+  EXPECT_TRUE(delegate->errors[0].timedOut());
+  EXPECT_EQ(delegate->errors[0].url, server.url("/hang"));
+  EXPECT_FALSE(view->isLoading());
+  // A page that arrives in time disarms its time-out.
+  view->loadRequest(web::URLRequest(server.url("/page")));
+  ASSERT_TRUE(waitFor([&] { return delegate->count("finish") == 1; }));
+  clock.advance(120);
+  EXPECT_EQ(delegate->count("fail"), 1);
 }
 
 }  // namespace

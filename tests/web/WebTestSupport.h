@@ -4,6 +4,7 @@
 #include <httplib.h>
 
 #include <atomic>
+#include <condition_variable>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -39,6 +40,71 @@ class PageServer {
   httplib::Server server_;
   int port_ = 0;
   std::thread thread_;
+};
+
+// A loopback server that writes down the method and header fields of each request: "/page"
+// answers a small page at once, "/hang" answers only when the server stops.
+class RequestServer {
+ public:
+  struct Seen {
+    std::string method;
+    std::string path;
+    std::map<std::string, std::string> headers;  // names lower-cased
+  };
+  RequestServer() {
+    auto record = [this](const httplib::Request& req) {
+      Seen seen{req.method, req.path, {}};
+      for (const auto& [name, value] : req.headers) {
+        std::string lower;
+        for (char c : name) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        seen.headers[lower] = value;
+      }
+      std::lock_guard lock(mutex_);
+      seen_.push_back(std::move(seen));
+    };
+    auto page = [record](const httplib::Request& req, httplib::Response& res) {
+      record(req);
+      res.set_content("<html><head><title>Pay</title></head><body></body></html>", "text/html");
+    };
+    auto hang = [this, record](const httplib::Request& req, httplib::Response& res) {
+      record(req);
+      std::unique_lock lock(mutex_);
+      released_.wait(lock, [&] { return stopping_; });
+      res.set_content("late", "text/html");
+    };
+    for (auto* route : {"/page", "/hang"}) {
+      bool hangs = std::string(route) == "/hang";
+      server_.Get(route, hangs ? httplib::Server::Handler(hang) : httplib::Server::Handler(page));
+      server_.Post(route, hangs ? httplib::Server::Handler(hang) : httplib::Server::Handler(page));
+      server_.Put(route, hangs ? httplib::Server::Handler(hang) : httplib::Server::Handler(page));
+    }
+    server_.set_keep_alive_max_count(1);
+    port_ = server_.bind_to_any_port("127.0.0.1");
+    thread_ = std::thread([this] { server_.listen_after_bind(); });
+  }
+  ~RequestServer() {
+    {
+      std::lock_guard lock(mutex_);
+      stopping_ = true;
+    }
+    released_.notify_all();
+    server_.stop();
+    thread_.join();
+  }
+  std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
+  std::vector<Seen> seen() const {
+    std::lock_guard lock(mutex_);
+    return seen_;
+  }
+
+ private:
+  httplib::Server server_;
+  int port_ = 0;
+  std::thread thread_;
+  mutable std::mutex mutex_;
+  std::condition_variable released_;
+  bool stopping_ = false;
+  std::vector<Seen> seen_;
 };
 
 // A text as a script string in single quotes, escaped the way the host escapes its messages.
