@@ -62,6 +62,10 @@ ScriptedServer::ScriptedServer() : server_(std::make_unique<httplib::Server>()) 
   // An idle kept-alive connection holds a worker until it times out, and stop() waits for the
   // workers: let idle connections go at once so a stand-in stops without delay.
   server_->set_keep_alive_timeout(0);
+  // One exchange per connection, announced with "Connection: close": a client that kept the
+  // connection for its next request could send it just as the server lets the idle connection
+  // go, and hear nothing back.
+  server_->set_keep_alive_max_count(1);
   server_->set_logger([this](const httplib::Request&, const httplib::Response&) {
     if (routeBeingAnswered.empty()) return;
     std::lock_guard lock(mutex_);
