@@ -60,8 +60,13 @@ std::optional<BVONetTool::Connection> BVONetTool::takeConnection(std::uint64_t i
 void BVONetTool::connectionDidFinishLoading(net::Task& task) {
   auto connection = takeConnection(task.identifier());
   if (!connection) return;
-  auto reply = DecodeGzipBase64::bvo_decodingJSON(connection->body);
-  if (connection->success) connection->success(reply);
+  bool tooLarge = false;
+  auto reply = DecodeGzipBase64::bvo_decodingJSON(connection->body, &tooLarge);
+  if (tooLarge) {
+    if (connection->failure) connection->failure(net::bodyTooLargeError());
+  } else if (connection->success) {
+    connection->success(reply);
+  }
 }
 
 void BVONetTool::connectionDidFailWithError(net::Task& task, const std::error_code& error) {

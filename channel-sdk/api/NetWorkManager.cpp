@@ -33,10 +33,16 @@ void NetWorkManager::POST(const std::string& url, const foundation::Value& param
   std::string body = DecodeGzipBase64::codingJSON(parameters).value_or(std::string());
   client_.postBody(
       url, std::move(body), "text/html",
-      [success = std::move(success)](const net::Response&, const std::string& reply) {
-        if (success) success(DecodeGzipBase64::decodingJSON(reply));
+      [success, failure](const net::Response&, const std::string& reply) {
+        bool tooLarge = false;
+        auto decoded = DecodeGzipBase64::decodingJSON(reply, &tooLarge);
+        if (tooLarge) {
+          if (failure) failure(net::bodyTooLargeError());
+        } else if (success) {
+          success(decoded);
+        }
       },
-      [failure = std::move(failure)](const std::error_code& error, const net::Response*) {
+      [failure](const std::error_code& error, const net::Response*) {
         if (failure) failure(error);
       });
 }

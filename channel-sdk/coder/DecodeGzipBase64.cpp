@@ -51,6 +51,8 @@ std::optional<std::string> DecodeGzipBase64::unkeyedText(std::string_view keyed)
   if (!key) return std::nullopt;
   // The "x" and "y" around the numbers are not checked: only their places count.
   const std::string numbers = foundation::fromUtf16(std::u16string_view(units).substr(1, units.size() - 2));
+  // Nothing between them is the keyed form of nothing, not of one number 0.
+  if (numbers.empty()) return std::string();
   std::string base64;
   base64.reserve(numbers.size() / 3 + 1);
   std::size_t start = 0;
@@ -79,20 +81,37 @@ std::optional<foundation::Value> DecodeGzipBase64::parseJSON(std::string_view by
   return std::nullopt;
 }
 
-std::optional<foundation::Value> DecodeGzipBase64::bvo_decodingJSON(std::optional<std::string_view> data) {
-  auto inflated = bvoRNQGzipUtillity::uncompressZippedData(data);
-  if (!inflated) return std::nullopt;
-  return parseJSON(*inflated);
+std::optional<foundation::Value> DecodeGzipBase64::bvo_decodingJSON(std::optional<std::string_view> data,
+                                                                     bool* tooLarge) {
+  return decodingWithinMemory(tooLarge, [&]() -> std::optional<foundation::Value> {
+    auto inflated = bvoRNQGzipUtillity::uncompressZippedData(data, tooLarge);
+    if (!inflated) return std::nullopt;
+    return parseJSON(*inflated);
+  });
 }
 
-std::optional<foundation::Value> DecodeGzipBase64::decodingJSON(std::optional<std::string_view> data) {
-  auto inflated = bvoRNQGzipUtillity::uncompressZippedData(data);
-  if (!inflated || inflated->empty()) return std::nullopt;
-  auto base64 = unkeyedText(*inflated);
-  if (!base64) return std::nullopt;
-  auto bytes = foundation::base64DecodeStrict(*base64);
-  if (!bytes) return std::nullopt;
-  return parseJSON(*bytes);
+std::optional<foundation::Value> DecodeGzipBase64::decodingJSON(std::optional<std::string_view> data,
+                                                                 bool* tooLarge) {
+  return decodingWithinMemory(tooLarge, [&]() -> std::optional<foundation::Value> {
+    auto inflated = bvoRNQGzipUtillity::uncompressZippedData(data, tooLarge);
+    if (!inflated || inflated->empty()) return std::nullopt;
+    auto base64 = unkeyedText(*inflated);
+    if (!base64) return std::nullopt;
+    auto bytes = foundation::base64DecodeStrict(*base64);
+    if (!bytes) return std::nullopt;
+    return parseJSON(*bytes);
+  });
+}
+
+std::optional<foundation::Value> DecodeGzipBase64::decodingWithinMemory(
+    bool* tooLarge, const std::function<std::optional<foundation::Value>()>& decode) {
+  try {
+    return decode();
+  } catch (const std::bad_alloc&) {
+    foundation::log("no memory to decode a body; refused");
+    if (tooLarge) *tooLarge = true;
+    return std::nullopt;
+  }
 }
 
 std::optional<std::string> DecodeGzipBase64::codingJSON(const foundation::Value& dictionary) {

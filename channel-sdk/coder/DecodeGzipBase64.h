@@ -11,6 +11,7 @@
 // this very piece, and it links only the foundation.
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -28,11 +29,15 @@ class DecodeGzipBase64 {
  public:
   static constexpr std::size_t kKeyLength = 64;
 
-  // The JSON object (or array) of a gzip-compressed JSON body, or nothing.
-  static std::optional<foundation::Value> bvo_decodingJSON(std::optional<std::string_view> data);
+  // The JSON object (or array) of a gzip-compressed JSON body, or nothing. A body too large to
+  // decode (it inflates past the limit, or memory runs out) gives nothing and *tooLarge (when
+  // given): the clients fail such a reply as they fail a broken exchange.
+  static std::optional<foundation::Value> bvo_decodingJSON(std::optional<std::string_view> data,
+                                                           bool* tooLarge = nullptr);
   // The JSON object (or array) of a coded body, or nothing. Its Base64 is read strictly, so a
-  // body whose Base64 was broken into lines decodes to nothing.
-  static std::optional<foundation::Value> decodingJSON(std::optional<std::string_view> data);
+  // body whose Base64 was broken into lines decodes to nothing. *tooLarge as above.
+  static std::optional<foundation::Value> decodingJSON(std::optional<std::string_view> data,
+                                                       bool* tooLarge = nullptr);
   // The coded body of a dictionary, Base64 broken into lines as requests send it; nothing when
   // the dictionary cannot be written as JSON or the compression fails.
   static std::optional<std::string> codingJSON(const foundation::Value& dictionary);
@@ -54,6 +59,10 @@ class DecodeGzipBase64 {
   // The code of each key entry (its first UTF-16 unit); nothing, with a log line, when the
   // setting does not hold 64 entries.
   static std::optional<std::vector<std::int64_t>> keyCodes();
+  // Runs one decoding; running out of memory on the way (the texts between the stages are
+  // several times the inflated body) gives nothing and *tooLarge rather than ending the program.
+  static std::optional<foundation::Value> decodingWithinMemory(
+      bool* tooLarge, const std::function<std::optional<foundation::Value>()>& decode);
   static void logSerializationFailure(std::string_view description) {
     foundation::log("JSON序列化失败----{}", description);
   }

@@ -1,5 +1,9 @@
 #include "channel-sdk/coder/bvoRNQGzipUtillity.h"
 
+#include <algorithm>
+
+#include "foundation/Settings.h"
+
 const char* bvoRNQGzipUtillity::startErrorText(int code) {
   switch (code) {
     case -6: return "The version of zlib.h and the version of the library linked do not match.";
@@ -44,7 +48,21 @@ std::optional<std::string> bvoRNQGzipUtillity::gzipData(std::optional<std::strin
   return compressed;
 }
 
-std::optional<std::string> bvoRNQGzipUtillity::uncompressZippedData(std::optional<std::string_view> data) {
+std::size_t bvoRNQGzipUtillity::maxInflatedBytes() {
+  constexpr std::int64_t kDefault = 64 << 20;
+  return static_cast<std::size_t>(std::max<std::int64_t>(0, foundation::Settings::integer("MaxInflatedBodyBytes", kDefault)));
+}
+
+std::optional<std::string> bvoRNQGzipUtillity::uncompressZippedData(std::optional<std::string_view> data,
+                                                                    bool* tooLarge) {
+  if (tooLarge) *tooLarge = false;
   if (!data) return std::nullopt;
-  return foundation::gzipDecompress(*data);
+  const std::size_t limit = maxInflatedBytes();
+  foundation::InflateFailure failure;
+  auto inflated = foundation::gzipDecompress(*data, limit, &failure);
+  if (failure == foundation::InflateFailure::TooLarge) {
+    foundation::log("a compressed body of {} bytes inflates past {} bytes; refused", data->size(), limit);
+    if (tooLarge) *tooLarge = true;
+  }
+  return inflated;
 }

@@ -19,8 +19,13 @@ class bvoRNQGzipUtillity {
   static std::optional<std::string> gzipData(std::optional<std::string_view> data);
 
   // The inflated bytes of a gzip or zlib stream; missing input or a stream that does not inflate
-  // gives nothing, empty input is returned as it is. Nothing is logged.
-  static std::optional<std::string> uncompressZippedData(std::optional<std::string_view> data);
+  // gives nothing, empty input is returned as it is. Nothing is logged, but for a stream that
+  // inflates past maxInflatedBytes(): it gives nothing, a log line and *tooLarge (when given).
+  static std::optional<std::string> uncompressZippedData(std::optional<std::string_view> data,
+                                                         bool* tooLarge = nullptr);
+  // The setting "MaxInflatedBodyBytes": far above any real body, well below what would exhaust
+  // memory (a small hostile stream can inflate to gigabytes).
+  static std::size_t maxInflatedBytes();
 
   // How the compressor names zlib's result codes in its log lines.
   static const char* startErrorText(int code);

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <climits>
+#include <new>
+#include <stdexcept>
 
 namespace foundation {
 namespace {
@@ -130,24 +132,46 @@ std::optional<std::string> gzipCompress(std::string_view bytes, int level, ZlibF
   return out;
 }
 
-std::optional<std::string> gzipDecompress(std::string_view bytes) {
+std::optional<std::string> gzipDecompress(std::string_view bytes, std::size_t maxOutput, InflateFailure* failure) {
+  auto fail = [failure](InflateFailure why) -> std::optional<std::string> {
+    if (failure) *failure = why;
+    return std::nullopt;
+  };
+  if (failure) *failure = InflateFailure::None;
   if (bytes.empty()) return std::string();
-  if (bytes.size() > UINT_MAX) return std::nullopt;
+  if (bytes.size() > UINT_MAX) return fail(InflateFailure::TooLarge);
   z_stream stream{};
-  if (inflateInit2(&stream, 47) != Z_OK) return std::nullopt;
+  if (inflateInit2(&stream, 47) != Z_OK) return fail(InflateFailure::TooLarge);  // zlib's only failure here: memory
   stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
   stream.avail_in = static_cast<uInt>(bytes.size());
-  std::string out(bytes.size() + bytes.size() / 2, '\0');
-  int status;
-  do {
-    // Growing by doubling keeps a highly compressed body from costing quadratic copying.
-    if (stream.total_out >= out.size()) out.resize(out.size() * 2);
-    stream.next_out = reinterpret_cast<Bytef*>(out.data() + stream.total_out);
-    stream.avail_out = static_cast<uInt>(std::min<std::size_t>(out.size() - stream.total_out, UINT_MAX));
-    status = inflate(&stream, Z_SYNC_FLUSH);
-  } while (status == Z_OK);
+  std::string out;
+  int status = Z_OK;
+  bool tooLarge = false;
+  try {
+    out.resize(std::min(bytes.size() + bytes.size() / 2, maxOutput));
+    do {
+      if (stream.total_out >= out.size()) {
+        // One byte past the limit is room enough to learn that the stream goes past it.
+        if (out.size() > maxOutput) {
+          tooLarge = true;
+          break;
+        }
+        // Growing by doubling keeps a highly compressed body from costing quadratic copying.
+        out.resize(std::min(std::max<std::size_t>(out.size(), 1) * 2, maxOutput == SIZE_MAX ? SIZE_MAX : maxOutput + 1));
+      }
+      stream.next_out = reinterpret_cast<Bytef*>(out.data() + stream.total_out);
+      stream.avail_out = static_cast<uInt>(std::min<std::size_t>(out.size() - stream.total_out, UINT_MAX));
+      status = inflate(&stream, Z_SYNC_FLUSH);
+    } while (status == Z_OK);
+  } catch (const std::bad_alloc&) {
+    tooLarge = true;
+  } catch (const std::length_error&) {
+    tooLarge = true;
+  }
   std::size_t written = stream.total_out;
-  if (inflateEnd(&stream) != Z_OK || status != Z_STREAM_END) return std::nullopt;
+  bool ended = inflateEnd(&stream) == Z_OK && status == Z_STREAM_END;
+  if (tooLarge || status == Z_MEM_ERROR || written > maxOutput) return fail(InflateFailure::TooLarge);
+  if (!ended) return fail(InflateFailure::Damaged);
   out.resize(written);
   return out;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Digests, Base64 and gzip over OpenSSL and zlib.
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -33,10 +34,20 @@ struct ZlibFailure {
 std::optional<std::string> gzipCompress(std::string_view bytes, int level = -1,
                                         ZlibFailure* failure = nullptr,
                                         std::size_t outputCapacity = 0);
+// Why an inflation gave nothing.
+enum class InflateFailure {
+  None,
+  Damaged,   // cut short, damaged or not compressed
+  TooLarge,  // the output would pass maxOutput, or there is no memory for it
+};
+
 // Inflate a gzip or zlib stream (detected from its header, window bits 47). Empty input gives
-// empty output; a stream that is cut short, damaged or not compressed gives nothing. Bytes after
-// the end of the stream are ignored.
-std::optional<std::string> gzipDecompress(std::string_view bytes);
+// empty output; a stream that is cut short, damaged or not compressed gives nothing, and so does
+// one whose output would pass maxOutput bytes (it stops there: a small stream can inflate to
+// gigabytes). Bytes after the end of the stream are ignored. On failure *failure (when given)
+// says why.
+std::optional<std::string> gzipDecompress(std::string_view bytes, std::size_t maxOutput = SIZE_MAX,
+                                          InflateFailure* failure = nullptr);
 
 std::string hexEncode(std::string_view bytes, bool upper = false);
 

@@ -52,6 +52,8 @@ bool isTimeout(const std::error_code& error) {
   return error.category() == errorCategory() && error.value() == CURLE_OPERATION_TIMEDOUT;
 }
 
+std::error_code bodyTooLargeError() { return transportError(CURLE_FILESIZE_EXCEEDED); }
+
 bool isTransportError(const std::error_code& error) {
   return error.category() == errorCategory() && error.value() > 0 && error.value() < CURL_LAST;
 }

@@ -51,6 +51,8 @@ std::error_code make_error_code(ReplyError e);
 std::error_code transportError(int curlCode);
 bool isTimeout(const std::error_code& error);
 bool isTransportError(const std::error_code& error);
+// The transport failure of a reply too large to take (libcurl's "maximum file size exceeded").
+std::error_code bodyTooLargeError();
 
 }  // namespace net
 

@@ -3,11 +3,16 @@
 #include <curl/curl.h>
 #include <pthread.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <new>
 #include <map>
 #include <thread>
 #include <vector>
 
+#include "foundation/Log.h"
+#include "foundation/Settings.h"
 #include "foundation/Text.h"
 
 namespace net {
@@ -102,6 +107,11 @@ struct Transfer {
   bool responsePosted = false;
   std::string pending;  // body bytes not yet handed on (streaming) or the whole body
   char errorText[CURL_ERROR_SIZE] = {};
+  // The body (inflated, when it came compressed) may not pass maxBody bytes: a hostile or broken
+  // server could otherwise send until memory runs out.
+  std::size_t maxBody = SIZE_MAX;
+  std::size_t received = 0;
+  bool overLimit = false;
 
   ~Transfer() {
     if (easy) curl_easy_cleanup(easy);
@@ -135,6 +145,11 @@ struct Transfer {
 
   void finish(CURLcode code) {
     std::error_code error = code == CURLE_OK ? std::error_code() : transportError(code);
+    if (overLimit) {
+      const std::string& url = task->request().url;
+      foundation::log("net: the reply of {} passed {} bytes; cut off", url.substr(0, url.find('?')), maxBody);
+      error = bodyTooLargeError();
+    }
     if (streaming) {
       if (!error) postResponseOnce();
       flushData();
@@ -168,8 +183,20 @@ size_t onHeader(char* data, size_t size, size_t count, void* user) {
 size_t onBody(char* data, size_t size, size_t count, void* user) {
   auto* transfer = static_cast<Transfer*>(user);
   size_t length = size * count;
-  if (transfer->streaming) transfer->postResponseOnce();
-  transfer->pending.append(data, length);
+  // Any other answer than length makes libcurl end the exchange.
+  if (length > transfer->maxBody - transfer->received) {
+    transfer->overLimit = true;
+    return 0;
+  }
+  transfer->received += length;
+  try {
+    if (transfer->streaming) transfer->postResponseOnce();
+    transfer->pending.append(data, length);
+  } catch (const std::bad_alloc&) {
+    // No exception may cross libcurl; a body there is no memory for is one too large.
+    transfer->overLimit = true;
+    return 0;
+  }
   return length;
 }
 
@@ -363,6 +390,12 @@ Session::~Session() { impl_->stop(); }
 
 namespace {
 
+// The setting "MaxReceivedBodyBytes": far above any reply or picture the program fetches.
+std::size_t maxReceivedBodyBytes() {
+  constexpr std::int64_t kDefault = 64 << 20;
+  return static_cast<std::size_t>(std::max<std::int64_t>(0, foundation::Settings::integer("MaxReceivedBodyBytes", kDefault)));
+}
+
 std::shared_ptr<foundation::RunLoop> targetFor(Delivery delivery) {
   return delivery == Delivery::Main ? foundation::RunLoop::main() : foundation::RunLoop::current();
 }
@@ -383,6 +416,7 @@ static std::unique_ptr<Transfer> makeTransfer(const std::shared_ptr<Session::Imp
     if (auto alive = weakImpl.lock()) alive->cancel(cancelled);
   });
   transfer->streaming = streaming;
+  transfer->maxBody = maxReceivedBodyBytes();
   transfer->easy = curl_easy_init();
   if (transfer->easy) configure(*transfer);
   return transfer;

@@ -40,6 +40,13 @@ TEST(BodyCoderTest, KeyEntriesRepeatEverySixtyFourCharacters) {
   EXPECT_TRUE(foundation::endsWith(text, "_161_98_99y"));
 }
 
+TEST(BodyCoderTest, KeyedTextsComeBackExactlyEmptyOneIncluded) {
+  for (std::string base64 : {std::string(), std::string("e30="), std::string(130, 'A') + "\r\n" + "9/+="}) {
+    EXPECT_EQ(DecodeGzipBase64::unkeyedText(DecodeGzipBase64::keyedText(base64).value()), base64)
+        << "\"" << base64 << "\"";
+  }
+}
+
 struct RoundTripCase {
   const char* name;
   Value body;

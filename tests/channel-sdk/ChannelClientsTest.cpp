@@ -10,6 +10,7 @@
 #include "channel-sdk/api/BVONktNetTool.h"
 #include "channel-sdk/api/NetWorkManager.h"
 #include "channel-sdk/core/QZApiConstants.h"
+#include "foundation/Coding.h"
 #include "foundation/Log.h"
 #include "net/Http.h"
 #include "sandbox/ChannelApiServer.h"
@@ -167,6 +168,19 @@ TEST_F(ChannelClientsTest, CodedClientAnswersOnTheMainThreadWhateverThreadStarts
   Outcome done = waitFor(outcome);
   EXPECT_TRUE(done.succeeded);
   EXPECT_EQ(done.thread, std::this_thread::get_id());
+}
+
+// A small reply that would inflate to far more than any real one fails as a broken exchange does.
+TEST_F(ChannelClientsTest, RepliesInflatingPastTheLimitFailLikeTransportFailures) {
+  testsupport::ScopedEnv limit("ORVANTA_MAX_INFLATED_BODY_BYTES", "100000");
+  Reply bomb = Reply::text(*foundation::gzipCompress(std::string(8 << 20, '1'), 9), "text/html");
+  server.script("pay/getjiasu", bomb);
+  server.script("login/iosxiaohao", bomb);
+  for (const Outcome& outcome : {*postCoded("pay/getjiasu", {{"g", "7"}}), *postGzip("login/iosxiaohao", {{"z", "p"}})}) {
+    EXPECT_FALSE(outcome.succeeded);
+    EXPECT_EQ(outcome.error, net::bodyTooLargeError());
+  }
+  EXPECT_TRUE(log.contains("inflates past 100000 bytes; refused"));
 }
 
 TEST_F(ChannelClientsTest, GzipClientSendsACodedBodyAndDecodesAGzipReply) {

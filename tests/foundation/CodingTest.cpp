@@ -161,6 +161,20 @@ TEST(GzipTest, InflatesBodiesFarLargerThanTheirStream) {
   EXPECT_EQ(gzipDecompress(*packed), big);
 }
 
+TEST(GzipTest, InflationStopsAtItsLimitAndSaysSo) {
+  std::string big(3 << 20, '0');
+  auto packed = *gzipCompress(big, 9);
+  InflateFailure failure = InflateFailure::None;
+  EXPECT_EQ(gzipDecompress(packed, big.size(), &failure), big);  // exactly at the limit
+  EXPECT_EQ(failure, InflateFailure::None);
+  for (std::size_t limit : {big.size() - 1, std::size_t(1000), std::size_t(0)}) {
+    EXPECT_FALSE(gzipDecompress(packed, limit, &failure).has_value()) << limit;
+    EXPECT_EQ(failure, InflateFailure::TooLarge) << limit;
+  }
+  EXPECT_FALSE(gzipDecompress(packed.substr(0, packed.size() - 4), big.size(), &failure).has_value());
+  EXPECT_EQ(failure, InflateFailure::Damaged);
+}
+
 TEST(GzipTest, ReportsWhyCompressionFailed) {
   ZlibFailure failure;
   EXPECT_FALSE(gzipCompress("abc", 42, &failure).has_value());

@@ -31,7 +31,8 @@ TEST(Settings, TheBundleHasEveryDeploymentSetting) {
        {"GamePageScheme", "GamePageHost", "PublisherApiBaseArea0", "PublisherApiBaseArea1", "PublisherApiBaseArea2",
         "PublisherApiBaseArea3", "PublisherApiBaseArea4", "PublisherApiBaseArea100", "PublisherApiBaseArea101",
         "ReachabilityHost", "ChannelHost", "ChannelWebSigningKey", "ChannelBodyCoderKey", "CustomerServicePage",
-        "NetworkInterface", "ScreenWidth", "ScreenHeight", "ScreenScale"}) {
+        "NetworkInterface", "ScreenWidth", "ScreenHeight", "ScreenScale", "MaxReceivedBodyBytes",
+        "MaxInflatedBodyBytes"}) {
     EXPECT_TRUE(Settings::get(name).has_value()) << name;
   }
   // Hosts are placeholders and every base is reached over TLS.

@@ -6,6 +6,8 @@
 #include <thread>
 #include <vector>
 
+#include "foundation/Coding.h"
+#include "foundation/Log.h"
 #include "foundation/RunLoop.h"
 #include "net/Session.h"
 #include "sandbox/ScriptedServer.h"
@@ -131,7 +133,7 @@ TEST_F(SessionTest, RefusedConnectionIsATransportFailure) {
   EXPECT_EQ(result.response.status, 0);
 }
 
-// Records the order of a delegate's events.
+
 class RecordingDelegate : public net::ConnectionDelegate {
  public:
   void connectionDidReceiveResponse(net::Task&, const net::Response& response) override {
@@ -145,6 +147,33 @@ class RecordingDelegate : public net::ConnectionDelegate {
   std::vector<std::string> events;
   std::string body;
 };
+
+// A hostile or broken server cannot make the program take more than the setting allows, also
+// when a small compressed body inflates to a huge one.
+TEST_F(SessionTest, RepliesPastTheBodyLimitFailAsTransportFailures) {
+  constexpr std::size_t kLimit = 200000;
+  testsupport::ScopedEnv limit("ORVANTA_MAX_RECEIVED_BODY_BYTES", std::to_string(kLimit));
+  Reply bomb = Reply::text(*foundation::gzipCompress(std::string(50 << 20, '0'), 9), "application/octet-stream");
+  bomb.headers.emplace_back("Content-Encoding", "gzip");
+  server.script("/bomb", bomb);
+  server.script("/long", Reply::text(std::string(kLimit + 1, 'x'), "application/octet-stream"));
+  server.script("/full", Reply::text(std::string(kLimit, 'x'), "application/octet-stream"));
+  foundation::LogCapture log;
+
+  for (const char* path : {"bomb", "long"}) {
+    net::Result result = fetch(get(path));
+    EXPECT_EQ(result.error, net::bodyTooLargeError()) << path;
+    EXPECT_TRUE(net::isTransportError(result.error)) << path;
+  }
+  EXPECT_TRUE(log.contains("net: the reply of " + server.baseURL() + "bomb passed 200000 bytes; cut off"));
+  EXPECT_EQ(fetch(get("full")).body.size(), kLimit);
+
+  server.script("/long", Reply::text(std::string(kLimit + 1, 'x'), "application/octet-stream"));
+  auto delegate = std::make_shared<RecordingDelegate>();
+  session.start(get("long"), delegate);
+  ASSERT_TRUE(testsupport::waitFor([&] { return delegate->ended(); }));
+  EXPECT_EQ(delegate->events.back(), "fail");
+}
 
 TEST_F(SessionTest, DelegateSeesResponseThenBodyThenOneEnd) {
   std::string big(200000, 'x');
