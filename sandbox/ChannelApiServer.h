@@ -15,8 +15,11 @@
 
 namespace sandbox {
 
-class ChannelApiServer : public ScriptedServer {
+class ChannelApiServer final : public ScriptedServer {
  public:
+  // Stops answering before this stand-in's own state goes (see ScriptedServer).
+  ~ChannelApiServer() override { stop(); }
+
   enum class BodyForm { Coded, GzipReply, Form };
 
   static constexpr const char* kBasePath = "/sdkapicoupon/";

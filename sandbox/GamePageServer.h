@@ -11,8 +11,11 @@
 
 namespace sandbox {
 
-class GamePageServer : public ScriptedServer {
+class GamePageServer final : public ScriptedServer {
  public:
+  // Stops answering before this stand-in's own state goes (see ScriptedServer).
+  ~GamePageServer() override { stop(); }
+
   // The path at which the host loads the game page.
   static const std::string& pagePath();
   // The sample game page (HTML).

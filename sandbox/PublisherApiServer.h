@@ -11,8 +11,11 @@
 
 namespace sandbox {
 
-class PublisherApiServer : public ScriptedServer {
+class PublisherApiServer final : public ScriptedServer {
  public:
+  // Stops answering before this stand-in's own state goes (see ScriptedServer).
+  ~PublisherApiServer() override { stop(); }
+
   struct ApiPath {
     std::string shortName;
     std::string path;

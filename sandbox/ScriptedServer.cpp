@@ -6,6 +6,8 @@
 #include <sys/socket.h>
 
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 
 #include "foundation/Text.h"
 
@@ -81,7 +83,14 @@ ScriptedServer::ScriptedServer() : server_(std::make_unique<httplib::Server>()) 
   });
 }
 
-ScriptedServer::~ScriptedServer() { stop(); }
+ScriptedServer::~ScriptedServer() {
+  if (thread_.joinable() && servedBy_ && *servedBy_ != typeid(ScriptedServer)) {
+    std::fprintf(stderr, "sandbox: %s is destroyed while still serving; it must stop() in its own destructor\n",
+                 servedBy_->name());
+    std::abort();
+  }
+  stop();
+}
 
 bool ScriptedServer::start(int port) {
   if (thread_.joinable()) return true;
@@ -96,6 +105,7 @@ bool ScriptedServer::start(int port) {
     if (!server_->bind_to_port("127.0.0.1", port)) return false;
     port_ = port;
   }
+  servedBy_ = &typeid(*this);
   thread_ = std::thread([this] { server_->listen_after_bind(); });
   // The socket already listens; waiting until the accept loop runs lets stop() always end it.
   for (int i = 0; i < 5000 && !server_->is_running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));

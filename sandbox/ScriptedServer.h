@@ -10,6 +10,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -58,6 +59,10 @@ struct Reply {
   }
 };
 
+// Requests are answered on server threads through the stand-in's virtual routeOf/cannedReply
+// and its own state, so a stand-in derived from this one calls stop() first thing in its own
+// destructor: by the time this destructor runs, the derived part is gone. The base destructor
+// aborts when a derived stand-in left its server running.
 class ScriptedServer {
  public:
   ScriptedServer();
@@ -108,6 +113,8 @@ class ScriptedServer {
 
   std::unique_ptr<httplib::Server> server_;
   std::thread thread_;
+  // The type that started serving, checked at destruction (see the class comment).
+  const std::type_info* servedBy_ = nullptr;
   int port_ = 0;
 
   mutable std::mutex mutex_;

@@ -27,7 +27,8 @@ orvanta_start_services() {
     for i in $(seq 1 50); do [[ -e /tmp/.X11-unix/X${DISPLAY#:} ]] && break; sleep 0.1; done
   fi
   orvanta_start_session_bus || return 1
-  orvanta_start_keyring
+  # Without a keyring only the keychain tests fail (and say why); everything else still runs.
+  orvanta_start_keyring || true
 }
 
 # A session bus of our own, so tests never touch (or depend on) the desktop's.
@@ -56,19 +57,59 @@ orvanta_start_session_bus() {
 # keyring password from standard input, and an empty one creates the keyring unlocked (it lives
 # in the throwaway XDG_DATA_HOME). ORVANTA_KEYRING=1 tells the keychain tests that a keyring was
 # promised, so they fail rather than skip when it is missing.
+# Readiness is asked of the bus (does the secret service's name have an owner?), never of the
+# secret service itself: a call to that name before our daemon owns it makes the bus activate
+# the system's keyring daemon, which has no unlocked default keyring and leaves ours out.
 orvanta_start_keyring() {
   export ORVANTA_KEYRING=1
   printf '\n' | gnome-keyring-daemon --foreground --unlock --components=secrets \
     >"$ORVANTA_SERVICES_DIR/keyring.log" 2>&1 &
   ORVANTA_KEYRING_PID=$!
-  local i
-  for i in $(seq 1 100); do
-    dbus-send --session --print-reply --dest=org.freedesktop.secrets /org/freedesktop/secrets \
-      org.freedesktop.Secret.Service.ReadAlias string:default 2>/dev/null | grep -q '/collection/' && return 0
+  local i problem="it did not take the bus name org.freedesktop.secrets in time"
+  for i in $(seq 1 200); do
+    if ! kill -0 "$ORVANTA_KEYRING_PID" 2>/dev/null; then
+      problem="gnome-keyring-daemon ended"
+      break
+    fi
+    if orvanta_bus_call org.freedesktop.DBus /org/freedesktop/DBus org.freedesktop.DBus.NameHasOwner \
+      string:org.freedesktop.secrets | grep -q 'boolean true'; then
+      problem=$(orvanta_keyring_problem) && return 0
+      break
+    fi
     sleep 0.05
   done
-  echo "orvanta: the keyring did not come up; keychain tests will fail:" >&2
+  echo "orvanta: the keyring did not come up ($problem); keychain tests will fail:" >&2
   cat "$ORVANTA_SERVICES_DIR/keyring.log" >&2
+  return 1
+}
+
+orvanta_bus_call() {
+  local destination=$1 path=$2 method=$3
+  shift 3
+  dbus-send --session --print-reply --dest="$destination" "$path" "$method" "$@" 2>/dev/null
+}
+
+# Prints what is wrong with the secret service now on the bus and fails, or succeeds quietly when
+# it is our daemon with a default keyring that is unlocked.
+orvanta_keyring_problem() {
+  local owner collection
+  owner=$(orvanta_bus_call org.freedesktop.DBus /org/freedesktop/DBus \
+    org.freedesktop.DBus.GetConnectionUnixProcessID string:org.freedesktop.secrets | awk '/uint32/ { print $2 }')
+  if [[ "$owner" != "$ORVANTA_KEYRING_PID" ]]; then
+    echo "another secret service (process ${owner:-unknown}) owns the bus name"
+    return 1
+  fi
+  collection=$(orvanta_bus_call org.freedesktop.secrets /org/freedesktop/secrets \
+    org.freedesktop.Secret.Service.ReadAlias string:default | grep -o '"/org/freedesktop/secrets/collection/[^"]*"' | tr -d '"')
+  if [[ -z "$collection" ]]; then
+    echo "it has no default keyring"
+    return 1
+  fi
+  if orvanta_bus_call org.freedesktop.secrets "$collection" org.freedesktop.DBus.Properties.Get \
+    string:org.freedesktop.Secret.Collection string:Locked | grep -q 'boolean true'; then
+    echo "its default keyring is locked"
+    return 1
+  fi
   return 0
 }
 
