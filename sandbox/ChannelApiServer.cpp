@@ -191,7 +191,153 @@ Value settlementReply(const Value& fields) {
           {"b", foundation::md5Hex(field(fields, "z") + "&" + field(fields, "y") + "&" + field(fields, "b")).substr(0, 20)}};
 }
 
+// --- the user-centre lists
+
+constexpr std::size_t kRowsPerPage = 4;
+
+// Page "pagecode" (1 when missing or below 1) of rows: the counters alternate between numbers
+// and numeric texts, so clients meet both.
+Value pageOf(const Value& fields, const std::vector<Value>& rows) {
+  const std::int64_t asked = foundation::integerValue(foundation::member(fields, "pagecode"));
+  const std::size_t page = asked < 1 ? 1 : static_cast<std::size_t>(asked);
+  const std::size_t total = (rows.size() + kRowsPerPage - 1) / kRowsPerPage;
+  Value list = Value::array();
+  for (std::size_t i = (page - 1) * kRowsPerPage; i < rows.size() && i < page * kRowsPerPage; ++i) list.push_back(rows[i]);
+  Value reply = Value::object();
+  if (page % 2 == 1) {
+    reply["total_page"] = total;
+    reply["now_page"] = page;
+  } else {
+    reply["total_page"] = std::to_string(total);
+    reply["now_page"] = std::to_string(page);
+  }
+  reply["lists"] = std::move(list);
+  return reply;
+}
+
+Value serverList(const Value& fields) {
+  const bool upcoming = field(fields, "is_display") == "1";
+  std::vector<Value> rows;
+  const int count = upcoming ? 10 : 6;
+  for (int i = 1; i <= count; ++i) {
+    std::string name = foundation::format("%s%d服", upcoming ? "星河" : "晨曦", i);
+    // Now and then a name long enough to wrap.
+    if (i % 4 == 2) name += "·跨服争霸纪念服务器（双线）";
+    rows.push_back(Value{{"servername", name},
+                         {"day", foundation::format("12-%02d", upcoming ? 14 + i : 14 - i)},
+                         {"hour", foundation::format("%02d:00", 8 + i)}});
+  }
+  Value reply = pageOf(fields, rows);
+  // The opened servers of this game open by themselves.
+  if (!upcoming) reply["auto"] = true;
+  return reply;
+}
+
+Value tradeList(const Value& fields) {
+  std::vector<Value> rows;
+  for (int i = 1; i <= 7; ++i) {
+    rows.push_back(Value{{"tradeId", std::to_string(9000 + i)},
+                         {"prices", foundation::format("%d.00", 30 * i)},
+                         {"server", foundation::format("星河%d服", i)},
+                         {"time", foundation::format("2026-12-%02d 10:%02d", i, 5 * i)},
+                         {"devicetype", i % 3},  // a number here, texts below
+                         {"gamename", "Orvanta"},
+                         {"title", foundation::format("%d级满星账号，装备齐全", 40 + i)},
+                         {"pic1", ""}});
+    if (i > 3) rows.back()["devicetype"] = std::to_string(i % 3);
+  }
+  return pageOf(fields, rows);
+}
+
+struct GiftPack {
+  const char* id;
+  const char* name;
+  const char* excerpt;
+  const char* percentage;
+  const char* partNum;
+  const char* getstatus;  // "1": claimed elsewhere, without a code here
+};
+
+constexpr GiftPack kGiftPacks[] = {
+    {"101", "新手礼包", "金币×5000、体力药水×5、初级宝石×3", "35", "120", "0"},
+    {"102", "每日签到礼包", "钻石×20", "80", "45", "0"},
+    {"103", "限时冲榜礼包", "传说装备自选箱×1，仅限活动期间领取，每个账号限领一次，领取后请尽快使用", "0", "2000", "0"},
+    {"104", "老玩家回归礼包", "经验药水×10", "60", "310", "1"},
+    {"105", "公会礼包", "公会贡献×300", "100", "0", "0"},
+    {"106", "节日礼包", "限定时装×1", "12", "980", "0"},
+};
+
+std::string giftCode(const std::string& player, const std::string& pack) {
+  return "QZ" + foundation::md5Hex(player + "&" + pack).substr(0, 10);
+}
+
+Value couponList(const Value& fields, bool allRecords) {
+  struct Voucher {
+    const char* money;
+    const char* pay;
+    const char* status;
+    const char* use;
+  };
+  static constexpr Voucher usable[] = {{"10", "100", "0", "0"}, {"5", "50", "0", "0"}, {"30", "300", "0", "0"},
+                                       {"2", "10", "0", "0"},   {"50", "500", "0", "0"}, {"8", "60", "0", "0"}};
+  static constexpr Voucher records[] = {{"10", "100", "1", "0"}, {"5", "50", "0", "1"},   {"30", "300", "0", "2"},
+                                        {"2", "10", "1", "1"},   {"20", "200", "0", "0"}, {"6", "30", "0", "1"},
+                                        {"15", "150", "0", "2"}, {"3", "20", "1", "0"},   {"9", "90", "0", "1"}};
+  std::vector<Value> rows;
+  auto add = [&](const Voucher& v, int i) {
+    rows.push_back(Value{{"gamename", "Orvanta"},
+                         {"coupon_money", v.money},
+                         {"pay_money", v.pay},
+                         {"av_time", foundation::format("2026-12-%02d至2027-01-%02d", i + 1, i + 1)},
+                         {"status", v.status},
+                         {"use", v.use}});
+  };
+  int i = 0;
+  if (allRecords) {
+    for (const auto& v : records) add(v, i++);
+  } else {
+    for (const auto& v : usable) add(v, i++);
+  }
+  return pageOf(fields, rows);
+}
+
 }  // namespace
+
+Value ChannelApiServer::giftList(const Value& fields) {
+  const std::string player = field(fields, "username");
+  std::vector<Value> rows;
+  std::lock_guard lock(claimsMutex_);
+  for (const auto& pack : kGiftPacks) {
+    const bool claimed = claims_.count({player, pack.id}) > 0;
+    rows.push_back(Value{{"ID", pack.id},
+                         {"name", pack.name},
+                         {"excerpt", pack.excerpt},
+                         {"getstatus", claimed ? "1" : pack.getstatus},
+                         {"code", claimed ? giftCode(player, pack.id) : ""},
+                         {"card_num", "5000"},
+                         {"remain_num", pack.percentage},
+                         {"part_num", pack.partNum},
+                         {"percentage", pack.percentage},
+                         {"instructions", "进入游戏后点击设置-兑换码，输入礼包码即可领取"}});
+  }
+  return pageOf(fields, rows);
+}
+
+Value ChannelApiServer::claimGift(const Value& fields) {
+  const std::string player = field(fields, "username");
+  const std::string pack = field(fields, "cardid");
+  if (player.empty()) return {{"a", 0}, {"b", "请先登录"}};
+  const GiftPack* found = nullptr;
+  for (const auto& p : kGiftPacks) {
+    if (pack == p.id) found = &p;
+  }
+  if (!found) return {{"a", 0}, {"b", "礼包不存在"}};
+  std::lock_guard lock(claimsMutex_);
+  if (claims_.count({player, pack}) || std::string(found->getstatus) == "1") return {{"a", 0}, {"b", "已领取"}};
+  if (std::string(found->percentage) == "0") return {{"a", 0}, {"b", "礼包已抢完"}};
+  claims_.insert({player, pack});
+  return {{"a", 1}, {"b", "领取成功"}};
+}
 
 const std::map<std::string, ChannelApiServer::CannedReply>& ChannelApiServer::cannedReplies() {
   static const std::map<std::string, CannedReply> replies = {
@@ -238,6 +384,10 @@ const std::map<std::string, ChannelApiServer::CannedReply>& ChannelApiServer::ca
       {"Alipayappother/apppayios", walletOrderReply},
       {"Ttbpaynew/ttbnew", settlementReply},
       {"Ttbpaynew/djqpay", settlementReply},
+      {"Server/lists", serverList},
+      {"Transaction/lists", tradeList},
+      {"home/getCoupons", [](const Value& fields) { return couponList(fields, false); }},
+      {"home/getCouponsLog", [](const Value& fields) { return couponList(fields, true); }},
   };
   return replies;
 }
@@ -258,6 +408,9 @@ Reply ChannelApiServer::cannedReply(const RecordedRequest& request) {
   if (request.method == "GET") {
     if (auto page = pages().find(request.path); page != pages().end()) return page->second(request);
   }
+  // The gift lists and claims answer from what this stand-in remembers.
+  if (request.route == "Card/lists") return reply(request.route, giftList(fieldsOf(request).value_or(Value::object())));
+  if (request.route == "Card/receive") return reply(request.route, claimGift(fieldsOf(request).value_or(Value::object())));
   const auto& replies = cannedReplies();
   auto found = replies.find(request.route);
   if (found == replies.end()) return ScriptedServer::cannedReply(request);

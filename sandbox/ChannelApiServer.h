@@ -5,9 +5,16 @@
 // answered with plain JSON (the notice, the Alipay app orders and the user-centre lists). The
 // route of a request is its endpoint ("login/dologin"). Bodies are coded and decoded with the
 // client's own coder and the same key setting.
+//
+// The user-centre lists ("Server/lists", "Transaction/lists", "Card/lists", "home/getCoupons",
+// "home/getCouponsLog") answer page "pagecode" of a fixed catalogue, a few rows a page, with
+// their page counters as numbers on odd pages and as numeric texts on even ones. A gift claim
+// ("Card/receive") is remembered per player, so the player's next "Card/lists" carries the code.
 #include <functional>
 #include <map>
+#include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -59,6 +66,13 @@ class ChannelApiServer final : public ScriptedServer {
  protected:
   std::string routeOf(const RecordedRequest& request) const override;
   Reply cannedReply(const RecordedRequest& request) override;
+
+ private:
+  foundation::Value giftList(const foundation::Value& fields);
+  foundation::Value claimGift(const foundation::Value& fields);
+
+  std::mutex claimsMutex_;
+  std::set<std::pair<std::string, std::string>> claims_;  // (player, pack id)
 };
 
 }  // namespace sandbox

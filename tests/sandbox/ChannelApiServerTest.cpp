@@ -132,3 +132,64 @@ TEST_F(ChannelApiServerTest, ServesTheFloatingBallIconAsAPicture) {
 }
 
 }  // namespace
+
+namespace {
+
+class ChannelListsTest : public ChannelApiServerTest {
+ protected:
+  // A form POST as the list pages send it; the JSON reply.
+  Value list(const std::string& endpoint, const Value& fields) {
+    net::FormClient client;
+    std::optional<Value> reply;
+    client.post(
+        server.channelHost() + ChannelApiServer::kBasePath + endpoint, fields,
+        [&](const Value& json, const net::Response&) { reply = json; },
+        [&](const std::error_code&, const net::Response*) { reply = Value(); });
+    EXPECT_TRUE(testsupport::waitFor([&] { return reply.has_value(); }));
+    return reply.value_or(Value());
+  }
+  // The coded claim, as the gift page sends it.
+  Value claim(const std::string& player, const std::string& pack) {
+    const std::string coded = DecodeGzipBase64::codingJSON({{"username", player}, {"cardid", pack}}).value();
+    return DecodeGzipBase64::decodingJSON(post("Card/receive", coded, "text/html").body).value_or(Value());
+  }
+};
+
+}  // namespace
+
+TEST_F(ChannelListsTest, ListsComeInSeveralPagesWithCountersAsNumbersAndAsTexts) {
+  for (const char* endpoint : {"Server/lists", "Transaction/lists", "Card/lists", "home/getCoupons", "home/getCouponsLog"}) {
+    SCOPED_TRACE(endpoint);
+    const Value first = list(endpoint, {{"gid", "7001"}, {"pagecode", "1"}, {"is_display", "1"}, {"username", "p"}});
+    ASSERT_TRUE(first["total_page"].is_number());
+    EXPECT_EQ(first["now_page"], 1);
+    EXPECT_GE(first["total_page"].get<int>(), 2);
+    EXPECT_FALSE(first["lists"].empty());
+    const Value second = list(endpoint, {{"gid", "7001"}, {"pagecode", "2"}, {"is_display", "1"}, {"username", "p"}});
+    EXPECT_EQ(second["now_page"], "2");
+    EXPECT_EQ(second["total_page"], std::to_string(first["total_page"].get<int>()));
+    EXPECT_NE(second["lists"], first["lists"]);
+  }
+  EXPECT_FALSE(list("Server/lists", {{"is_display", "1"}}).contains("auto"));
+  EXPECT_EQ(list("Server/lists", {{"is_display", "0"}})["auto"], true);
+}
+
+TEST_F(ChannelListsTest, AClaimedGiftCarriesItsCodeInThePlayersNextList) {
+  auto packOf = [&](const std::string& player, const std::string& id) {
+    for (const auto& page : {"1", "2"}) {
+      const Value reply = list("Card/lists", {{"username", player}, {"pagecode", page}});
+      for (const auto& pack : reply["lists"]) {
+        if (pack["ID"] == id) return pack;
+      }
+    }
+    return Value();
+  };
+  EXPECT_EQ(packOf("p1", "101")["code"], "");
+  EXPECT_EQ(claim("p1", "101"), (Value{{"a", 1}, {"b", "领取成功"}}));
+  EXPECT_EQ(claim("p1", "101"), (Value{{"a", 0}, {"b", "已领取"}}));
+  EXPECT_EQ(claim("p1", "103")["a"], 0) << "none left";
+  const Value claimed = packOf("p1", "101");
+  EXPECT_FALSE(claimed["code"].get<std::string>().empty());
+  EXPECT_EQ(claimed["getstatus"], "1");
+  EXPECT_EQ(packOf("p2", "101")["code"], "") << "another player's list";
+}
