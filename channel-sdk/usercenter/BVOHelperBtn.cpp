@@ -1,20 +1,92 @@
 #include "channel-sdk/usercenter/BVOHelperBtn.h"
 
+#include <cmath>
+
+#include "channel-sdk/api/QZLoginAPI.h"
+#include "channel-sdk/core/QZApiConstants.h"
+#include "channel-sdk/core/ShareVale.h"
+#include "channel-sdk/core/URLEncode.h"
 #include "channel-sdk/ui-kit/BVOWindowManager.h"
+#include "channel-sdk/usercenter/BVOSuspensionViewController.h"
+#include "channel-sdk/usercenter/QZGameOverView.h"
+#include "channel-sdk/usercenter/QZSuspendVC.h"
+#include "foundation/Clock.h"
+#include "foundation/Format.h"
+#include "foundation/Log.h"
 #include "foundation/Singleton.h"
+#include "foundation/ValueText.h"
+#include "ui/Application.h"
+#include "ui/InterfaceFile.h"
+#include "ui/Screen.h"
+#include "ui/ViewController.h"
 
 namespace {
+
+constexpr double kBallSide = 60;
+constexpr double kBallTop = 100;
+// How far in from an edge a shown ball's centre stands.
+constexpr double kShownInset = 50;
+// Within this distance of an edge the released ball docks to it.
+constexpr float kDockDistance = 50;
+// A drag starts once the finger is this far from the ball's centre.
+constexpr float kDragThreshold = 30;
+constexpr double kMoveSpeed = 600;  // points a second
+constexpr double kDockDuration = 0.1;
+constexpr double kTickInterval = 10;
+// Ticks between two uploads of the online time (15 minutes).
+constexpr std::int32_t kTicksPerUpload = 90;
+
 foundation::Singleton<BVOHelperBtn>& instance() {
   static foundation::Singleton<BVOHelperBtn> holder;
   return holder;
 }
-}  // namespace
 
-std::shared_ptr<BVOHelperBtn> BVOHelperBtn::shared() {
-  return instance().get([] { return std::make_shared<BVOHelperBtn>(); });
+ui::Rect screenBounds() { return ui::Screen::main()->bounds(); }
+
+// A notched screen: the key window keeps clear of a rounded bottom edge.
+bool hasBottomSafeArea() {
+  auto key = ui::Application::shared().keyWindow();
+  return key && key->safeAreaInsets().bottom > 0;
 }
 
-BVOHelperBtn::BVOHelperBtn() : md5Key_("BVOHelperBtn") {}
+std::string frameText(const ui::Rect& frame) {
+  return foundation::format("frame = (%g %g; %g %g)", frame.minX(), frame.minY(), frame.width(), frame.height());
+}
+
+std::string describeWindow(const std::shared_ptr<ui::Window>& window) {
+  if (!window) return "(null)";
+  return BVOWindow::describe(window->className(), window.get(), frameText(window->frame()));
+}
+
+std::string describeScreen(const std::shared_ptr<ui::ViewController>& screen) {
+  if (!screen) return "(null)";
+  return BVOWindow::describe(BVOWindow::typeName(typeid(*screen)), screen.get());
+}
+
+// The window the block view goes into: the game's own window (the back-most visible window
+// the size of the screen), so the block stays when a login or SDK window in front of it
+// closes; the registry's top window when there is no such window.
+std::shared_ptr<ui::Window> gameWindow() {
+  const ui::Rect screen = screenBounds();
+  for (const auto& window : ui::Application::shared().windows()) {
+    if (!window->isHidden() && window->bounds() == screen) return window;
+  }
+  return BVOWindowManager::topWindow();
+}
+
+}  // namespace
+
+// --- class operations
+
+std::shared_ptr<BVOHelperBtn> BVOHelperBtn::shared() {
+  return instance().get([] {
+    auto ball = std::make_shared<BVOHelperBtn>();
+    ball->loadIcon();
+    return ball;
+  });
+}
+
+void BVOHelperBtn::resetShared() { instance().reset(); }
 
 void BVOHelperBtn::show() { BVOWindowManager::showWindowForKey(shared()->md5Key()); }
 
@@ -24,8 +96,284 @@ void BVOHelperBtn::distory() { BVOWindowManager::destroyWindowForKey(shared()->m
 
 bool BVOHelperBtn::isCreate() { return !BVOWindowManager::shared()->windowDic().empty(); }
 
-// The ball's window, its drag and docking, and the countdown come with the assistant itself;
-// until then the login and pay screens can already show, hide and feed the ball.
-void BVOHelperBtn::create() {}
+// --- making the ball and its window
 
-void BVOHelperBtn::startTimer() {}
+BVOHelperBtn::BVOHelperBtn()
+    : ui::Button(ui::Rect(screenBounds().width() - kBallSide / 2, kBallTop, kBallSide, kBallSide)) {
+  setStatus(kStatusDocked);
+  // The ball owns its actions, so the action may hold it plainly.
+  addTarget(this, "endDo", ui::ControlEventTouchUpInside, [this](ui::Control&) { endDo(); });
+  recordScreenStatus();
+}
+
+std::string BVOHelperBtn::description() const {
+  return describe(className(), this, "baseClass = Button; " + frameText(frame()));
+}
+
+std::string BVOHelperBtn::iconURLAt(double nowSeconds) {
+  return QZApiConstants::channelHost() + kIconPath + "?ag=" + ShareVale::sharedInstance()->chanelid() +
+         "&time=" + foundation::format("%.0f", std::round(nowSeconds));
+}
+
+void BVOHelperBtn::loadIcon() {}
+
+void BVOHelperBtn::create() {
+  auto window = std::make_shared<ui::Window>(frame());
+  window->setWindowLevel(ui::WindowLevelAlert * 2);
+  window->setRootViewController(std::make_shared<BVOSuspensionViewController>());
+  window->setHidden(false);
+  window->setClipsToBounds(true);
+  setFrame(ui::Rect(0, 0, frame().width(), frame().height()));
+  window->addSubview(std::static_pointer_cast<BVOHelperBtn>(shared_from_this()));
+  BVOWindowManager::saveWindow(window, md5Key());
+}
+
+std::shared_ptr<ui::Window> BVOHelperBtn::ballWindow() const { return BVOWindowManager::windowForKey(md5Key()); }
+
+// --- drag, release and docking
+
+void BVOHelperBtn::setStatus(std::int32_t status) {
+  status_ = status;
+  moveWhenTouchToChangesStatus();
+}
+
+void BVOHelperBtn::touchesMoved(const ui::Touches& touches) {
+  if (touches.empty()) return;
+  const ui::Touch& touch = touches.front();
+  auto window = ballWindow();
+  if (!window) return;
+  auto top = BVOWindowManager::topWindow();
+  const ui::Point p = touch.locationInView(top.get());
+  const ui::Point c = window->center();
+  if (touchCount_ == 0) {
+    touchCount_ = 1;
+    return;
+  }
+  if (touchCount_ == 1) {
+    const float distance = static_cast<float>(std::hypot(p.x - c.x, p.y - c.y));
+    if (distance < kDragThreshold) return;
+    touchCount_ = 2;
+  }
+  if (touch.view.lock().get() == this) {
+    isMoving_ = true;
+    btnAnimations_ = kDirectionNone;
+    starMoveToCenter(p);
+  }
+}
+
+void BVOHelperBtn::endDo() {
+  touchCount_ = 0;
+  recordScreenStatus();
+  if (isMoving_) {
+    isMoving_ = false;
+    btnAnimations_ = checkingDirection();
+    startAnimation(btnAnimations_);
+    return;
+  }
+  if (status_ == kStatusShown) {
+    doShowHelperVC();
+  } else {
+    setStatus(kStatusShown);
+  }
+}
+
+std::int32_t BVOHelperBtn::checkingDirection() {
+  auto window = ballWindow();
+  if (!window) return kDirectionNone;
+  const ui::Rect screen = screenBounds();
+  const double cx = window->center().x;
+  const double cy = window->center().y;
+  const float dR = static_cast<float>(screen.width() - cx);
+  const float dB = static_cast<float>(screen.height() - cy);
+  // Near the right edge the bottom test comes first, near the left edge the top test.
+  if (dR <= kDockDistance) {
+    if (dB < dR) return kDirectionBottom;
+    if (cy < dR) return kDirectionTop;
+    return kDirectionRight;
+  }
+  if (cx <= kDockDistance) {
+    if (cy < cx) return kDirectionTop;
+    if (cx > dB) return kDirectionBottom;
+    return kDirectionLeft;
+  }
+  if (dB < kDockDistance) return kDirectionBottom;
+  if (cy < kDockDistance) return kDirectionTop;
+  return kDirectionNone;
+}
+
+void BVOHelperBtn::startAnimation(std::int32_t direction) {
+  if (direction == kDirectionNone) {
+    setStatus(kStatusShown);
+    return;
+  }
+  setStatus(kStatusDocked);
+  auto window = ballWindow();
+  if (!window) return;
+  ui::View::animate(kDockDuration, [&] {
+    const ui::Rect screen = screenBounds();
+    const ui::Point c = window->center();
+    switch (direction) {
+      case kDirectionLeft:
+        // A notched screen held sideways: the rounded corner would swallow half a ball.
+        if (hasBottomSafeArea() && screenFlag_ == 0) {
+          window->setCenter({kShownInset, c.y});
+          setStatus(kStatusShown);
+        } else {
+          window->setCenter({0, c.y});
+        }
+        break;
+      case kDirectionTop:
+        if (screenFlag_ == 1) {
+          window->setCenter({c.x, kShownInset});
+          btnAnimations_ = kDirectionNone;
+          setStatus(kStatusShown);
+        } else {
+          window->setCenter({c.x, 0});
+        }
+        break;
+      case kDirectionRight: window->setCenter({screen.width(), c.y}); break;
+      case kDirectionBottom: window->setCenter({c.x, screen.height()}); break;
+      default: break;
+    }
+  });
+}
+
+void BVOHelperBtn::recordScreenStatus() {
+  const ui::Rect screen = screenBounds();
+  screenFlag_ = screen.height() > screen.width() ? 1 : 0;
+  moveWhenTouchToChangesStatus();
+}
+
+void BVOHelperBtn::moveWhenTouchToChangesStatus() {
+  if (status_ != kStatusShown) return;
+  auto window = ballWindow();
+  if (!window) return;
+  // Each test reads the centre again: a ball in a corner comes in along both edges.
+  auto screen = [] { return screenBounds(); };
+  if (window->center().x == 0) starMoveToCenter({kShownInset, window->center().y});
+  if (window->center().x == screen().width()) starMoveToCenter({screen().width() - kShownInset, window->center().y});
+  if (window->center().y == screen().height()) starMoveToCenter({window->center().x, screen().height() - kShownInset});
+  if (window->center().y == 0) starMoveToCenter({window->center().x, kShownInset});
+}
+
+void BVOHelperBtn::starMoveToCenter(ui::Point center) {
+  auto window = ballWindow();
+  if (!window) return;
+  const ui::Point from = window->center();
+  const float distance = static_cast<float>(std::hypot(center.x - from.x, center.y - from.y));
+  ui::View::animate(distance / kMoveSpeed, [&] { window->setCenter(center); });
+}
+
+// --- the assistant panel
+
+void BVOHelperBtn::doShowHelperVC() {
+  BVOWindowManager::hideWindowForKey(md5Key());
+  std::string error;
+  auto storyboard = ui::InterfaceFile::named(kPanelStoryboard, URLEncode::getBundlePath(), &error);
+  auto screen = storyboard ? storyboard->instantiateViewController(kPanelStoryboard) : nullptr;
+  auto panel = std::dynamic_pointer_cast<QZSuspendVC>(screen);
+  if (!panel) {
+    // Without its panel the hidden ball would be lost for the rest of the session.
+    foundation::log("BVOHelperBtn: the assistant panel cannot be made ({})", error.empty() ? "no such scene" : error);
+    show();
+    return;
+  }
+  panel->setModalPresentationStyle(ui::ModalPresentationStyle::Custom);
+  panel->setModalTransitionStyle(ui::ModalTransitionStyle::CrossDissolve);
+  // The panel's logout only reports; the countdown goes on and the ball stays hidden.
+  panel->setLoginOutBlock([weak = std::weak_ptr<BVOHelperBtn>(std::static_pointer_cast<BVOHelperBtn>(shared_from_this()))] {
+    auto ball = weak.lock();
+    if (ball && ball->FailedBlock()) ball->FailedBlock()(kLogoutMessage, kLogoutCode);
+  });
+  auto top = BVOWindowManager::topWindow();
+  auto root = top ? top->rootViewController() : nullptr;
+  foundation::log("悬浮topwindow = {}", describeWindow(top));
+  foundation::log("悬浮 topwindow rootvc = {}", describeScreen(root));
+  if (!root) {
+    foundation::log("BVOHelperBtn: the top window has no root screen to open the assistant panel from");
+    show();
+    return;
+  }
+  root->presentViewController(panel, true);
+}
+
+// --- the play-time countdown
+
+void BVOHelperBtn::setTimer(std::shared_ptr<foundation::TimerSource> timer) {
+  if (timer == timer_) return;
+  timer_ = std::move(timer);
+  ++countdownGeneration_;
+}
+
+void BVOHelperBtn::setTickQueue(std::shared_ptr<foundation::DispatchQueue> queue) {
+  tickQueue_ = queue ? std::move(queue) : foundation::DispatchQueue::global();
+}
+
+void BVOHelperBtn::stopTimer() {
+  if (timer_) timer_->cancel();
+  setTimer(nullptr);
+}
+
+void BVOHelperBtn::startTimer() { startTimerAt(foundation::wallClockSeconds()); }
+
+void BVOHelperBtn::startTimerAt(double nowSeconds) {
+  stopTimer();
+  if (!loginData_ || !loginData_->isMustRZ() || foundation::integerValue(loginData_->rzStatus()) != 2) return;
+  // The end time in milliseconds since 1970 needs a double: a float would be minutes off.
+  const double left = foundation::doubleValue(loginData_->lmitTime()) / 1000 - nowSeconds;
+  if (left > 0) {
+    loadTimerWithTotal(left);
+  } else {
+    showGameOverView();
+  }
+}
+
+void BVOHelperBtn::loadTimerWithTotal(double left) {
+  struct Countdown {
+    double counter;
+    double total;
+    std::int32_t uploads = 1;
+  };
+  // The handler cancels its own source; it learns the source once it is made.
+  auto self = std::make_shared<std::weak_ptr<foundation::TimerSource>>();
+  auto countdown = std::make_shared<Countdown>(Countdown{left / kTickInterval, left / kTickInterval});
+  std::weak_ptr<BVOHelperBtn> weakBall = std::static_pointer_cast<BVOHelperBtn>(shared_from_this());
+  const std::uint64_t generation = ++countdownGeneration_;
+  // Work a tick sends to the main queue, done only while this countdown is still current.
+  auto onMain = [weakBall, generation](std::function<void(BVOHelperBtn&)> work) {
+    foundation::DispatchQueue::main()->async([weakBall, generation, work = std::move(work)] {
+      auto ball = weakBall.lock();
+      if (ball && ball->countdownGeneration_ == generation) work(*ball);
+    });
+  };
+  // Ticks come one at a time, so the countdown's state needs no lock.
+  auto tick = [self, countdown, onMain] {
+    Countdown& c = *countdown;
+    if (c.counter <= 0) {
+      if (auto source = self->lock()) source->cancel();
+      onMain([](BVOHelperBtn& ball) {
+        QZLoginAPI::doUploadUserOlineTime();
+        ball.showGameOverView();
+      });
+      return;
+    }
+    if (c.counter == c.total - static_cast<double>(static_cast<std::int32_t>(kTicksPerUpload * c.uploads))) {
+      onMain([](BVOHelperBtn&) { QZLoginAPI::doUploadUserOlineTime(); });
+      c.uploads = c.uploads + 1;
+    }
+    c.counter = c.counter - 1;
+  };
+  auto source = foundation::TimerSource::make(tickQueue_, std::move(tick));
+  *self = source;
+  timer_ = source;
+  source->start(0, kTickInterval);
+}
+
+void BVOHelperBtn::showGameOverView() {
+  auto window = gameWindow();
+  if (!window) {
+    foundation::log("BVOHelperBtn: no window to show the play-time block view in");
+    return;
+  }
+  window->addSubview(std::make_shared<QZGameOverView>(screenBounds()));
+}

@@ -1,0 +1,5 @@
+#include "channel-sdk/usercenter/BVOSuspensionViewController.h"
+
+#include "ui/Screen.h"
+
+BVOSuspensionViewController::BVOSuspensionViewController() { view()->setFrame(ui::Screen::main()->bounds()); }
