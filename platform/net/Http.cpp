@@ -31,6 +31,7 @@ class NetCategory final : public std::error_category {
       case ReplyError::UnacceptableContentType: return "The server answered with an unacceptable content type";
       case ReplyError::NotJson: return "The server's reply is not valid JSON";
       case ReplyError::NotJsonObject: return "The server's reply is not a JSON object";
+      case ReplyError::NotImage: return "The server's reply is not an image";
     }
     if (code > 0 && code < CURL_LAST) return curl_easy_strerror(static_cast<CURLcode>(code));
     return "Unknown network error " + std::to_string(code);

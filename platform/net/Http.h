@@ -44,6 +44,7 @@ enum class ReplyError {
   UnacceptableContentType = 1002,
   NotJson = 1003,                // the body is not JSON (an empty body included)
   NotJsonObject = 1004,          // JSON whose top level is not an object where one is needed
+  NotImage = 1005,               // the body is not an image that can be decoded
 };
 
 const std::error_category& errorCategory();

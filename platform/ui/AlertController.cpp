@@ -20,6 +20,16 @@ AlertController::AlertController(std::string title, std::string message, AlertCo
   setModalTransitionStyle(ModalTransitionStyle::CrossDissolve);
 }
 
+void AlertController::setTitleStyle(AlertView::TextStyle style) {
+  titleStyle_ = std::move(style);
+  if (alert_) alert_->setTitleStyle(titleStyle_);
+}
+
+void AlertController::setMessageStyle(AlertView::TextStyle style) {
+  messageStyle_ = std::move(style);
+  if (alert_) alert_->setMessageStyle(messageStyle_);
+}
+
 void AlertController::addAction(std::shared_ptr<AlertAction> action) {
   if (!action) return;
   actions_.push_back(std::move(action));
@@ -51,6 +61,8 @@ void AlertController::loadView() {
   }
   alert_ = std::make_shared<AlertView>(title(), message_, std::weak_ptr<AlertViewDelegate>(), cancelTitle, others);
   for (const auto& field : textFields_) alert_->addTextField(field);
+  alert_->setTitleStyle(titleStyle_);
+  alert_->setMessageStyle(messageStyle_);
   alert_->setFrame(Screen::main()->bounds());
   alert_->layoutIfNeeded();
   std::weak_ptr<ViewController> weak = weak_from_this();

@@ -50,6 +50,12 @@ class AlertController : public ViewController {
   const std::string& message() const { return message_; }
   void setMessage(std::string m) { message_ = std::move(m); }
   AlertControllerStyle preferredStyle() const { return style_; }
+  // The font and colour of the title and of the message, over their whole text (unset: the
+  // alert's own).
+  const AlertView::TextStyle& titleStyle() const { return titleStyle_; }
+  void setTitleStyle(AlertView::TextStyle style);
+  const AlertView::TextStyle& messageStyle() const { return messageStyle_; }
+  void setMessageStyle(AlertView::TextStyle style);
   void addAction(std::shared_ptr<AlertAction> action);
   // In the order added.
   const std::vector<std::shared_ptr<AlertAction>>& actions() const { return actions_; }
@@ -76,6 +82,8 @@ class AlertController : public ViewController {
 
   std::string message_;
   AlertControllerStyle style_;
+  AlertView::TextStyle titleStyle_;
+  AlertView::TextStyle messageStyle_;
   std::vector<std::shared_ptr<TextField>> textFields_;
   std::vector<std::shared_ptr<AlertAction>> actions_;
   std::shared_ptr<AlertView> alert_;

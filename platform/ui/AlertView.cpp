@@ -55,6 +55,16 @@ void AlertView::setMessage(std::string m) {
   if (box_) rebuild();
 }
 
+void AlertView::setTitleStyle(TextStyle style) {
+  titleStyle_ = std::move(style);
+  if (box_) rebuild();
+}
+
+void AlertView::setMessageStyle(TextStyle style) {
+  messageStyle_ = std::move(style);
+  if (box_) rebuild();
+}
+
 int AlertView::addButtonWithTitle(const std::string& title) {
   buttonTitles_.push_back(title);
   if (box_) rebuild();
@@ -102,14 +112,16 @@ void AlertView::rebuild() {
   addSubview(box_);
 
   titleLabel_ = std::make_shared<Label>();
-  titleLabel_->setFont(Font::boldSystemFont(17));
+  titleLabel_->setFont(titleStyle_.font.value_or(Font::boldSystemFont(17)));
+  titleLabel_->setTextColor(titleStyle_.color.value_or(Color::black()));
   titleLabel_->setTextAlignment(TextAlignment::Center);
   titleLabel_->setNumberOfLines(0);
   titleLabel_->setText(title_);
   box_->addSubview(titleLabel_);
 
   messageLabel_ = std::make_shared<Label>();
-  messageLabel_->setFont(Font::systemFont(13));
+  messageLabel_->setFont(messageStyle_.font.value_or(Font::systemFont(13)));
+  messageLabel_->setTextColor(messageStyle_.color.value_or(Color::black()));
   messageLabel_->setTextAlignment(TextAlignment::Center);
   messageLabel_->setNumberOfLines(0);
   messageLabel_->setText(message_);

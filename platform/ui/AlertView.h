@@ -63,6 +63,19 @@ class AlertView : public View {
   void addTextField(std::shared_ptr<TextField> field);
   const std::vector<std::shared_ptr<TextField>>& textFields() const { return textFields_; }
 
+  // The title's and the message's font and colour (unset: the alert's own).
+  struct TextStyle {
+    std::optional<Font> font;
+    std::optional<Color> color;
+  };
+  const TextStyle& titleStyle() const { return titleStyle_; }
+  void setTitleStyle(TextStyle style);
+  const TextStyle& messageStyle() const { return messageStyle_; }
+  void setMessageStyle(TextStyle style);
+  // The labels showing the title and the message (once the box is built), or nullptr.
+  const std::shared_ptr<Label>& titleLabel() const { return titleLabel_; }
+  const std::shared_ptr<Label>& messageLabel() const { return messageLabel_; }
+
   // The box's buttons, in index order (tests tap them).
   const std::vector<std::shared_ptr<Button>>& buttons() const { return buttons_; }
 
@@ -80,6 +93,8 @@ class AlertView : public View {
   int cancelIndex_ = -1;
   std::shared_ptr<Window> window_;
   std::shared_ptr<View> box_;
+  TextStyle titleStyle_;
+  TextStyle messageStyle_;
   std::shared_ptr<Label> titleLabel_;
   std::shared_ptr<Label> messageLabel_;
   std::vector<std::shared_ptr<Button>> buttons_;

@@ -19,6 +19,12 @@ class Color {
   static Color black(double alpha = 1.0) { return {0, 0, 0, alpha}; }
   static Color gray(double white, double alpha = 1.0) { return {white, white, white, alpha}; }
   static Color clear() { return {0, 0, 0, 0}; }
+  // The platform's named colours.
+  static Color darkGray() { return {1.0 / 3, 1.0 / 3, 1.0 / 3, 1}; }
+  static Color lightGray() { return {2.0 / 3, 2.0 / 3, 2.0 / 3, 1}; }
+  static Color grayColor() { return {0.5, 0.5, 0.5, 1}; }
+  static Color redColor() { return {1, 0, 0, 1}; }
+  static Color orange() { return {1, 0.5, 0, 1}; }
   // A colour that paints by tiling the image from the view's top-left corner.
   static Color patternImage(std::shared_ptr<const Image> image);
 

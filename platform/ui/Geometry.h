@@ -74,16 +74,25 @@ Rect rectFromString(std::string_view text);
 std::string stringFromPoint(Point p);   // "{x, y}"
 std::string stringFromSize(Size s);     // "{w, h}"
 
-// A translation; the only transform the screens use.
+// A scale about the view's anchor point followed by a translation: what the screens do to a
+// view (slide it, grow it from nothing). Points are taken relative to the anchor point.
 struct Transform {
+  double sx = 1;
+  double sy = 1;
   double tx = 0;
   double ty = 0;
 
   static Transform identity() { return {}; }
-  static Transform translation(double tx, double ty) { return {tx, ty}; }
-  bool isIdentity() const { return tx == 0 && ty == 0; }
-  Transform translatedBy(double dx, double dy) const { return {tx + dx, ty + dy}; }
-  Point apply(Point p) const { return {p.x + tx, p.y + ty}; }
+  static Transform translation(double tx, double ty) { return {1, 1, tx, ty}; }
+  static Transform scale(double sx, double sy) { return {sx, sy, 0, 0}; }
+  bool isIdentity() const { return sx == 1 && sy == 1 && tx == 0 && ty == 0; }
+  // A scale of 0 on either axis flattens the view: it has no area, draws nothing, takes no touch.
+  bool isInvertible() const { return sx != 0 && sy != 0; }
+  Transform translatedBy(double dx, double dy) const { return {sx, sy, tx + dx, ty + dy}; }
+  Transform scaledBy(double fx, double fy) const { return {sx * fx, sy * fy, tx, ty}; }
+  Point apply(Point p) const { return {p.x * sx + tx, p.y * sy + ty}; }
+  // The point that apply() maps to p; only for an invertible transform.
+  Point invert(Point p) const { return {(p.x - tx) / sx, (p.y - ty) / sy}; }
   friend bool operator==(const Transform&, const Transform&) = default;
 };
 

@@ -8,6 +8,7 @@
 
 #include "ui/ActivityIndicatorView.h"
 #include "ui/Button.h"
+#include "ui/CountdownButton.h"
 #include "ui/ImageView.h"
 #include "ui/Label.h"
 #include "ui/Screen.h"
@@ -43,13 +44,19 @@ const std::map<std::string, Maker>& builtInViews() {
       {"Slider", [] { return std::make_shared<Slider>(); }},
       {"TextView", [] { return std::make_shared<TextView>(); }},
       {"ActivityIndicatorView", [] { return std::make_shared<ActivityIndicatorView>(); }},
+      {"CountdownButton", [] { return std::make_shared<CountdownButton>(); }},
   };
   return makers;
 }
 
-std::shared_ptr<View> makeView(const json& node) {
+// registered: set when the class is one the program registered (a custom view).
+std::shared_ptr<View> makeView(const json& node, bool& registered) {
   const std::string cls = node.value("class", "View");
-  if (auto made = foundation::ClassRegistry::create<View>(cls)) return made;
+  registered = false;
+  if (auto made = foundation::ClassRegistry::create<View>(cls)) {
+    registered = true;
+    return made;
+  }
   auto& makers = builtInViews();
   if (auto it = makers.find(cls); it != makers.end()) return it->second();
   if (auto base = node.find("base"); base != node.end() && base->is_string()) {
@@ -149,7 +156,19 @@ struct InterfaceFile::Build {
   std::shared_ptr<Responder> owner;                 // the file's owner, or null
   std::shared_ptr<View> top;                        // the top-level view being built
   std::shared_ptr<Outlets> outlets = std::make_shared<Outlets>();
+  // The outlets of the custom views being built around the current node (innermost last):
+  // a registered view inside the tree gets the outlets of its own subtree.
+  std::vector<std::shared_ptr<Outlets>> customOutlets;
   std::vector<std::shared_ptr<View>> made;          // every view, for awakeFromNib
+
+  void addView(const std::string& name, const std::shared_ptr<View>& view) {
+    outlets->addView(name, view);
+    for (auto& o : customOutlets) o->addView(name, view);
+  }
+  void addConstraint(const std::string& name, const std::shared_ptr<LayoutConstraint>& c) {
+    outlets->addConstraint(name, c);
+    for (auto& o : customOutlets) o->addConstraint(name, c);
+  }
   struct Wiring {
     std::shared_ptr<TableView> table;
     bool dataSource;
@@ -215,7 +234,8 @@ std::shared_ptr<Image> InterfaceFile::imageNamed(const std::string& name) const 
 
 std::shared_ptr<View> InterfaceFile::makeTree(const json& node, Build& build, bool top) const {
   if (!node.is_object()) throw FileError{"a view must be an object"};
-  auto view = makeView(node);
+  bool registered = false;
+  auto view = makeView(node, registered);
   if (top) build.top = view;
   build.made.push_back(view);
   auto image = [&](const json& v) {
@@ -241,7 +261,7 @@ std::shared_ptr<View> InterfaceFile::makeTree(const json& node, Build& build, bo
       view->setStackAxis(s == "vertical" ? StackAxis::Vertical : StackAxis::Horizontal);
     } else if (key == "outlet") {
       view->setName(text(v, "outlet"));
-      build.outlets->addView(view->name(), view);
+      build.addView(view->name(), view);
     }
   }
 
@@ -337,9 +357,15 @@ std::shared_ptr<View> InterfaceFile::makeTree(const json& node, Build& build, bo
   // A cell's own views go into its content view.
   View* container = view.get();
   if (auto* cell = dynamic_cast<TableViewCell*>(view.get())) container = cell->contentView().get();
+  const bool ownsOutlets = registered && !top;
+  if (ownsOutlets) build.customOutlets.push_back(std::make_shared<Outlets>());
   if (node.contains("subviews")) {
     if (!node["subviews"].is_array()) throw FileError{"subviews must be an array"};
     for (const auto& sub : node["subviews"]) container->addSubview(makeTree(sub, build, false));
+  }
+  if (ownsOutlets) {
+    view->setOutlets(build.customOutlets.back());
+    build.customOutlets.pop_back();
   }
   if (node.contains("constraints")) {
     // Constraints place the view in its superview, so its superview keeps them.
@@ -349,7 +375,7 @@ std::shared_ptr<View> InterfaceFile::makeTree(const json& node, Build& build, bo
       auto made = std::make_shared<LayoutConstraint>(view, attributeOf(text(c.value("attribute", json()), "attribute")),
                                                      number(c.value("constant", json(0)), "constant"),
                                                      c.value("name", ""));
-      if (!made->name().empty()) build.outlets->addConstraint(made->name(), made);
+      if (!made->name().empty()) build.addConstraint(made->name(), made);
       if (auto parent = view->superview()) parent->addConstraint(made);
       else view->addConstraint(made);  // kept until the view joins its superview below
     }

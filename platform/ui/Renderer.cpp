@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include <foundation/Clock.h>
+
 #include "ui/Application.h"
+#include "ui/ReplicatorLayer.h"
 #include "ui/Screen.h"
 
 namespace ui {
@@ -40,16 +43,26 @@ void setSource(cairo_t* cr, const Color& color) {
 
 }  // namespace
 
-void Renderer::drawView(cairo_t* cr, const View& view) const { drawTree(cr, view, nullptr); }
+namespace {
+double clockNow() { return foundation::Clock::current()->now(); }
+}  // namespace
 
-void Renderer::drawTree(cairo_t* cr, const View& view, const PaintFilter* paints) const {
-  if (view.isHidden() || view.alpha() <= 0) return;
+void Renderer::drawView(cairo_t* cr, const View& view) const { drawTree(cr, view, nullptr, clockNow()); }
+
+void Renderer::drawTree(cairo_t* cr, const View& view, const PaintFilter* paints, double time) const {
+  const double alpha = view.presentationAlpha(time);
+  if (view.isHidden() || alpha <= 0) return;
+  // A scale of 0 flattens the view to nothing (and would break the context's matrix).
+  const Transform t = view.presentationTransform(time);
+  if (!t.isInvertible()) return;
   const bool paintsSelf = !paints || (*paints)(view);
-  const Rect f = view.frame();
   const Rect& b = view.bounds();
+  const Point anchor = view.anchorPoint();
   cairo_save(cr);
-  cairo_translate(cr, f.minX(), f.minY());
-  const bool faded = view.alpha() < 1;
+  cairo_translate(cr, view.center().x + t.tx, view.center().y + t.ty);
+  cairo_scale(cr, t.sx, t.sy);
+  cairo_translate(cr, -anchor.x * b.width(), -anchor.y * b.height());
+  const bool faded = alpha < 1;
   if (faded) cairo_push_group(cr);
 
   if (const auto& bg = view.backgroundColor(); paintsSelf && bg && !bg->isClear()) {
@@ -68,7 +81,7 @@ void Renderer::drawTree(cairo_t* cr, const View& view, const PaintFilter* paints
     view.drawContent(cr);
     cairo_restore(cr);
   }
-  for (const auto& sub : view.subviews()) drawTree(cr, *sub, paints);
+  drawSubviews(cr, view, paints, time);
   cairo_restore(cr);
 
   if (paintsSelf && view.borderWidth() > 0) {
@@ -85,9 +98,26 @@ void Renderer::drawTree(cairo_t* cr, const View& view, const PaintFilter* paints
 
   if (faded) {
     cairo_pop_group_to_source(cr);
-    cairo_paint_with_alpha(cr, view.alpha());
+    cairo_paint_with_alpha(cr, alpha);
   }
   cairo_restore(cr);
+}
+
+void Renderer::drawSubviews(cairo_t* cr, const View& view, const PaintFilter* paints, double time) const {
+  const auto* replicator = dynamic_cast<const ReplicatorLayer*>(&view);
+  if (!replicator) {
+    for (const auto& sub : view.subviews()) drawTree(cr, *sub, paints, time);
+    return;
+  }
+  const Point middle = view.bounds().center();
+  for (int i = 0; i < replicator->instanceCount(); ++i) {
+    cairo_save(cr);
+    cairo_translate(cr, middle.x, middle.y);
+    cairo_rotate(cr, i * replicator->instanceRotation());
+    cairo_translate(cr, -middle.x, -middle.y);
+    for (const auto& sub : view.subviews()) drawTree(cr, *sub, paints, time - i * replicator->instanceDelay());
+    cairo_restore(cr);
+  }
 }
 
 void Renderer::drawWindow(cairo_t* cr, const Window& window) const {
@@ -110,7 +140,7 @@ void Renderer::drawScreen(cairo_t* cr, const PaintFilter& paints) const {
   for (const auto& w : windows) {
     if (w->isHidden()) continue;
     w->layoutIfNeeded();
-    drawTree(cr, *w, &paints);
+    drawTree(cr, *w, &paints, clockNow());
   }
 }
 

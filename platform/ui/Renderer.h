@@ -35,7 +35,9 @@ class Renderer {
   std::shared_ptr<Image> renderView(const View& view, double scale = 0) const;
 
  private:
-  void drawTree(cairo_t* cr, const View& view, const PaintFilter* paints) const;
+  // time: the Clock time the view's animations are drawn at (a replicator's copies run late).
+  void drawTree(cairo_t* cr, const View& view, const PaintFilter* paints, double time) const;
+  void drawSubviews(cairo_t* cr, const View& view, const PaintFilter* paints, double time) const;
 };
 
 // Writes a PNG of the screen; answers false when the file could not be written.

@@ -1,7 +1,9 @@
 #include "ui/View.h"
 
 #include <algorithm>
+#include <cmath>
 
+#include <foundation/Clock.h>
 #include <foundation/DispatchQueue.h>
 
 #include "ui/GestureRecognizer.h"
@@ -19,18 +21,41 @@ View::~View() = default;
 // --- geometry
 
 Rect View::untransformedFrame() const {
-  return Rect(center_.x - bounds_.size.width / 2, center_.y - bounds_.size.height / 2, bounds_.size.width,
-              bounds_.size.height);
+  const double w = bounds_.size.width, h = bounds_.size.height;
+  return Rect(center_.x - anchorPoint_.x * w, center_.y - anchorPoint_.y * h, w, h);
 }
 
-Rect View::frame() const { return untransformedFrame().offsetBy(transform_.tx, transform_.ty); }
+Rect View::frame() const {
+  const double w = bounds_.size.width, h = bounds_.size.height;
+  // The corners relative to the anchor point, transformed, then placed at the centre.
+  Point a = transform_.apply({-anchorPoint_.x * w, -anchorPoint_.y * h});
+  Point b = transform_.apply({(1 - anchorPoint_.x) * w, (1 - anchorPoint_.y) * h});
+  return Rect(center_.x + std::min(a.x, b.x), center_.y + std::min(a.y, b.y), std::abs(b.x - a.x),
+              std::abs(b.y - a.y));
+}
 
 void View::setFrame(const Rect& frame) {
   if (frame.isNull()) return;
   Rect f = frame.standardized();
-  if (f.size != bounds_.size) setNeedsLayout();
-  bounds_.size = f.size;
-  center_ = {f.midX() - transform_.tx, f.midY() - transform_.ty};
+  // A scaled view keeps its scale: its bounds are the frame's size before scaling.
+  Size size{transform_.sx != 0 ? f.size.width / std::abs(transform_.sx) : f.size.width,
+            transform_.sy != 0 ? f.size.height / std::abs(transform_.sy) : f.size.height};
+  if (size != bounds_.size) setNeedsLayout();
+  bounds_.size = size;
+  center_ = {f.minX() + anchorPoint_.x * f.width() - transform_.tx, f.minY() + anchorPoint_.y * f.height() - transform_.ty};
+}
+
+std::optional<Point> View::convertPointFromSuperview(Point p) const {
+  if (!transform_.isInvertible()) return std::nullopt;
+  Point r = transform_.invert({p.x - center_.x, p.y - center_.y});
+  return Point{r.x + anchorPoint_.x * bounds_.size.width + bounds_.origin.x,
+               r.y + anchorPoint_.y * bounds_.size.height + bounds_.origin.y};
+}
+
+Point View::convertPointToSuperview(Point p) const {
+  Point r = transform_.apply({p.x - bounds_.origin.x - anchorPoint_.x * bounds_.size.width,
+                              p.y - bounds_.origin.y - anchorPoint_.y * bounds_.size.height});
+  return {center_.x + r.x, center_.y + r.y};
 }
 
 void View::setBounds(const Rect& bounds) {
@@ -152,8 +177,7 @@ const View* toRoot(const View* v, Point& p) {
   while (true) {
     auto parent = v->superview();
     if (!parent) return v;
-    Rect f = v->frame();
-    p = {p.x - v->bounds().origin.x + f.origin.x, p.y - v->bounds().origin.y + f.origin.y};
+    p = v->convertPointToSuperview(p);
     v = parent.get();
   }
 }
@@ -174,8 +198,12 @@ Point View::convertPointToView(Point p, const View* view) const {
 
 Point View::convertPointFromView(Point p, const View* view) const {
   // p in view's coordinates (root coordinates when view is null) -> this view's coordinates.
-  Point inOwnRoot{0, 0};
-  const View* myRoot = toRoot(this, inOwnRoot);  // where this view's origin lies in its root
+  std::vector<std::shared_ptr<const View>> chain;  // this view's ancestors, from its parent up
+  const View* myRoot = this;
+  for (auto parent = superview(); parent; parent = parent->superview()) {
+    chain.push_back(parent);
+    myRoot = parent.get();
+  }
   Point q = p;
   if (view) {
     const View* theirRoot = toRoot(view, q);
@@ -184,7 +212,11 @@ Point View::convertPointFromView(Point p, const View* view) const {
       q = {q.x + a.x - b.x, q.y + a.y - b.y};
     }
   }
-  return {q.x - inOwnRoot.x, q.y - inOwnRoot.y};
+  // Down from the root to this view, undoing each view's place (and scale) in its parent.
+  if (!chain.empty()) chain.pop_back();
+  for (auto it = chain.rbegin(); it != chain.rend(); ++it) q = (*it)->convertPointFromSuperview(q).value_or(Point{});
+  if (superview()) q = convertPointFromSuperview(q).value_or(Point{});
+  return q;
 }
 
 Rect View::convertRectToView(const Rect& r, const View* view) const {
@@ -199,9 +231,9 @@ std::shared_ptr<View> View::hitTest(Point p) {
   if (!pointInside(p)) return nullptr;
   for (auto it = subviews_.rbegin(); it != subviews_.rend(); ++it) {
     const auto& sub = *it;
-    Rect f = sub->frame();
-    Point local{p.x - f.origin.x + sub->bounds().origin.x, p.y - f.origin.y + sub->bounds().origin.y};
-    if (auto hit = sub->hitTest(local)) return hit;
+    auto local = sub->convertPointFromSuperview(p);
+    if (!local) continue;
+    if (auto hit = sub->hitTest(*local)) return hit;
   }
   return shared_from_this();
 }
@@ -327,6 +359,58 @@ void View::animate(double duration, double delay, unsigned, const std::function<
 void View::animateWithSpring(double duration, double delay, double, double, unsigned options,
                              const std::function<void()>& animations, std::function<void(bool)> completion) {
   animate(duration, delay, options, animations, std::move(completion));
+}
+
+// --- keyed animations
+
+void View::addAnimation(const BasicAnimation& animation, const std::string& key) {
+  auto copy = std::make_shared<BasicAnimation>(animation);
+  if (copy->beginTime() == 0) copy->setBeginTime(foundation::Clock::current()->now());
+  removeAnimationForKey(key);
+  animations_.emplace_back(key, std::move(copy));
+}
+
+void View::removeAnimationForKey(const std::string& key) {
+  std::erase_if(animations_, [&](const auto& entry) { return entry.first == key; });
+}
+
+void View::removeAllAnimations() { animations_.clear(); }
+
+std::vector<std::string> View::animationKeys() const {
+  const double now = foundation::Clock::current()->now();
+  std::vector<std::string> keys;
+  for (const auto& [key, animation] : animations_) {
+    if (now < animation->endTime()) keys.push_back(key);
+  }
+  return keys;
+}
+
+std::shared_ptr<const BasicAnimation> View::animationForKey(const std::string& key) const {
+  for (const auto& [k, animation] : animations_) {
+    if (k == key) return animation;
+  }
+  return nullptr;
+}
+
+Transform View::presentationTransform(double t) const {
+  Transform shown = transform_;
+  for (const auto& [key, animation] : animations_) {
+    auto value = animation->valueAt(t);
+    if (!value) continue;
+    const std::string& path = animation->keyPath();
+    if (path == "transform.scale" || path == "transform.scale.x") shown.sx = *value;
+    if (path == "transform.scale" || path == "transform.scale.y") shown.sy = *value;
+  }
+  return shown;
+}
+
+double View::presentationAlpha(double t) const {
+  double shown = alpha_;
+  for (const auto& [key, animation] : animations_) {
+    if (animation->keyPath() != "opacity") continue;
+    if (auto value = animation->valueAt(t)) shown = std::clamp(*value, 0.0, 1.0);
+  }
+  return shown;
 }
 
 }  // namespace ui

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "ui/BasicAnimation.h"
 #include "ui/Color.h"
 #include "ui/Geometry.h"
 #include "ui/LayoutConstraint.h"
@@ -55,10 +56,20 @@ class View : public Responder, public std::enable_shared_from_this<View> {
   // bounds: the view's own coordinate space; its origin shifts the content (scroll offset).
   const Rect& bounds() const { return bounds_; }
   void setBounds(const Rect& bounds);
+  // Where the anchor point stands in the superview (the middle, unless the anchor moved).
   Point center() const { return center_; }
   void setCenter(Point center);
+  // The point of the bounds, in fractions of the size, that stands at center() and that the
+  // transform scales about: (0.5, 0.5) by default, (0.5, 0) grows a view from its top edge.
+  // Moving it keeps center() and so moves the frame.
+  Point anchorPoint() const { return anchorPoint_; }
+  void setAnchorPoint(Point anchor) { anchorPoint_ = anchor; }
   const Transform& transform() const { return transform_; }
   void setTransform(const Transform& t);
+  // A point of the superview in this view's bounds coordinates (nullopt when the transform
+  // flattens the view), and back.
+  std::optional<Point> convertPointFromSuperview(Point p) const;
+  Point convertPointToSuperview(Point p) const;
 
   // --- appearance
   double alpha() const { return alpha_; }
@@ -177,6 +188,20 @@ class View : public Responder, public std::enable_shared_from_this<View> {
                                 const std::function<void()>& animations,
                                 std::function<void(bool)> completion = nullptr);
 
+  // Keyed animations (see BasicAnimation): a copy of the animation runs under the key, from
+  // now unless it has a begin time; a new one replaces the key's animation. The model keeps
+  // its values; the renderer draws the animated ones.
+  void addAnimation(const BasicAnimation& animation, const std::string& key);
+  void removeAnimationForKey(const std::string& key);
+  void removeAllAnimations();
+  // The keys of the animations not over yet, in the order added.
+  std::vector<std::string> animationKeys() const;
+  std::shared_ptr<const BasicAnimation> animationForKey(const std::string& key) const;
+  // What the renderer draws at Clock time t: the model's transform and alpha with the running
+  // "transform.scale" ("transform.scale.x", ".y") and "opacity" animations applied.
+  Transform presentationTransform(double t) const;
+  double presentationAlpha(double t) const;
+
  protected:
   friend class ViewController;
   friend class Window;
@@ -193,6 +218,7 @@ class View : public Responder, public std::enable_shared_from_this<View> {
 
   Rect bounds_;
   Point center_;
+  Point anchorPoint_{0.5, 0.5};
   Transform transform_;
   double alpha_ = 1.0;
   bool hidden_ = false;
@@ -214,6 +240,7 @@ class View : public Responder, public std::enable_shared_from_this<View> {
   StackAxis stackAxis_ = StackAxis::None;
   std::shared_ptr<const Outlets> outlets_;
   std::vector<std::shared_ptr<GestureRecognizer>> recognizers_;
+  std::vector<std::pair<std::string, std::shared_ptr<const BasicAnimation>>> animations_;
 };
 
 }  // namespace ui

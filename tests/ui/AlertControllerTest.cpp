@@ -65,3 +65,27 @@ TEST(AlertController, TheCancelActionStandsFirstAndDisabledActionsDoNothing) {
   ASSERT_TRUE(testsupport::tapAlertAction("Cancel"));
   EXPECT_EQ(p.screen->presentedViewController(), nullptr);
 }
+
+TEST(AlertController, TitleAndMessageTakeTheirFontsAndColours) {
+  testsupport::ScopedUIReset reset;
+  Presenter p;
+  auto alert = std::make_shared<AlertController>("提示", "根据规定");
+  alert->setTitleStyle({Font::systemFont(18), Color::black()});
+  alert->setMessageStyle({Font::systemFont(15), Color::darkGray()});
+  alert->addAction(AlertAction::make("确定", AlertActionStyle::Default));
+  p.screen->presentViewController(alert, true);
+  auto title = std::dynamic_pointer_cast<Label>(testsupport::findViewByText(p.window, "提示"));
+  auto message = std::dynamic_pointer_cast<Label>(testsupport::findViewByText(p.window, "根据规定"));
+  ASSERT_TRUE(title && message);
+  EXPECT_EQ(title->font(), Font::systemFont(18));
+  EXPECT_EQ(title->textColor(), Color::black());
+  EXPECT_EQ(message->font(), Font::systemFont(15));
+  EXPECT_EQ(message->textColor(), Color::darkGray());
+  // Unstyled alerts keep the alert's own fonts.
+  auto plain = std::make_shared<AlertView>("t", "m", std::weak_ptr<AlertViewDelegate>(), std::string("ok"));
+  plain->show();
+  ASSERT_TRUE(plain->titleLabel());
+  EXPECT_EQ(plain->titleLabel()->font(), Font::boldSystemFont(17));
+  EXPECT_EQ(plain->messageLabel()->font(), Font::systemFont(13));
+  plain->dismissWithClickedButtonIndex(0, false);
+}

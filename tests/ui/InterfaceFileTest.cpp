@@ -6,6 +6,7 @@
 #include "support/TestSupport.h"
 #include "support/ui/UITestSupport.h"
 #include "ui/Button.h"
+#include "ui/CountdownButton.h"
 #include "ui/ImageView.h"
 #include "ui/InterfaceFile.h"
 #include "ui/Label.h"
@@ -249,3 +250,38 @@ INSTANTIATE_TEST_SUITE_P(
                     BadFile{R"({"kind": "nib", "objects": [{"subviews": [{"constraints": [{"attribute": "middle"}]}]}]})", true},
                     BadFile{R"({"kind": "nib", "objects": [{"class": "ImageView", "image": "nothing"}]})", true},
                     BadFile{R"({"kind": "nib", "objects": [{"class": "TableView", "dataSource": "owner"}]})", true}));
+
+TEST(InterfaceFile, ACustomViewInASceneGetsTheOutletsOfItsOwnTree) {
+  testsupport::ScopedUIReset reset;
+  struct Form : View {
+    int awakenings = 0;
+    std::shared_ptr<Label> titleSeenAtAwake;
+    void awakeFromNib() override {
+      ++awakenings;
+      titleSeenAtAwake = outlets().view<Label>("title");
+    }
+  };
+  foundation::ClassRegistry::add<View>("TestForm", [] { return std::make_shared<Form>(); });
+  auto file = parsed(R"({"kind": "storyboard", "scenes": {"Login": {"view": {"class": "View", "subviews": [
+    {"class": "Label", "outlet": "banner"},
+    {"class": "TestForm", "outlet": "form", "stack": "vertical",
+     "constraints": [{"name": "formTop", "attribute": "top", "constant": 40}],
+     "subviews": [
+       {"class": "Label", "outlet": "title", "text": "登录", "constraints": [{"name": "titleH", "attribute": "height", "constant": 30}]},
+       {"class": "CountdownButton", "outlet": "sendCodeBtn"}]}]}}}})");
+  auto screen = file->instantiateViewController("Login");
+  ASSERT_TRUE(screen);
+  screen->view();
+  foundation::ClassRegistry::remove("TestForm");
+  auto form = screen->outlets().view<Form>("form");
+  ASSERT_TRUE(form);
+  EXPECT_EQ(form->awakenings, 1);
+  EXPECT_TRUE(form->titleSeenAtAwake) << "the outlets are bound before the view awakes";
+  EXPECT_TRUE(form->outlets().view<CountdownButton>("sendCodeBtn"));
+  ASSERT_TRUE(form->outlets().constraint("titleH"));
+  EXPECT_EQ(form->outlets().constraint("titleH"), screen->outlets().constraint("titleH")) << "the screen sees them too";
+  EXPECT_EQ(form->outlets().view("banner"), nullptr) << "only its own tree";
+  EXPECT_EQ(form->outlets().view("form"), nullptr);
+  EXPECT_EQ(form->outlets().constraint("formTop"), nullptr) << "its place in the scene is the scene's";
+  EXPECT_TRUE(screen->outlets().constraint("formTop"));
+}
