@@ -15,9 +15,16 @@ void QZBaseNav::initView() {
   navigationBar()->setBarTintColor(ui::Color::white());
 }
 
+namespace {
+
+std::atomic<bool> gestureInstalled{false};
+
+}  // namespace
+
+void QZBaseNav::forgetGestureForTesting() { gestureInstalled = false; }
+
 void QZBaseNav::overrideGesture() {
-  static std::atomic<bool> installed{false};
-  if (installed.exchange(true)) return;
+  if (gestureInstalled.exchange(true)) return;
   auto pan = std::make_shared<ui::PanGestureRecognizer>();
   pan->setMaximumNumberOfTouches(1);
   auto self = std::dynamic_pointer_cast<QZBaseNav>(shared_from_this());

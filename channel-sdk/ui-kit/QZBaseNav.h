@@ -16,6 +16,9 @@ class QZBaseNav : public ui::NavigationController, public ui::GestureRecognizerD
   // A pan anywhere on the navigation screen that goes back a screen; installed by the first
   // navigation screen that asks, once per process.
   void overrideGesture();
+  // Tests only: the next overrideGesture installs the swipe again, as in a fresh process, so a
+  // repeated test run sees what the first one saw.
+  static void forgetGestureForTesting();
   void initView();
   // The swipe may begin with more than one screen on the stack and no transition running.
   bool gestureRecognizerShouldBegin(ui::GestureRecognizer& recognizer) override;

@@ -29,14 +29,12 @@ struct Task::Private {
       std::shared_ptr<ConnectionDelegate> delegate;
       {
         std::lock_guard lock(task->mutex_);
-        if (task->cancelled_ || task->finished_ || !task->delegate_) return;
-        delegate = task->delegate_;
-        if (final) {
-          task->finished_ = true;
-          task->delegate_.reset();
-        }
+        if (task->cancelled_ || task->finished_) return;
+        // Over once its final event comes round, with or without a delegate to hear it.
+        if (final) task->finished_ = true;
+        delegate = final ? std::move(task->delegate_) : task->delegate_;
       }
-      event(*task, *delegate);
+      if (delegate) event(*task, *delegate);
     });
   }
 
@@ -45,11 +43,11 @@ struct Task::Private {
       Completion completion;
       {
         std::lock_guard lock(task->mutex_);
-        if (task->cancelled_ || task->finished_ || !task->completion_) return;
+        if (task->cancelled_ || task->finished_) return;
         completion.swap(task->completion_);
         task->finished_ = true;
       }
-      completion(result);
+      if (completion) completion(result);
     });
   }
 
@@ -272,6 +270,8 @@ struct Session::Impl : std::enable_shared_from_this<Session::Impl> {
   bool stopping = false;
   std::uint64_t nextIdentifier = 1;
   std::atomic<std::size_t> activeCount{0};
+  // Every task made and not yet released, for unfinishedTaskCount (guarded by mutex).
+  std::vector<std::weak_ptr<Task>> tasks;
 
   // Network thread only.
   std::map<std::uint64_t, std::unique_ptr<Transfer>> running;
@@ -411,6 +411,11 @@ static std::unique_ptr<Transfer> makeTransfer(const std::shared_ptr<Session::Imp
   }
   auto transfer = std::make_unique<Transfer>();
   transfer->task = std::make_shared<Task>(std::move(request), identifier, targetFor(delivery));
+  {
+    std::lock_guard lock(impl->mutex);
+    std::erase_if(impl->tasks, [](const std::weak_ptr<Task>& task) { return task.expired(); });
+    impl->tasks.push_back(transfer->task);
+  }
   std::weak_ptr<Session::Impl> weakImpl = impl;
   Task::Private::setCancelHook(*transfer->task, [weakImpl](std::uint64_t cancelled) {
     if (auto alive = weakImpl.lock()) alive->cancel(cancelled);
@@ -439,5 +444,20 @@ std::shared_ptr<Task> Session::dataTask(Request request, Completion completion, 
 }
 
 std::size_t Session::activeTransferCount() const { return impl_->activeCount; }
+
+std::size_t Session::unfinishedTaskCount() const {
+  std::vector<std::shared_ptr<Task>> tasks;
+  {
+    std::lock_guard lock(impl_->mutex);
+    for (const auto& weak : impl_->tasks) {
+      if (auto task = weak.lock()) tasks.push_back(std::move(task));
+    }
+  }
+  // Each task's own lock is taken outside the session's: a task's cancel hook takes the
+  // session's lock while the caller may hold nothing else.
+  std::size_t count = 0;
+  for (const auto& task : tasks) count += Task::Private::isLive(*task) ? 1 : 0;
+  return count;
+}
 
 }  // namespace net

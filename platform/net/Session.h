@@ -88,6 +88,13 @@ class Session {
 
   // Exchanges on the network thread right now.
   std::size_t activeTransferCount() const;
+  // Test hook: exchanges of this session that are not over, from any thread. An exchange
+  // counts from start()/dataTask() until its final event (finish, failure or completion) has
+  // run on its delivery run loop, or until it is cancelled: queued for the network thread,
+  // running there, or done with its last event still waiting for its run loop. Tests wait for
+  // this to reach zero, with the main run loop drained, instead of assuming that replies
+  // arrive in the order the requests went out (testsupport::waitForNetworkIdle does both).
+  std::size_t unfinishedTaskCount() const;
 
   struct Impl;
 

@@ -18,7 +18,6 @@
 
 #include "SettingsTestSupport.h"
 #include "channel-sdk/api/BVOSubNameModel.h"
-#include "channel-sdk/api/NetWorkManager.h"
 #include "channel-sdk/core/QZPasswordStore.h"
 #include "channel-sdk/core/QZSettingsKeys.h"
 #include "channel-sdk/core/ShareVale.h"
@@ -30,6 +29,7 @@
 #include "net/DeviceInfo.h"
 #include "sandbox/ChannelApiServer.h"
 #include "support/TestSupport.h"
+#include "support/net/NetTestSupport.h"
 #include "support/ui/UITestSupport.h"
 #include "ui/Screen.h"
 #include "ui/Window.h"
@@ -106,17 +106,13 @@ class AccountApiTest : public settingstest::ChannelSettingsTest {
     return *fields[0];
   }
 
-  // Lets every exchange started so far end and deliver what it delivers: a probe started after
-  // them leaves on the same network thread and reports on the same main run loop after them.
+  // Lets every exchange started so far end and deliver what it delivers (after the route,
+  // when given, has been answered: some exchanges start only after a step of their own).
   void settle(const std::optional<std::string>& receivedRoute) {
     if (receivedRoute) {
       ASSERT_TRUE(testsupport::waitFor([&] { return server.answeredCount(*receivedRoute) > 0; }));
     }
-    bool probed = false;
-    NetWorkManager::sharedInstance()->PostCouponURL(
-        "probe", Value::object(), [&](const std::optional<Value>&) { probed = true; },
-        [&](const std::error_code&) { probed = true; });
-    ASSERT_TRUE(testsupport::waitFor([&] { return probed; }));
+    ASSERT_TRUE(testsupport::waitForNetworkIdle());
   }
 
   Report waitFor(const std::optional<Report>& report) {

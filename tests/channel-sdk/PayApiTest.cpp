@@ -15,7 +15,6 @@
 #include <vector>
 
 #include "SettingsTestSupport.h"
-#include "channel-sdk/api/NetWorkManager.h"
 #include "channel-sdk/core/ShareVale.h"
 #include "channel-sdk/pay/QZPayPlug.h"
 #include "foundation/Log.h"
@@ -23,6 +22,7 @@
 #include "net/DeviceInfo.h"
 #include "sandbox/ChannelApiServer.h"
 #include "support/TestSupport.h"
+#include "support/net/NetTestSupport.h"
 #include "support/ui/UITestSupport.h"
 #include "wallet/PaymentService.h"
 
@@ -143,15 +143,8 @@ class PayApiTest : public settingstest::ChannelSettingsTest {
     return report.value_or(Report{"none", std::nullopt, std::nullopt, ""});
   }
 
-  // Lets every exchange started so far end and deliver: a probe started after them leaves on
-  // the same network thread and reports on the same main run loop after them.
-  void settle() {
-    bool probed = false;
-    NetWorkManager::sharedInstance()->PostCouponURL(
-        "probe", Value::object(), [&](const std::optional<Value>&) { probed = true; },
-        [&](const std::error_code&) { probed = true; });
-    ASSERT_TRUE(testsupport::waitFor([&] { return probed; }));
-  }
+  // Lets every exchange started so far end and deliver.
+  void settle() { ASSERT_TRUE(testsupport::waitForNetworkIdle()); }
 
   Value sentFields(const std::string& route) {
     EXPECT_TRUE(testsupport::waitFor([&] { return server.requestCount(route) > 0; }));
@@ -387,7 +380,7 @@ TEST_F(PayApiTest, TheEmptyOperationsAnswerNothing) {
   QZPayAPI::GetGamePresentHtmlsuccess([&](const Value&) { ++answers; }, [&](const Text&) { ++answers; });
   settle();
   EXPECT_EQ(answers, 0);
-  EXPECT_EQ(server.requestCount(), 1u) << "only the probe went out";
+  EXPECT_EQ(server.requestCount(), 0u);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -2,11 +2,9 @@
 
 #include <cstdlib>
 
-#include "channel-sdk/api/BVONetTool.h"
-#include "channel-sdk/api/NetWorkManager.h"
-#include "channel-sdk/core/QZApiConstants.h"
 #include "channel-sdk/core/ShareVale.h"
 #include "foundation/Settings.h"
+#include "support/net/NetTestSupport.h"
 #include "ui/Screen.h"
 
 namespace postlogin {
@@ -36,18 +34,7 @@ void PostLoginTest::TearDown() {
 
 void PostLoginTest::settle(const std::string& route) {
   ASSERT_TRUE(testsupport::waitFor([&] { return server.answeredCount(route) > 0; }));
-  // A probe sent once the reply has left the stand-in goes out on the same network thread and
-  // reports on the same main run loop after it.
-  bool coded = false;
-  bool gzipped = false;
-  NetWorkManager::sharedInstance()->PostCouponURL(
-      "probe", foundation::Value::object(), [&](const std::optional<foundation::Value>&) { coded = true; },
-      [&](const std::error_code&) { coded = true; });
-  BVONetTool::sharedInstance()->POST(
-      QZApiConstants::baseURL() + "probe", foundation::Value::object(),
-      [&](const std::optional<foundation::Value>&) { gzipped = true; },
-      [&](const std::error_code&) { gzipped = true; });
-  ASSERT_TRUE(testsupport::waitFor([&] { return coded && gzipped; }));
+  ASSERT_TRUE(testsupport::waitForNetworkIdle());
 }
 
 std::filesystem::path PostLoginTest::picturePath(const std::string& name) const {

@@ -219,6 +219,7 @@ TEST_F(BaseScreenTest, TheBackSwipeBeginsOnlyWithASecondScreenAndNoTransition) {
 }
 
 TEST_F(BaseScreenTest, TheBackSwipeIsInstalledOnceAndGoesBackAScreen) {
+  QZBaseNav::forgetGestureForTesting();
   nav_->overrideGesture();
   nav_->overrideGesture();
   ASSERT_EQ(nav_->view()->gestureRecognizers().size(), 1u);

@@ -4,6 +4,7 @@
 #include <time.h>
 
 #include <atomic>
+#include <memory>
 #include <mutex>
 #include <string>
 
@@ -105,6 +106,8 @@ TEST_F(RebinderTest, AnImageLoadedPastTheWatchIsReboundByARescan) {
   auto realDlopen = reinterpret_cast<void* (*)(const char*, int)>(dlsym(RTLD_DEFAULT, "dlopen"));
   void* handle = realDlopen(HOOK_PROBE_UNWATCHED, RTLD_NOW | RTLD_LOCAL);
   ASSERT_NE(handle, nullptr) << dlerror();
+  // Unloaded again at the end, so a repeated run loads it fresh, past the watch once more.
+  std::unique_ptr<void, int (*)(void*)> unload(handle, dlclose);
   auto probe = loadedProbe(handle, "probe_unwatched");
   EXPECT_NE(probe.address(), reinterpret_cast<void*>(&shiftedTime));
   hook::rescan();

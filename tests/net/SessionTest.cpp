@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -12,6 +13,7 @@
 #include "net/Session.h"
 #include "sandbox/ScriptedServer.h"
 #include "support/TestSupport.h"
+#include "support/net/NetTestSupport.h"
 
 namespace {
 
@@ -214,6 +216,26 @@ TEST_F(SessionTest, CancelledExchangeNeverReports) {
   EXPECT_FALSE(reported);
   EXPECT_TRUE(task->isCancelled());
   EXPECT_FALSE(task->isFinished());
+}
+
+// The idle wait holds until every exchange has reported, whatever order the replies come in,
+// including exchanges that a completion starts; a cancelled exchange is over at once.
+TEST_F(SessionTest, IdleMeansEveryExchangeHasReportedAndNothingItStartedIsLeft) {
+  server.script("/slow", Reply::text("slow").delayed(0.2));
+  std::vector<std::string> reports;
+  session.dataTask(get("slow"), [&](const net::Result& r) {
+    reports.push_back(r.body);
+    session.dataTask(get("after-slow"), [&](const net::Result&) { reports.push_back("after-slow"); });
+  });
+  session.dataTask(get("fast"), [&](const net::Result&) { reports.push_back("fast"); });
+  auto cancelled = session.dataTask(get("cancelled"), [&](const net::Result&) { reports.push_back("cancelled"); });
+  EXPECT_EQ(session.unfinishedTaskCount(), 3u);
+  cancelled->cancel();
+  EXPECT_EQ(session.unfinishedTaskCount(), 2u);
+
+  ASSERT_TRUE(testsupport::waitForNetworkIdle(session));
+  EXPECT_THAT(reports, testing::UnorderedElementsAre("fast", "slow", "after-slow"));
+  EXPECT_EQ(session.unfinishedTaskCount(), 0u);
 }
 
 TEST_F(SessionTest, ReportsOnTheRunLoopOfTheStartingThread) {
