@@ -8,6 +8,7 @@
 #include "publisher-sdk/SCallbackCode.h"
 #include "foundation/Bundle.h"
 #include "foundation/DispatchQueue.h"
+#include "foundation/Json.h"
 #include "foundation/Log.h"
 #include "foundation/Settings.h"
 #include "foundation/Text.h"
@@ -210,7 +211,7 @@ void ViewController::SClientToJs(const std::string& json) {
 
 void ViewController::call(const std::optional<std::string>& text) {
   if (!text || text->empty()) return;
-  foundation::Value message = foundation::Value::parse(*text, nullptr, false);
+  foundation::Value message = foundation::parseJson(*text);
   if (!message.is_object()) return;
   const foundation::Value& actionValue = foundation::member(message, "action");
   if (!actionValue.is_string()) return;

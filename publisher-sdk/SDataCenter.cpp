@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "foundation/Bundle.h"
+#include "foundation/Json.h"
 #include "foundation/Settings.h"
 #include "foundation/Singleton.h"
 #include "foundation/Text.h"
@@ -49,7 +50,9 @@ foundation::Value SDataCenter::loadSDKParams() {
     auto path = bundle->pathForResource(name, "json");
     if (!path) continue;
     std::string failure;
-    if (auto text = readFile(*path)) {
+    if (auto text = readFile(*path); text && foundation::jsonNestsDeeperThan(*text)) {
+      failure = "the parameters nest too deeply";
+    } else if (text) {
       try {
         auto parsed = foundation::Value::parse(*text);
         // Everything that reads the parameters looks up keys, so only an object is usable.

@@ -71,6 +71,10 @@ std::optional<std::string> DecodeGzipBase64::unkeyedText(std::string_view keyed)
 }
 
 std::optional<foundation::Value> DecodeGzipBase64::parseJSON(std::string_view bytes) {
+  if (foundation::jsonNestsDeeperThan(bytes)) {
+    logSerializationFailure("JSON text nests deeper than " + std::to_string(foundation::kMaxJsonDepth) + " levels");
+    return std::nullopt;
+  }
   try {
     foundation::Value value = foundation::Value::parse(bytes);
     if (value.is_object() || value.is_array()) return value;

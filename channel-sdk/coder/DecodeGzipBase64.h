@@ -19,6 +19,7 @@
 
 #include "channel-sdk/coder/bvoRNQGzipUtillity.h"
 #include "foundation/Coding.h"
+#include "foundation/Json.h"
 #include "foundation/Log.h"
 #include "foundation/Settings.h"
 #include "foundation/Text.h"
@@ -52,7 +53,8 @@ class DecodeGzipBase64 {
   // The Base64 text behind a keyed text; nothing when it is too short, not UTF-8, the key is not
   // 64 entries, or a character comes out beyond ASCII (no Base64 alphabet has it).
   static std::optional<std::string> unkeyedText(std::string_view keyed);
-  // Compact JSON whose top level is an object or an array; parse errors are logged.
+  // Compact JSON whose top level is an object or an array; parse errors, and nesting deeper than
+  // foundation::kMaxJsonDepth, are logged.
   static std::optional<foundation::Value> parseJSON(std::string_view bytes);
 
  private:

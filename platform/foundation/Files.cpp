@@ -1,6 +1,7 @@
 #include "foundation/Files.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -26,6 +27,9 @@ bool writeAll(int fd, std::string_view bytes) {
   }
   return true;
 }
+
+// Temporaries of file are ".<name>.XXXXXX" beside it.
+std::string temporaryPrefix(const std::filesystem::path& file) { return "." + file.filename().string() + "."; }
 
 bool syncDirectory(const std::filesystem::path& dir) {
   int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -75,9 +79,12 @@ bool writeFileAtomically(const std::filesystem::path& file, std::string_view byt
     }
     std::filesystem::permissions(dir, std::filesystem::perms::owner_all, ec);
   }
-  std::string temp = (dir / ("." + file.filename().string() + ".XXXXXX")).string();
+  std::string temp = (dir / temporaryPrefix(file)).string() + "XXXXXX";
   int fd = ::mkostemp(temp.data(), O_CLOEXEC);
   if (fd < 0) return fail(error, "cannot create a file in " + dir.string());
+  // Held until the file is renamed or removed, and dropped by the kernel when the process dies:
+  // a temporary nobody holds is one a dead process left.
+  ::flock(fd, LOCK_EX);
   bool ok = writeAll(fd, bytes) && (!durable || ::fsync(fd) == 0);
   if (!ok) fail(error, "cannot write " + temp);
   if (::close(fd) != 0 && ok) ok = fail(error, "cannot write " + temp);
@@ -88,6 +95,28 @@ bool writeFileAtomically(const std::filesystem::path& file, std::string_view byt
   }
   if (durable && !syncDirectory(dir)) return fail(error, "cannot flush " + dir.string());
   return true;
+}
+
+std::size_t removeStaleTemporaries(const std::filesystem::path& file) {
+  auto dir = file.parent_path();
+  if (dir.empty()) dir = ".";
+  const std::string prefix = temporaryPrefix(file);
+  std::size_t removed = 0;
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
+    const std::string name = entry.path().filename().string();
+    if (name.size() != prefix.size() + 6 || name.compare(0, prefix.size(), prefix) != 0) continue;
+    int fd = ::open(entry.path().c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) continue;
+    struct stat st {};
+    // Removed while locked, so a writer cannot take it over in between.
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+        ::unlink(entry.path().c_str()) == 0) {
+      ++removed;
+    }
+    ::close(fd);
+  }
+  return removed;
 }
 
 }  // namespace foundation

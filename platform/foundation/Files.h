@@ -1,5 +1,6 @@
 #pragma once
 // Whole-file reads and crash-safe whole-file writes for the app's small data files.
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -18,5 +19,10 @@ std::optional<std::string> readFile(const std::filesystem::path& file, std::uint
 // when missing. On failure *error (when given) says why and the old file is untouched.
 bool writeFileAtomically(const std::filesystem::path& file, std::string_view bytes, bool durable = false,
                          std::string* error = nullptr);
+
+// Removes the temporary files that writes of file by writeFileAtomically left behind when their
+// process died in the middle (a write in progress, in this or another process, keeps its own).
+// Answers how many went.
+std::size_t removeStaleTemporaries(const std::filesystem::path& file);
 
 }  // namespace foundation

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "foundation/Files.h"
+#include "foundation/Json.h"
 #include "foundation/Log.h"
 #include "foundation/Singleton.h"
 #include "foundation/ValueText.h"
@@ -54,6 +55,10 @@ UserDefaults::UserDefaults(fs::path file) : file_(std::move(file)) {
 }
 
 void UserDefaults::load() {
+  // Writes cut short by a crash leave their temporary copies behind; nothing reads them.
+  if (std::size_t stale = removeStaleTemporaries(file_)) {
+    log("UserDefaults: removed {} unfinished copies of {}", stale, file_.string());
+  }
   std::error_code ec;
   auto status = fs::symlink_status(file_, ec);
   if (status.type() == fs::file_type::not_found) return;
@@ -62,7 +67,7 @@ void UserDefaults::load() {
     setAside("cannot be read");
     return;
   }
-  Value parsed = Value::parse(*bytes, nullptr, /*allow_exceptions=*/false);
+  Value parsed = parseJson(*bytes);
   if (parsed.is_discarded() || !parsed.is_object()) {
     setAside("is not a JSON object");
     return;

@@ -13,9 +13,10 @@
 #include <map>
 #include <mutex>
 #include <random>
-#include <sstream>
 
+#include "foundation/Files.h"
 #include "foundation/Format.h"
+#include "foundation/Json.h"
 #include "foundation/Log.h"
 #include "foundation/Settings.h"
 #include "foundation/UserDefaults.h"
@@ -45,22 +46,6 @@ std::string randomUuid() {
   return text;
 }
 
-bool writeAtomically(const std::filesystem::path& file, const std::string& bytes) {
-  std::error_code error;
-  std::filesystem::create_directories(file.parent_path(), error);
-  std::filesystem::path temporary = file;
-  temporary += ".tmp";
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    if (!out) return false;
-    out << bytes;
-    out.flush();
-    if (!out) return false;
-  }
-  std::filesystem::rename(temporary, file, error);
-  return !error;
-}
-
 // The identifiers of one data directory, read or made once per directory.
 std::string identifier(const std::string& key) {
   static std::mutex mutex;
@@ -69,18 +54,17 @@ std::string identifier(const std::string& key) {
   std::filesystem::path file = foundation::dataDirectory() / kIdentifiersFile;
   foundation::Value& identifiers = cache[file];
   if (!identifiers.is_object()) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    identifiers = foundation::Value::parse(text.str(), nullptr, false);
+    foundation::removeStaleTemporaries(file);
+    if (auto text = foundation::readFile(file)) identifiers = foundation::parseJson(*text);
     if (!identifiers.is_object()) identifiers = foundation::Value::object();
   }
   std::string value = foundation::memberText(identifiers, key);
   if (value.empty()) {
     value = randomUuid();
     identifiers[key] = value;
-    if (!writeAtomically(file, identifiers.dump())) {
-      foundation::log("Device identifiers could not be written to {}", file.string());
+    std::string error;
+    if (!foundation::writeFileAtomically(file, identifiers.dump(), true, &error)) {
+      foundation::log("Device identifiers could not be written to {}: {}", file.string(), error);
     }
   }
   return value;

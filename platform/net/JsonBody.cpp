@@ -1,11 +1,12 @@
 #include "net/JsonBody.h"
 
 #include "net/Http.h"
+#include "foundation/Json.h"
 
 namespace net {
 
 std::optional<foundation::Value> parseJsonBody(std::string_view body, bool requireObject, std::error_code& error) {
-  foundation::Value value = foundation::Value::parse(body.begin(), body.end(), nullptr, false);
+  foundation::Value value = foundation::parseJson(body);
   if (value.is_discarded()) {
     error = ReplyError::NotJson;
     return std::nullopt;

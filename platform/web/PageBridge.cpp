@@ -3,6 +3,7 @@
 #include <random>
 
 #include "foundation/Coding.h"
+#include "foundation/Json.h"
 #include "foundation/Value.h"
 
 namespace web {
@@ -55,7 +56,7 @@ std::string PageBridge::exportScript(const std::string& name) const {
 }
 
 std::optional<PageBridge::Call> PageBridge::readCall(const std::string& body) const {
-  foundation::Value message = foundation::Value::parse(body, nullptr, false);
+  foundation::Value message = foundation::parseJson(body);
   if (!message.is_array() || message.size() != 4) return std::nullopt;
   if (!message[0].is_string() || message[0].get<std::string>() != token_) return std::nullopt;
   if (!message[1].is_string() || !message[3].is_string()) return std::nullopt;

@@ -141,6 +141,18 @@ TEST_F(ViewControllerTest, UnreadableOrUnknownCallsDoNothing) {
   EXPECT_TRUE(pageMessages().empty());
 }
 
+// Writing such a member out as text would recurse once per level, deeper than any stack.
+TEST_F(ViewControllerTest, ACallNestedDeeperThanAnyRealOneIsIgnoredWithALogLine) {
+  open();
+  plugin().loggedIn = true;
+  foundation::LogCapture log;
+  const std::string deep = std::string(200000, '[') + std::string(200000, ']');
+  pageCall(R"({"action":"roleNameUpdate","param":{"newRoleName":)" + deep + "}}");
+  sentinel();
+  EXPECT_EQ(plugin().count("onRoleNameUpdate:"), 0u);
+  EXPECT_TRUE(log.contains("nests deeper than 128 levels; ignored"));
+}
+
 struct ActionCase {
   std::string call;
   std::string operation;

@@ -2,6 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -109,6 +115,63 @@ TEST_F(UserDefaultsTest, ACorruptFileIsKeptAsideAndTheStoreStartsEmpty) {
   EXPECT_EQ(contents(dir_.path() / "defaults.json.corrupt"), "{\"QZ_username\": \"cut");
   EXPECT_EQ(contents(dir_.path() / "defaults.json.corrupt.1"), "[1, 2]");
   EXPECT_EQ(UserDefaults(file()).integerForKey("fresh"), 1);
+}
+
+// Temporary copies beside the file, as writes name them.
+std::vector<fs::path> temporariesIn(const fs::path& dir) {
+  std::vector<fs::path> found;
+  for (const auto& entry : fs::directory_iterator(dir)) {
+    if (entry.path().filename().string().starts_with(".defaults.json.")) found.push_back(entry.path());
+  }
+  return found;
+}
+
+TEST_F(UserDefaultsTest, CopiesLeftByWritersThatWereKilledAreRemovedAtStart) {
+  UserDefaults(file()).setObject("round", 0);
+  std::size_t leftBehind = 0;
+  for (int round = 1; round <= 3; ++round) {
+    pid_t writer = fork();
+    ASSERT_GE(writer, 0);
+    if (writer == 0) {
+      // Writes big enough that the process is killed in the middle of one.
+      try {
+        UserDefaults defaults(file());
+        for (int n = 0;; ++n) defaults.setObject("round", Value{{"n", n}, {"ballast", std::string(4 << 20, 'b')}});
+      } catch (...) {
+      }
+      _exit(1);
+    }
+    ASSERT_TRUE(testsupport::waitFor([&] { return !temporariesIn(dir_.path()).empty(); }));
+    kill(writer, SIGKILL);
+    waitpid(writer, nullptr, 0);
+    leftBehind = temporariesIn(dir_.path()).size();
+  }
+  ASSERT_GT(leftBehind, 0u);
+
+  LogCapture capture;
+  UserDefaults defaults(file());
+  EXPECT_TRUE(temporariesIn(dir_.path()).empty());
+  EXPECT_TRUE(capture.contains("unfinished copies of " + file().string()));
+  EXPECT_TRUE(defaults.hasKey("round"));  // the last write that finished
+}
+
+TEST_F(UserDefaultsTest, ACopyBeingWrittenRightNowIsLeftAlone) {
+  UserDefaults(file()).setObject("k", "v");
+  fs::path inProgress = dir_.path() / ".defaults.json.Ab12Cd";
+  std::ofstream(inProgress) << "{\"k\":";
+  int fd = open(inProgress.c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(flock(fd, LOCK_EX), 0);  // as the writer holds it
+  std::ofstream(dir_.path() / ".defaults.json.other.json") << "not ours";
+  std::ofstream(dir_.path() / ".settings.json.Ab12Cd") << "another file's";
+
+  EXPECT_EQ(UserDefaults(file()).stringForKey("k"), "v");
+  EXPECT_TRUE(fs::exists(inProgress));
+  close(fd);
+  UserDefaults again(file());
+  EXPECT_FALSE(fs::exists(inProgress));
+  EXPECT_TRUE(fs::exists(dir_.path() / ".defaults.json.other.json"));
+  EXPECT_TRUE(fs::exists(dir_.path() / ".settings.json.Ab12Cd"));
 }
 
 TEST_F(UserDefaultsTest, AFailedWriteKeepsValuesInMemoryAndSaysSo) {
