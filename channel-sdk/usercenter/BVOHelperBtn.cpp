@@ -275,7 +275,7 @@ void BVOHelperBtn::doShowHelperVC() {
   if (!panel) {
     // Without its panel the hidden ball would be lost for the rest of the session.
     foundation::log("BVOHelperBtn: the assistant panel cannot be made ({})", error.empty() ? "no such scene" : error);
-    show();
+    BVOWindowManager::showWindowForKey(md5Key());
     return;
   }
   panel->setModalPresentationStyle(ui::ModalPresentationStyle::Custom);
@@ -291,7 +291,7 @@ void BVOHelperBtn::doShowHelperVC() {
   foundation::log("悬浮 topwindow rootvc = {}", describeScreen(root));
   if (!root) {
     foundation::log("BVOHelperBtn: the top window has no root screen to open the assistant panel from");
-    show();
+    BVOWindowManager::showWindowForKey(md5Key());
     return;
   }
   root->presentViewController(panel, true);
@@ -329,6 +329,8 @@ void BVOHelperBtn::startTimerAt(double nowSeconds) {
 }
 
 void BVOHelperBtn::loadTimerWithTotal(double left) {
+  // A source left running here would tick on, unreachable, for the rest of the process.
+  if (timer_) timer_->cancel();
   struct Countdown {
     double counter;
     double total;

@@ -403,9 +403,10 @@ TEST_F(BallTest, LogoutHidesTheBallAndStopsTheCountdown) {
   EXPECT_TRUE(ballWindow()->isHidden());
   EXPECT_EQ(ball_->timer(), nullptr);
   EXPECT_FALSE(countdown->isRunning());
+  // The logout's reply first: its toast goes when the clock moves.
+  ASSERT_TRUE(testsupport::waitFor([&] { return shows("退出成功"); }));
   clock_.advance(60);
   EXPECT_TRUE(blockViews().empty());
-  ASSERT_TRUE(testsupport::waitFor([&] { return shows("退出成功"); })) << "the logout's reply has come";
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -505,3 +506,33 @@ TEST_F(BallTest, TheBlockViewDimsTheGameUnderANotice) {
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Pictures.
+
+class BallPictureTest : public BallTest {
+ protected:
+  // A phone held sideways, and a stand-in for the game page: the game's colours and its name.
+  void paintGame() {
+    ui::Screen::main()->setBounds(ui::Rect(0, 0, 736, 414));
+    window_->setFrame(ui::Screen::main()->bounds());
+    auto page = window_->rootViewController()->view();
+    page->setFrame(window_->bounds());
+    page->setBackgroundColor(ui::Color::fromRGB255(24, 60, 96));
+    auto name = std::make_shared<ui::Label>(ui::Rect(0, 4, 736, 50));
+    name->setText("Orvanta");
+    name->setFont(ui::Font::boldSystemFont(40));
+    name->setTextColor(ui::Color::white());
+    name->setTextAlignment(ui::TextAlignment::Center);
+    page->addSubview(name);
+  }
+};
+
+TEST_F(BallPictureTest, TheBlockViewOverTheGame) {
+  paintGame();
+  makeBall();
+  ball_->setLoginData(minorWithSecondsLeft(0));
+  ball_->startTimerAt(kNow);
+  ASSERT_EQ(blockViews().size(), 1u);
+  ASSERT_TRUE(ui::snapshot(picturePath("play-time-block.png")));
+}
