@@ -7,6 +7,7 @@
 #include "foundation/Format.h"
 #include "foundation/NamedException.h"
 #include "foundation/ValueText.h"
+#include "foundation/WeakSelf.h"
 #include "publisher-sdk/SAppInfo.h"
 #include "publisher-sdk/SCallbackCode.h"
 #include "publisher-sdk/SDataCenter.h"
@@ -222,8 +223,7 @@ void SBasePluginPlatform::doPay(const foundation::Value& params) {
     return;
   }
   auto handler = std::make_shared<SPayOrderHandler>();
-  auto self = std::static_pointer_cast<SBasePluginPlatform>(weak_from_this().lock());
-  handler->initWithParams(getCreatePayOrderParams(), std::weak_ptr<SPayOrderHandlerDelegate>(self));
+  handler->initWithParams(getCreatePayOrderParams(), std::weak_ptr<SPayOrderHandlerDelegate>(foundation::weakSelf(this)));
   handler->setPayInfo(pay);
   setPayOrderHandler(handler);
   handler->start();
@@ -327,8 +327,7 @@ void SBasePluginPlatform::doInitSDKFailure(const std::shared_ptr<SError>& error)
 
 void SBasePluginPlatform::doLoginVerify(const foundation::Value& params) {
   auto handler = std::make_shared<SLoginVerifyHandler>();
-  auto self = std::static_pointer_cast<SBasePluginPlatform>(weak_from_this().lock());
-  handler->initWithParams(params, std::weak_ptr<SLoginVerifyHandlerDelegate>(self));
+  handler->initWithParams(params, std::weak_ptr<SLoginVerifyHandlerDelegate>(foundation::weakSelf(this)));
   setLoginVerifyHandler(handler);
   handler->start();
 }
@@ -376,9 +375,9 @@ void SBasePluginPlatform::onLoginVerifySuccess(const std::shared_ptr<SLoginVerif
 void SBasePluginPlatform::onLoginVerifyFailure(const std::shared_ptr<SError>& error) {
   if (error && error->code() == kTokenTimeout) {
     // One new login for a timed-out token; a second time-out is shown, not reported.
-    if (!loginVerifyTokenTimeout()) {
+    // One exchange: two failures arriving together must not both pass a test before either sets it.
+    if (!loginVerifyTokenTimeout_.exchange(true)) {
       doLogin();
-      setLoginVerifyTokenTimeout(true);
     } else {
       SHUD::showErrorWithStatus(SLocalizedString("verify_fail"));
     }

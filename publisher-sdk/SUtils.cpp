@@ -45,16 +45,9 @@ void SUtils::setCertificationFactory(CertificationFactory factory) {
 }
 
 std::shared_ptr<ui::Image> SUtils::imageFromBundle(const std::string& name) {
-  if (name.empty()) return nullptr;
   auto main = foundation::Bundle::main();
   auto bundle = main ? main->subBundle("SResources") : nullptr;
-  if (!bundle) return nullptr;
-  for (const std::string& file : {name + ".png", name + "@2x.png"}) {
-    if (auto path = bundle->pathForResource(file, "")) {
-      if (auto image = ui::Image::fromFile(*path)) return image;
-    }
-  }
-  return nullptr;
+  return bundle ? ui::Image::named(name, *bundle) : nullptr;
 }
 
 bool SUtils::isNilOrEmptyString(const std::optional<std::string>& text) { return !text || text->empty(); }

@@ -47,8 +47,7 @@ class SUtils {
   static void setWebViewFactory(WebViewFactory factory);
   static void setCertificationFactory(CertificationFactory factory);
 
-  // name + ".png" of the "SResources" bundle (a "@2x" file serves where it is the only one);
-  // nullptr when missing.
+  // An image of the "SResources" bundle by name (ui::Image::named); nullptr when missing.
   static std::shared_ptr<ui::Image> imageFromBundle(const std::string& name);
   // True for no text and for the empty text.
   static bool isNilOrEmptyString(const std::optional<std::string>& text);

@@ -17,6 +17,11 @@ constexpr double kCornerRadius = 5;
 constexpr double kResultDelay = 1.0;
 }  // namespace
 
+BVORealNameView::BVORealNameView() {
+  onAction("btnClick", [this] { btnClick(); });
+  onAction("cancelBtnClick", [this] { cancelBtnClick(); });
+}
+
 std::shared_ptr<BVORealNameView> BVORealNameView::realNameView() {
   auto view = Extension::ViewFromXib<BVORealNameView>("BVORealNameView");
   if (view) view->setFrame(ui::Rect(0, 0, kWidth, kHeight));
@@ -59,31 +64,19 @@ void BVORealNameView::layoutSubviews() {
   }
 }
 
-bool BVORealNameView::performAction(const std::string& action, ui::Control& /*sender*/) {
-  if (action == "btnClick" || action == "btnClick:") {
-    btnClick();
-    return true;
-  }
-  if (action == "cancelBtnClick" || action == "cancelBtnClick:") {
-    cancelBtnClick();
-    return true;
-  }
-  return false;
-}
-
 void BVORealNameView::btnClick() {
   endEditing(true);
   const auto nameField = realNameF();
   const auto numberField = userNumberF();
-  std::weak_ptr<ui::View> weakSelf = weak_from_this();
+  auto weak = weakSelf<BVORealNameView>();
   QZLoginAPI::postRealNameToServerWithRealName(
       nameField ? nameField->text() : std::string(), numberField ? numberField->text() : std::string(),
-      [weakSelf](const std::shared_ptr<rzResult>& result) {
-        auto self = std::static_pointer_cast<::BVORealNameView>(weakSelf.lock());
+      [weak](const std::shared_ptr<rzResult>& result) {
+        auto self = weak.lock();
         if (!self || !result) return;
         BVOMessage::showMessage(result->mesage(), self);
-        foundation::DispatchQueue::main()->after(kResultDelay, [weakSelf, result] {
-          auto form = std::static_pointer_cast<::BVORealNameView>(weakSelf.lock());
+        foundation::DispatchQueue::main()->after(kResultDelay, [weak, result] {
+          auto form = weak.lock();
           if (!form) return;
           auto delegate = form->delegate();
           if (!delegate) return;
@@ -97,8 +90,8 @@ void BVORealNameView::btnClick() {
           delegate->BVORealNameView(*form, form->reponse_);
         });
       },
-      [weakSelf](const std::string& message) {
-        if (auto self = weakSelf.lock()) BVOMessage::showMessage(message, self);
+      [weak](const std::string& message) {
+        if (auto self = weak.lock()) BVOMessage::showMessage(message, self);
       });
 }
 

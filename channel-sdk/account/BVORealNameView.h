@@ -22,13 +22,12 @@ class BVORealNameView : public ui::View {
   // The form from the bundle's interface file "BVORealNameView", or nullptr when it is missing.
   static std::shared_ptr<BVORealNameView> realNameView();
 
-  BVORealNameView() = default;
+  BVORealNameView();
   std::string className() const override { return "BVORealNameView"; }
 
   void awakeFromNib() override;
   void touchesBegan(const ui::Touches& touches) override;
   void layoutSubviews() override;
-  bool performAction(const std::string& action, ui::Control& sender) override;
 
   // Sends the name and number as they are typed.
   void btnClick();

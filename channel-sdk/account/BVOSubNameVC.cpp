@@ -6,18 +6,16 @@
 #include "channel-sdk/ui-kit/BVOMessage.h"
 #include "channel-sdk/api/BVONetTool.h"
 #include "channel-sdk/ui-kit/Extension.h"
+#include "channel-sdk/ui-kit/ScreenShape.h"
 #include "channel-sdk/core/QZApiConstants.h"
 #include "channel-sdk/api/QZLoginAPI.h"
 #include "channel-sdk/core/ShareVale.h"
 #include "channel-sdk/core/URLEncode.h"
 #include "foundation/Text.h"
 #include "foundation/ValueText.h"
-#include "ui/ActivityIndicatorView.h"
 #include "ui/AlertController.h"
 #include "ui/Application.h"
 #include "ui/InterfaceFile.h"
-#include "ui/Screen.h"
-#include "ui/Window.h"
 
 ORVANTA_REGISTER_CLASS(ui::ViewController, BVOSubNameVC);
 
@@ -25,15 +23,15 @@ namespace {
 const ui::Color kBackgroundGrey(0.9607843137254902, 0.9607843137254902, 0.9607843137254902, 1);
 constexpr double kNotchedMidLeft = 20;
 constexpr double kRowHeight = 50;
-
-// A wide screen with a bottom safe-area inset: the middle panel keeps clear of the rounded corner.
-bool isNotchedLandscape() {
-  const ui::Rect screen = ui::Screen::main()->bounds();
-  if (screen.width() <= screen.height()) return false;
-  auto key = ui::Application::shared().keyWindow();
-  return key && key->safeAreaInsets().bottom > 0;
-}
+constexpr double kCoverDim = 0.2;
 }  // namespace
+
+BVOSubNameVC::BVOSubNameVC() {
+  onAction("addSubName", [this] { addSubName(); });
+  onAction("loginOut", [this] { loginOut(); });
+  onAction("goToBoxActivity", [this] { goToBoxActivity(); });
+  onAction("goToFanli", [this] { goToFanli(); });
+}
 
 void BVOSubNameVC::viewDidLoad() {
   QZBaseVC::viewDidLoad();
@@ -45,7 +43,8 @@ void BVOSubNameVC::viewDidLoad() {
   if (!viewMid()) setViewMid(found.view("viewMid"));
   if (!midLeft_) midLeft_ = found.constraint("midLeft");
 
-  if (midLeft_ && isNotchedLandscape()) midLeft_->setConstant(kNotchedMidLeft);
+  // The middle panel keeps clear of the rounded corner of a notched screen held sideways.
+  if (midLeft_ && ScreenShape::isNotchedLandscape()) midLeft_->setConstant(kNotchedMidLeft);
   for (const auto& panel : {view(), viewTop(), viewMid()}) {
     if (panel) panel->setBackgroundColor(kBackgroundGrey);
   }
@@ -66,11 +65,10 @@ void BVOSubNameVC::viewDidLoad() {
     table->setTableDelegate(std::static_pointer_cast<ui::TableViewDelegate>(self));
   }
 
-  std::weak_ptr<ui::ViewController> weak = weak_from_this();
   QZLoginAPI::getSubNameListWithUserName(
       ShareVale::sharedInstance()->userName(),
-      [weak](const std::vector<std::shared_ptr<BVOSubNameModel>>& list) {
-        if (auto self = std::static_pointer_cast<BVOSubNameVC>(weak.lock())) self->showList(list);
+      [weak = weakSelf<BVOSubNameVC>()](const std::vector<std::shared_ptr<BVOSubNameModel>>& list) {
+        if (auto self = weak.lock()) self->showList(list);
       },
       nullptr);
 }
@@ -81,17 +79,6 @@ void BVOSubNameVC::showList(std::vector<std::shared_ptr<BVOSubNameModel>> list) 
     if (auto button = addBtn()) button->setHidden(true);
   }
   if (auto table = tableView()) table->reloadData();
-}
-
-bool BVOSubNameVC::performAction(const std::string& action, ui::Control& /*sender*/) {
-  std::string name = action;
-  if (!name.empty() && name.back() == ':') name.pop_back();
-  if (name == "addSubName") addSubName();
-  else if (name == "loginOut") loginOut();
-  else if (name == "goToBoxActivity") goToBoxActivity();
-  else if (name == "goToFanli") goToFanli();
-  else return false;
-  return true;
 }
 
 int BVOSubNameVC::tableViewNumberOfRowsInSection(ui::TableView& /*tableView*/, int /*section*/) {
@@ -128,10 +115,10 @@ void BVOSubNameVC::addSubName() {
   auto alert = std::make_shared<ui::AlertController>("添加新小号", "");
   alert->addTextFieldWithConfigurationHandler([](ui::TextField& field) { field.setPlaceholder("名称不能超过8个字符"); });
   alert->addAction(ui::AlertAction::make("取消", ui::AlertActionStyle::Destructive));
-  std::weak_ptr<ui::ViewController> weak = weak_from_this();
   std::weak_ptr<ui::AlertController> weakAlert = alert;
-  alert->addAction(ui::AlertAction::make("确认", ui::AlertActionStyle::Default, [weak, weakAlert](ui::AlertAction&) {
-    auto self = std::static_pointer_cast<BVOSubNameVC>(weak.lock());
+  alert->addAction(ui::AlertAction::make("确认", ui::AlertActionStyle::Default,
+                                         [weak = weakSelf<BVOSubNameVC>(), weakAlert](ui::AlertAction&) {
+    auto self = weak.lock();
     auto shown = weakAlert.lock();
     if (!self) return;
     self->view()->endEditing(true);
@@ -144,15 +131,7 @@ void BVOSubNameVC::addSubName() {
 }
 
 void BVOSubNameVC::addSubNameWithNickName(const std::string& nickName) {
-  hideHud();
-  auto cover = std::make_shared<ui::View>(view()->bounds());
-  cover->setBackgroundColor(ui::Color::black(0.2));
-  auto spinner = std::make_shared<ui::ActivityIndicatorView>(ui::ActivityIndicatorStyle::WhiteLarge);
-  spinner->setCenter(cover->bounds().center());
-  cover->addSubview(spinner);
-  spinner->startAnimating();
-  view()->addSubview(cover);
-  hud_ = cover;
+  hud_.showOver(view(), kCoverDim);
 
   auto vale = ShareVale::sharedInstance();
   foundation::Value fields = foundation::Value::object();
@@ -161,11 +140,11 @@ void BVOSubNameVC::addSubNameWithNickName(const std::string& nickName) {
   fields["e"] = vale->chanelid();
   fields["f"] = vale->appID();
   fields["x"] = nickName;
-  std::weak_ptr<ui::ViewController> weak = weak_from_this();
+  auto weak = weakSelf<BVOSubNameVC>();
   BVONetTool::sharedInstance()->POST(
       QZApiConstants::baseURL() + QZApiConstants::kAddSubAccount, fields,
       [weak](const std::optional<foundation::Value>& reply) {
-        auto self = std::static_pointer_cast<BVOSubNameVC>(weak.lock());
+        auto self = weak.lock();
         if (!self) return;
         self->hideHud();
         if (!reply) return;
@@ -183,15 +162,11 @@ void BVOSubNameVC::addSubNameWithNickName(const std::string& nickName) {
         self->showList(std::move(list));
       },
       [weak](const std::error_code&) {
-        if (auto self = std::static_pointer_cast<BVOSubNameVC>(weak.lock())) self->hideHud();
+        if (auto self = weak.lock()) self->hideHud();
       });
 }
 
-void BVOSubNameVC::hideHud() {
-  if (!hud_) return;
-  hud_->removeFromSuperview();
-  hud_.reset();
-}
+void BVOSubNameVC::hideHud() { hud_.hide(); }
 
 void BVOSubNameVC::loginOut() {
   std::weak_ptr<BVOSubNameVCDelegate> weakDelegate = delegate_;

@@ -9,6 +9,7 @@
 
 #include "channel-sdk/account/BVOSubNameVCDelegate.h"
 #include "channel-sdk/api/BVOSubNameModel.h"
+#include "channel-sdk/ui-kit/BusyCover.h"
 #include "channel-sdk/ui-kit/QZBaseVC.h"
 #include "ui/Button.h"
 #include "ui/Label.h"
@@ -23,14 +24,13 @@ class BVOSubNameVC : public QZBaseVC, public ui::TableViewDataSource, public ui:
   static constexpr std::size_t kMaxNickNameLength = 8;
   static constexpr const char* kCellIdentifier = "BVOSubNameCell";
 
-  BVOSubNameVC() = default;
+  BVOSubNameVC();
 
   std::vector<std::shared_ptr<BVOSubNameModel>>& dataSource() { return dataSource_; }
   void setDataSource(std::vector<std::shared_ptr<BVOSubNameModel>> dataSource) { dataSource_ = std::move(dataSource); }
 
   void viewDidLoad() override;
   bool shouldAutorotate() const override { return false; }
-  bool performAction(const std::string& action, ui::Control& sender) override;
 
   int tableViewNumberOfRowsInSection(ui::TableView& tableView, int section) override;
   std::shared_ptr<ui::TableViewCell> tableViewCellForRowAtIndexPath(ui::TableView& tableView,
@@ -59,8 +59,7 @@ class BVOSubNameVC : public QZBaseVC, public ui::TableViewDataSource, public ui:
   const std::shared_ptr<ui::LayoutConstraint>& midLeft() const { return midLeft_; }
   void setMidLeft(std::shared_ptr<ui::LayoutConstraint> constraint) { midLeft_ = std::move(constraint); }
   // The busy cover over the screen while a sub-account is added; nullptr otherwise.
-  const std::shared_ptr<ui::View>& hud() const { return hud_; }
-  void setHud(std::shared_ptr<ui::View> hud) { hud_ = std::move(hud); }
+  const std::shared_ptr<ui::View>& hud() const { return hud_.view(); }
 
  private:
   // Shows the list the server sent.
@@ -76,5 +75,5 @@ class BVOSubNameVC : public QZBaseVC, public ui::TableViewDataSource, public ui:
   std::weak_ptr<ui::View> viewTop_;
   std::weak_ptr<ui::View> viewMid_;
   std::shared_ptr<ui::LayoutConstraint> midLeft_;
-  std::shared_ptr<ui::View> hud_;
+  BusyCover hud_;
 };

@@ -4,17 +4,14 @@
 
 ORVANTA_REGISTER_CLASS(ui::ViewController, QZNoticeVC);
 
+QZNoticeVC::QZNoticeVC() { onAction("doCloseBtnClick", [this] { doCloseBtnClick(); }); }
+
 void QZNoticeVC::viewDidLoad() {
   ui::ViewController::viewDidLoad();
   if (!textView()) setTextView(outlets().view<ui::TextView>("textView"));
   if (auto text = textView()) text->setEditable(false);
 }
 
-bool QZNoticeVC::performAction(const std::string& action, ui::Control& /*sender*/) {
-  if (action != "doCloseBtnClick" && action != "doCloseBtnClick:") return false;
-  doCloseBtnClick();
-  return true;
-}
 
 void QZNoticeVC::doCloseBtnClick() {
   // The block may drop the last owner of this screen; keep it alive through the call.

@@ -11,10 +11,9 @@ class QZNoticeVC : public ui::ViewController {
  public:
   using NoticeHiddenBlock = std::function<void(const std::shared_ptr<QZNoticeVC>& notice)>;
 
-  QZNoticeVC() = default;
+  QZNoticeVC();
 
   void viewDidLoad() override;
-  bool performAction(const std::string& action, ui::Control& sender) override;
   // The close button.
   void doCloseBtnClick();
 

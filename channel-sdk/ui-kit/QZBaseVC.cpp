@@ -1,34 +1,11 @@
 #include "channel-sdk/ui-kit/QZBaseVC.h"
 
-#include <filesystem>
-#include <system_error>
-
-#include <foundation/Bundle.h>
-
-#include "channel-sdk/core/URLEncode.h"
+#include "channel-sdk/ui-kit/BundleImage.h"
 #include "ui/BarButtonItem.h"
 #include "ui/Button.h"
 #include "ui/ImageView.h"
 #include "ui/NavigationController.h"
 #include "ui/NavigationItem.h"
-
-namespace {
-
-// An image of the main bundle by the name getImagePath gives, as the phone finds it.
-std::shared_ptr<ui::Image> bundleImage(const std::string& name) {
-  const std::filesystem::path base = foundation::Bundle::main()->path() / URLEncode::getImagePath(name);
-  for (const char* suffix : {"", ".png", "@2x.png", "@3x.png"}) {
-    std::filesystem::path path = base;
-    path += suffix;
-    std::error_code ec;
-    if (std::filesystem::is_regular_file(path, ec)) {
-      if (auto image = ui::Image::fromFile(path)) return image;
-    }
-  }
-  return nullptr;
-}
-
-}  // namespace
 
 void QZBaseVC::viewWillAppear(bool animated) {
   ui::ViewController::viewWillAppear(animated);
@@ -82,10 +59,10 @@ void QZBaseVC::createLeftItem() {
   auto container = std::make_shared<ui::View>(ui::Rect(15, 0, 70, 30));
   container->setBackgroundColor(ui::Color::clear());
   auto back = std::make_shared<ui::Button>(ui::Rect(0, 2, 30, 25));
-  back->setImage(bundleImage("QZ_nav_back"), ui::ControlStateNormal);
-  std::weak_ptr<ViewController> weak = weak_from_this();
-  back->addTarget(this, "popAction", ui::ControlEventTouchUpInside, [weak](ui::Control&) {
-    if (auto screen = std::dynamic_pointer_cast<QZBaseVC>(weak.lock())) screen->popAction();
+  back->setImage(BundleImage::named("QZ_nav_back"), ui::ControlStateNormal);
+  // Through the base, so a screen that replaces the back action gets the button too.
+  back->addTarget(this, "popAction", ui::ControlEventTouchUpInside, [weak = weakSelf<QZBaseVC>()](ui::Control&) {
+    if (auto screen = weak.lock()) screen->popAction();
   });
   container->addSubview(back);
   navigationItem()->setLeftBarButtonItem(std::make_shared<ui::BarButtonItem>(container));

@@ -32,7 +32,10 @@ class QZBaseVC : public ui::ViewController, public ui::TextFieldDelegate {
   void setTitle(const std::string& title) override;
   void createLeftItem();
   void hiddenLeftBtn();
-  void popAction();
+  // The back button's action: leaves the screen (dismissing the navigation when it is the
+  // only screen). Screens that must tidy up or ask first (the pay centre, the web payment
+  // page) replace it; the button calls it through this base.
+  virtual void popAction();
 
   // Return closes the keyboard and inserts nothing; other changes are taken.
   bool textField(ui::TextField& field, ui::TextRange range, const std::string& replacement) override;

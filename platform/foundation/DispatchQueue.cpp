@@ -98,6 +98,11 @@ std::shared_ptr<DispatchQueue> DispatchQueue::global() {
   return *queue;
 }
 
+void DispatchQueue::runOnMain(Task task) {
+  if (RunLoop::isMainThread()) task();
+  else RunLoop::main()->post(std::move(task));
+}
+
 void callOnce(std::once_flag& flag, const std::function<void()>& task) { std::call_once(flag, [&] { task(); }); }
 
 }  // namespace foundation

@@ -16,6 +16,12 @@ class DispatchQueue {
   static std::shared_ptr<DispatchQueue> main();
   static std::shared_ptr<DispatchQueue> global();
 
+  // Runs task at once when called on the main thread, else posts it to the main run loop.
+  // For work that must happen on the main thread but should not wait a turn of the loop when
+  // it is already there (a HUD shown from a completion, a script handed to a web view), so the
+  // order of the caller's own steps holds.
+  static void runOnMain(Task task);
+
   virtual void async(Task task) = 0;
   // Runs task and waits for it. On the main queue it runs inline when called on the main
   // thread; from another thread it waits for the main run loop to run it. On the global

@@ -65,7 +65,7 @@ void AlertController::loadView() {
   alert_->setMessageStyle(messageStyle_);
   alert_->setFrame(Screen::main()->bounds());
   alert_->layoutIfNeeded();
-  std::weak_ptr<ViewController> weak = weak_from_this();
+  auto weak = weakSelf<AlertController>();
   const auto& buttons = alert_->buttons();
   for (std::size_t i = 0; i < buttons.size() && i < order.size(); ++i) {
     const auto& action = order[i];
@@ -75,7 +75,7 @@ void AlertController::loadView() {
   }
   // The box's own handling would take the alert view away by itself: the screen does it here.
   alert_->setClickHandler([weak, order](AlertView&, int index) {
-    auto self = std::static_pointer_cast<AlertController>(weak.lock());
+    auto self = weak.lock();
     if (self && index >= 0 && static_cast<std::size_t>(index) < order.size()) self->performAction(order[static_cast<std::size_t>(index)]);
   });
   setView(alert_);

@@ -128,7 +128,7 @@ void AlertView::rebuild() {
   box_->addSubview(messageLabel_);
   for (const auto& field : textFields_) box_->addSubview(field);
 
-  std::weak_ptr<View> weak = weak_from_this();
+  auto weak = weakSelf<AlertView>();
   for (int i = 0; i < numberOfButtons(); ++i) {
     auto b = std::make_shared<Button>(ButtonType::System);
     b->setTitle(buttonTitles_[static_cast<std::size_t>(i)]);
@@ -136,7 +136,7 @@ void AlertView::rebuild() {
     b->setBorderWidth(0.5);
     b->setBorderColor(Color::gray(0.8));
     b->addTarget(this, "buttonTapped", ControlEventTouchUpInside, [weak, i](Control&) {
-      if (auto self = std::static_pointer_cast<AlertView>(weak.lock())) self->buttonTapped(i);
+      if (auto self = weak.lock()) self->buttonTapped(i);
     });
     buttons_.push_back(b);
     box_->addSubview(b);

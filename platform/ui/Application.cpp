@@ -103,7 +103,7 @@ std::vector<std::shared_ptr<Window>> Application::listed(bool overlays) const {
     for (Window* w : windows_) {
       if (w->isOverlay() != overlays) continue;
       // A window under construction or destruction has no owner yet / any more: skip it.
-      if (auto strong = std::static_pointer_cast<Window>(w->weak_from_this().lock())) result.push_back(strong);
+      if (auto strong = foundation::weakSelf(w).lock()) result.push_back(strong);
     }
   }
   std::stable_sort(result.begin(), result.end(), [](const auto& a, const auto& b) {

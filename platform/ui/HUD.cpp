@@ -137,11 +137,6 @@ HUDViews& views() {
   return v;
 }
 
-void onMain(std::function<void()> work) {
-  if (foundation::RunLoop::isMainThread()) work();
-  else foundation::DispatchQueue::main()->async(std::move(work));
-}
-
 void layoutHUD(HUDKind kind, const std::string& status, HUDStyle style, HUDMaskType mask) {
   HUDViews& v = views();
   const bool dark = style == HUDStyle::Dark;
@@ -175,7 +170,7 @@ void layoutHUD(HUDKind kind, const std::string& status, HUDStyle style, HUDMaskT
 }
 
 void present(HUDKind kind, const std::string& status) {
-  onMain([kind, status] {
+  foundation::DispatchQueue::runOnMain([kind, status] {
     HUDState& s = state();
     HUDStyle style;
     HUDMaskType mask;
@@ -218,7 +213,7 @@ void HUD::showErrorWithStatus(const std::string& status) { present(HUDKind::Erro
 void HUD::showInfoWithStatus(const std::string& status) { present(HUDKind::Info, status); }
 
 void HUD::dismiss() {
-  onMain([] {
+  foundation::DispatchQueue::runOnMain([] {
     {
       std::lock_guard lock(state().mutex);
       ++state().generation;

@@ -5,6 +5,10 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <system_error>
+#include <vector>
+
+#include "foundation/Bundle.h"
 
 namespace ui {
 
@@ -71,6 +75,31 @@ std::shared_ptr<Image> Image::fromFile(const std::filesystem::path& file) {
   g_object_unref(pixbuf);
   if (!surface) return nullptr;
   return std::make_shared<Image>(surface, scaleFromFileName(file));
+}
+
+std::shared_ptr<Image> Image::named(const std::string& name, const foundation::Bundle& bundle) {
+  if (name.empty() || name.find('/') != std::string::npos || name.find("..") != std::string::npos ||
+      name.find('\0') != std::string::npos) {
+    return nullptr;
+  }
+  // "logo.png" also finds "logo@2x.png"; a bare "logo" tries the extensions the bundles use.
+  std::vector<std::string> candidates;
+  const std::size_t dot = name.rfind('.');
+  const std::string extension = dot == std::string::npos ? "" : name.substr(dot);
+  if (extension == ".png" || extension == ".jpg") {
+    const std::string stem = name.substr(0, dot);
+    candidates = {name, stem + "@2x" + extension, stem + "@3x" + extension};
+  } else {
+    candidates = {name, name + ".png", name + "@2x.png", name + "@3x.png", name + ".jpg"};
+  }
+  for (const std::string& file : candidates) {
+    auto path = bundle.pathForResource(file, "");
+    if (!path) continue;
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(*path, ec)) continue;
+    if (auto image = fromFile(*path)) return image;
+  }
+  return nullptr;
 }
 
 std::shared_ptr<Image> Image::fromData(std::string_view bytes, double scale) {

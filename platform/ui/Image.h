@@ -11,6 +11,10 @@
 #include "ui/Color.h"
 #include "ui/Geometry.h"
 
+namespace foundation {
+class Bundle;
+}
+
 namespace ui {
 
 class Image {
@@ -24,6 +28,14 @@ class Image {
   // PNG, JPEG, ... from a file; "name@2x.png" / "name@3x.png" get that scale. nullptr when the
   // file is missing or not an image.
   static std::shared_ptr<Image> fromFile(const std::filesystem::path& file);
+  // An image of a bundle by name, the way every screen finds its pictures: "logo" finds the
+  // first of "logo", "logo.png", "logo@2x.png", "logo@3x.png", "logo.jpg"; "logo.png" (or
+  // ".jpg") the first of "logo.png", "logo@2x.png", "logo@3x.png"; at the top of the bundle or
+  // in its language folder. A name is a file name,
+  // never a path: one with "/" or "..", or an absolute one, is refused (nullptr), because some
+  // names are made from server texts and must not reach files outside the bundle. nullptr too
+  // when no such file is there or it is no image.
+  static std::shared_ptr<Image> named(const std::string& name, const foundation::Bundle& bundle);
   // From encoded bytes; nullptr when they are not an image.
   static std::shared_ptr<Image> fromData(std::string_view bytes, double scale = 1.0);
   // A size.width x size.height image filled with the colour.

@@ -1,5 +1,6 @@
 #include "ui/InterfaceFile.h"
 
+#include <foundation/Bundle.h>
 #include <foundation/ClassRegistry.h>
 #include <foundation/Files.h>
 #include <foundation/Log.h>
@@ -205,6 +206,7 @@ std::shared_ptr<InterfaceFile> InterfaceFile::parse(std::string_view textIn, std
   json doc = json::parse(textIn, nullptr, false);
   if (doc.is_discarded() || !doc.is_object()) return fail("an interface file must be a JSON object");
   std::shared_ptr<InterfaceFile> file(new InterfaceFile());
+  file->bundle_ = std::make_shared<foundation::Bundle>(directory);
   file->directory_ = std::move(directory);
   const std::string kind = doc.value("kind", "");
   if (kind == "nib") {
@@ -221,15 +223,7 @@ std::shared_ptr<InterfaceFile> InterfaceFile::parse(std::string_view textIn, std
 }
 
 std::shared_ptr<Image> InterfaceFile::imageNamed(const std::string& name) const {
-  if (name.empty() || name.find('/') != std::string::npos || name.find("..") != std::string::npos) return nullptr;
-  for (const char* suffix : {"", ".png", "@2x.png", "@3x.png", ".jpg"}) {
-    auto path = directory_ / (name + suffix);
-    std::error_code ec;
-    if (std::filesystem::is_regular_file(path, ec)) {
-      if (auto image = Image::fromFile(path)) return image;
-    }
-  }
-  return nullptr;
+  return Image::named(name, *bundle_);
 }
 
 std::shared_ptr<View> InterfaceFile::makeTree(const json& node, Build& build, bool top) const {
@@ -301,7 +295,7 @@ std::shared_ptr<View> InterfaceFile::makeTree(const json& node, Build& build, bo
       if (!node["actions"].is_array()) throw FileError{"actions must be an array"};
       for (const auto& a : node["actions"]) {
         const unsigned events = eventOf(a.value("event", "touchUpInside"));
-        const std::string name = text(a.value("action", json()), "action");
+        const std::string name(Responder::actionName(text(a.value("action", json()), "action")));
         std::weak_ptr<Responder> owner = build.owner;
         control->addTarget(nullptr, name, events, [owner, name](Control& sender) {
           if (auto o = owner.lock(); o && o->performAction(name, sender)) return;

@@ -16,6 +16,10 @@
 #include "ui/Image.h"
 #include "ui/ViewController.h"
 
+namespace foundation {
+class Bundle;
+}
+
 namespace ui {
 
 class InterfaceFile : public std::enable_shared_from_this<InterfaceFile> {
@@ -50,7 +54,7 @@ class InterfaceFile : public std::enable_shared_from_this<InterfaceFile> {
   // loadView calls this).
   std::shared_ptr<View> loadSceneView(const std::string& identifier, ViewController& controller) const;
 
-  // An image of the file's directory by name ("logo", "logo.png"; @2x and @3x variants too).
+  // An image of the file's directory by name, as Image::named finds it.
   std::shared_ptr<Image> imageNamed(const std::string& name) const;
 
  private:
@@ -61,6 +65,7 @@ class InterfaceFile : public std::enable_shared_from_this<InterfaceFile> {
 
   Kind kind_ = Kind::Nib;
   std::filesystem::path directory_;
+  std::shared_ptr<foundation::Bundle> bundle_;  // the directory, for image lookups
   nlohmann::json doc_;
 };
 

@@ -31,9 +31,8 @@ void NavigationBar::showItem(std::shared_ptr<NavigationItem> item, std::string f
   if (item_ && item_ != item) item_->setChangeHandler(nullptr);
   item_ = std::move(item);
   if (item_) {
-    std::weak_ptr<View> weak = weak_from_this();
-    item_->setChangeHandler([weak] {
-      if (auto bar = std::static_pointer_cast<NavigationBar>(weak.lock())) bar->rebuild();
+    item_->setChangeHandler([weak = weakSelf<NavigationBar>()] {
+      if (auto bar = weak.lock()) bar->rebuild();
     });
   }
   fallbackTitle_ = std::move(fallbackTitle);

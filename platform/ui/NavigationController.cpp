@@ -74,7 +74,7 @@ void NavigationController::updateNavigationBar() {
     const auto& previous = stack_[stack_.size() - 2];
     std::string title = previous->navigationItem()->title();
     if (title.empty()) title = previous->title();
-    std::weak_ptr<NavigationController> weak = std::static_pointer_cast<NavigationController>(shared_from_this());
+    auto weak = weakSelf<NavigationController>();
     back = std::make_shared<BarButtonItem>(title.empty() ? std::string("Back") : title, BarButtonItemStyle::Plain,
                                            [weak](BarButtonItem&) {
                                              if (auto nav = weak.lock()) nav->popViewController(true);
@@ -93,9 +93,9 @@ void NavigationController::startTransition(bool animated) {
   if (!animated) return;
   transitioning_ = true;
   const unsigned generation = ++transitionGeneration_;
-  std::weak_ptr<ViewController> weak = weak_from_this();
+  auto weak = weakSelf<NavigationController>();
   foundation::DispatchQueue::main()->after(kTransitionDuration, [weak, generation] {
-    auto nav = std::static_pointer_cast<NavigationController>(weak.lock());
+    auto nav = weak.lock();
     if (nav && nav->transitionGeneration_ == generation) nav->transitioning_ = false;
   });
 }

@@ -1,10 +1,15 @@
 #pragma once
 // Objects that take touches: views, view controllers and windows. A touch that an object does
 // not handle goes up the chain (view -> its controller -> superview ... -> window).
+#include <functional>
+#include <map>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <type_traits>
 #include <vector>
 
+#include "foundation/WeakSelf.h"
 #include "ui/Geometry.h"
 
 namespace ui {
@@ -41,9 +46,39 @@ class Responder {
   virtual void touchesEnded(const Touches& touches);
   virtual void touchesCancelled(const Touches& touches);
 
-  // An action named in an interface file ("doGo:"), sent by a control. Answers whether this
-  // object handled it; the file's owner is asked first, then the control's responder chain.
-  virtual bool performAction(const std::string& /*action*/, Control& /*sender*/) { return false; }
+  // --- actions named in interface files
+  // A control of an interface file names its action ("doGo:"); the object that should answer
+  // it (the file's owner, or one up the control's responder chain) registers a handler under
+  // that name once, usually in its constructor, LibGUI style:
+  //   onAction("doGo", [this] { doGo(); });
+  // so no screen compares action texts. A trailing ":" is only how the file spells a name
+  // that takes the sender: "doGo" and "doGo:" are one action (see actionName).
+  using ActionHandler = std::function<void(Control& sender)>;
+  template <typename F>
+  void onAction(std::string_view action, F handler) {
+    if constexpr (std::is_invocable_v<F&, Control&>) {
+      setActionHandler(action, ActionHandler(std::move(handler)));
+    } else {
+      setActionHandler(action, [handler = std::move(handler)](Control&) mutable { handler(); });
+    }
+  }
+  void setActionHandler(std::string_view action, ActionHandler handler);
+  bool hasActionHandler(std::string_view action) const;
+  // Runs the handler registered for the action; answers whether there was one.
+  bool performAction(std::string_view action, Control& sender);
+  // "doGo:" -> "doGo": the one place where a file's spelling of an action becomes its name.
+  static std::string_view actionName(std::string_view action);
+
+  // A weak reference to this object as its own class T (see foundation/WeakSelf.h): what a
+  // callback that must not keep it alive captures. Empty when the object is no T (or, in a
+  // constructor, not owned yet).
+  template <typename T>
+  std::weak_ptr<T> weakSelf() {
+    return foundation::weakSelf(dynamic_cast<T*>(this));
+  }
+
+ private:
+  std::map<std::string, ActionHandler, std::less<>> actions_;
 };
 
 }  // namespace ui

@@ -91,9 +91,9 @@ void ScrollView::setContentOffset(Point offset) {
 void ScrollView::setContentOffset(Point offset, bool animated) {
   setContentOffset(offset);
   if (!animated) return;
-  std::weak_ptr<View> weak = weak_from_this();
+  auto weak = weakSelf<ScrollView>();
   foundation::DispatchQueue::main()->after(kScrollAnimationDuration, [weak] {
-    auto self = std::static_pointer_cast<ScrollView>(weak.lock());
+    auto self = weak.lock();
     if (!self) return;
     if (auto d = self->delegate()) d->scrollViewDidEndScrollingAnimation(*self);
   });

@@ -1,6 +1,6 @@
 #include "web/EngineView.h"
 
-#include "foundation/RunLoop.h"
+#include "foundation/DispatchQueue.h"
 
 namespace web {
 
@@ -19,13 +19,10 @@ void EngineView::updateNativeBackdrop() {
 }
 
 void EngineView::onMain(std::function<void()> task) {
-  if (foundation::RunLoop::isMainThread()) {
-    task();
-    return;
-  }
-  std::weak_ptr<ui::View> weak = weak_from_this();
-  foundation::RunLoop::main()->post([weak, task = std::move(task)] {
-    if (weak.lock()) task();
+  // The task may drop the last owner of the view (a script result that closes the page), so
+  // the reference it runs under is kept until it returns.
+  foundation::DispatchQueue::runOnMain([weak = weakSelf<EngineView>(), task = std::move(task)] {
+    if (auto keep = weak.lock()) task();
   });
 }
 

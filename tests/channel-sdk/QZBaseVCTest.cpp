@@ -107,6 +107,18 @@ TEST_F(BaseScreenTest, BackOnALaterScreenPopsOneScreenAndHidesItsButtonAtOnce) {
   EXPECT_EQ(host_->presentedViewController(), nav_);
 }
 
+TEST_F(BaseScreenTest, AScreenThatReplacesTheBackActionGetsTheButton) {
+  struct AskingScreen : OrientedScreen {
+    int asked = 0;
+    void popAction() override { ++asked; }
+  };
+  auto second = std::make_shared<AskingScreen>();
+  nav_->pushViewController(second, false);
+  ASSERT_TRUE(testsupport::tap(backButton(second)));
+  EXPECT_EQ(second->asked, 1);
+  EXPECT_EQ(nav_->topViewController(), second) << "the replaced action decides whether to leave";
+}
+
 TEST_F(BaseScreenTest, HidingTheBackButtonLeavesAnEmptyView) {
   first_->hiddenLeftBtn();
   const auto& item = first_->navigationItem()->leftBarButtonItem();

@@ -37,6 +37,22 @@ TEST(DispatchQueueTest, MainQueueRunsWorkOnTheMainThreadInOrder) {
   EXPECT_EQ(offMain, 0);
 }
 
+TEST(DispatchQueueTest, RunOnMainRunsAtOnceOnTheMainThreadAndPostsFromOthers) {
+  std::vector<int> order;
+  DispatchQueue::runOnMain([&] { order.push_back(1); });
+  order.push_back(2);
+  EXPECT_EQ(order, (std::vector<int>{1, 2})) << "on the main thread the work does not wait a turn";
+
+  std::atomic<bool> ranOnMain = false, returned = false;
+  std::thread([&] {
+    DispatchQueue::runOnMain([&] { ranOnMain = RunLoop::isMainThread(); });
+    returned = true;
+  }).join();
+  EXPECT_TRUE(returned);
+  EXPECT_FALSE(ranOnMain) << "posted, not yet run";
+  ASSERT_TRUE(testsupport::waitFor([&] { return ranOnMain.load(); }));
+}
+
 TEST(DispatchQueueTest, MainSyncRunsInlineOnTheMainThread) {
   bool ran = false;
   DispatchQueue::main()->sync([&] { ran = true; });  // nobody runs the loop meanwhile

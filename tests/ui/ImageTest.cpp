@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 
 #include "support/TestSupport.h"
+#include "foundation/Bundle.h"
 #include "ui/Image.h"
 
 using namespace ui;
@@ -46,3 +48,54 @@ TEST(Image, DrawnAtASizeResamples) {
   EXPECT_EQ(small->pixelWidth(), 8);
   EXPECT_EQ(small->pixel(4, 3), 0xFF00FF00u);
 }
+
+namespace {
+
+struct NamedCase {
+  const char* label;  // the case's name in the test list
+  const char* name;
+  double scale;       // 0: refused or not found
+};
+
+class ImageNamed : public testing::TestWithParam<NamedCase> {
+ protected:
+  void SetUp() override {
+    std::filesystem::create_directories(bundleDir() / "inner");
+    auto image = Image::filled(Color::white(), {4, 4});
+    ASSERT_TRUE(image->writePng(bundleDir() / "logo@2x.png"));
+    ASSERT_TRUE(image->writePng(bundleDir() / "icon.png"));
+    ASSERT_TRUE(image->writePng(bundleDir() / "icon@3x.png"));
+    ASSERT_TRUE(image->writePng(bundleDir() / "inner" / "deep.png"));
+    ASSERT_TRUE(image->writePng(dir_.path() / "outside.png"));
+    std::ofstream(bundleDir() / "broken.png") << "garbage";
+  }
+  std::filesystem::path bundleDir() const { return dir_.path() / "Res.bundle"; }
+  testsupport::TempDir dir_;
+};
+
+TEST_P(ImageNamed, FindsPlainNamesInTheBundleOnly) {
+  const NamedCase& c = GetParam();
+  auto image = Image::named(c.name, foundation::Bundle(bundleDir()));
+  if (c.scale == 0) {
+    EXPECT_EQ(image, nullptr);
+  } else {
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->scale(), c.scale);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, ImageNamed,
+    testing::Values(NamedCase{"bare_name_finds_the_2x_file", "logo", 2},
+                    NamedCase{"the_plain_png_comes_before_the_3x", "icon", 1},
+                    NamedCase{"a_name_may_carry_its_extension", "icon@3x.png", 3},
+                    NamedCase{"an_extension_finds_the_2x_file_too", "logo.png", 2},
+                    NamedCase{"missing", "nothing", 0}, NamedCase{"empty", "", 0},
+                    NamedCase{"not_an_image", "broken", 0},
+                    NamedCase{"a_path_into_a_folder", "inner/deep", 0},
+                    NamedCase{"a_path_out_of_the_bundle", "../outside", 0},
+                    NamedCase{"dots_alone", "..", 0},
+                    NamedCase{"an_absolute_path", "/etc/passwd", 0}),
+    [](const testing::TestParamInfo<NamedCase>& info) { return std::string(info.param.label); });
+
+}  // namespace

@@ -114,9 +114,8 @@ namespace {
 class Owner : public ViewController, public TableViewDataSource, public TableViewDelegate {
  public:
   std::vector<std::string> actions;
-  bool performAction(const std::string& action, Control&) override {
-    actions.push_back(action);
-    return true;
+  Owner() {
+    onAction("doPay", [this](Control& sender) { actions.push_back("doPay from " + sender.className()); });
   }
   int tableViewNumberOfRowsInSection(TableView&, int) override { return 2; }
   std::shared_ptr<TableViewCell> tableViewCellForRowAtIndexPath(TableView&, const IndexPath&) override {
@@ -132,7 +131,7 @@ const char* kStoryboard = R"({
       "class": "View", "backgroundColor": "#ffffff",
       "subviews": [
         {"class": "Button", "outlet": "payBtn", "frame": [0, 0, 100, 40], "title": "Pay",
-         "actions": [{"action": "doPay"}]},
+         "actions": [{"action": "doPay:"}]},
         {"class": "TableView", "outlet": "tableView", "frame": [0, 40, 320, 200], "rowHeight": 50,
          "dataSource": "owner", "delegate": "owner"}
       ]}},
@@ -155,7 +154,7 @@ TEST(InterfaceFile, AStoryboardMakesScreensByClassAndWiresActionsAndTables) {
   auto pay = screen->outlets().view<Button>("payBtn");
   ASSERT_TRUE(pay);
   EXPECT_TRUE(testsupport::tap(pay));
-  EXPECT_EQ(screen->actions, std::vector<std::string>{"doPay"});
+  EXPECT_EQ(screen->actions, std::vector<std::string>{"doPay from Button"}) << "the file's \"doPay:\" names doPay";
   auto table = screen->outlets().view<TableView>("tableView");
   ASSERT_TRUE(table);
   EXPECT_EQ(table->dataSource().get(), static_cast<TableViewDataSource*>(screen.get()));
@@ -179,10 +178,8 @@ TEST(InterfaceFile, ActionsWithoutAnOwnerGoUpTheResponderChain) {
   testsupport::ScopedUIReset reset;
   struct Cell : TableViewCell {
     int clicks = 0;
-    bool performAction(const std::string& action, Control&) override {
-      if (action != "btnClick") return false;
-      ++clicks;
-      return true;
+    Cell() {
+      onAction("btnClick:", [this] { ++clicks; });
     }
   };
   foundation::ClassRegistry::add<View>("TestCell", [] { return std::make_shared<Cell>(); });

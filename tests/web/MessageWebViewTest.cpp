@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "support/TestSupport.h"
 #include "web/Backend.h"
 #include "web/MessageWebView.h"
@@ -114,3 +116,22 @@ TEST_F(MessageWebViewTest, ScriptsAreOffWhenTheConfigurationSaysSo) {
 }
 
 }  // namespace
+
+TEST_F(MessageWebViewTest, AScriptSentFromAnotherThreadKeepsTheViewUntilItsResultIsHandled) {
+  auto view = make();
+  load(*view, "<html><body></body></html>");
+  std::weak_ptr<web::MessageWebView> watch = view;
+  bool aliveThroughTheResult = false;
+  std::string value;
+  std::thread([&] {
+    view->evaluateJavaScript("6 * 7", [&](const web::ScriptResult& result) {
+      value = result.value.value_or("");
+      view.reset();  // the last owner lets go while the view's own task is running
+      aliveThroughTheResult = !watch.expired();
+    });
+  }).join();
+  ASSERT_TRUE(waitFor([&] { return !value.empty(); }));
+  EXPECT_EQ(value, "42");
+  EXPECT_TRUE(aliveThroughTheResult);
+  EXPECT_TRUE(watch.expired()) << "and goes once the task is over";
+}

@@ -1,0 +1,229 @@
+/* Draws the channel screens' own pictures into resources/QZSDK.bundle (run from the top of the
+ * tree after changing a drawing; the PNGs are kept in the tree, so builds do not need this):
+ *   cc scripts/draw-bundle-images.c $(pkg-config --cflags --libs cairo) -lm -o /tmp/draw && /tmp/draw
+ * Every picture is drawn at twice its size in points ("@2x"). */
+#include <cairo.h>
+#include <math.h>
+#include <stdio.h>
+
+#define OUT "resources/QZSDK.bundle/"
+
+typedef void (*Draw)(cairo_t *cr, double s);
+
+static void rounded(cairo_t *cr, double x, double y, double w, double h, double r) {
+  cairo_new_sub_path(cr);
+  cairo_arc(cr, x + w - r, y + r, r, -M_PI / 2, 0);
+  cairo_arc(cr, x + w - r, y + h - r, r, 0, M_PI / 2);
+  cairo_arc(cr, x + r, y + h - r, r, M_PI / 2, M_PI);
+  cairo_arc(cr, x + r, y + r, r, M_PI, 3 * M_PI / 2);
+  cairo_close_path(cr);
+}
+
+static void rgb(cairo_t *cr, unsigned hex) {
+  cairo_set_source_rgb(cr, ((hex >> 16) & 255) / 255.0, ((hex >> 8) & 255) / 255.0, (hex & 255) / 255.0);
+}
+
+/* A thin chevron pointing left, the back button of every base screen. */
+static void navBack(cairo_t *cr, double s) {
+  rgb(cr, 0x333333);
+  cairo_set_line_width(cr, s * 0.1);
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+  cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+  cairo_move_to(cr, s * 0.62, s * 0.18);
+  cairo_line_to(cr, s * 0.3, s * 0.5);
+  cairo_line_to(cr, s * 0.62, s * 0.82);
+  cairo_stroke(cr);
+}
+
+/* A head and shoulders: the account-name row of the registration form. */
+static void newUser(cairo_t *cr, double s) {
+  rgb(cr, 0x8a8a8a);
+  cairo_arc(cr, s * 0.5, s * 0.34, s * 0.18, 0, 2 * M_PI);
+  cairo_fill(cr);
+  cairo_move_to(cr, s * 0.14, s * 0.9);
+  cairo_curve_to(cr, s * 0.14, s * 0.6, s * 0.86, s * 0.6, s * 0.86, s * 0.9);
+  cairo_close_path(cr);
+  cairo_fill(cr);
+}
+
+/* A handset outline with its button: the phone-number row of the registration form. */
+static void newPhone(cairo_t *cr, double s) {
+  rgb(cr, 0x8a8a8a);
+  cairo_set_line_width(cr, s * 0.07);
+  rounded(cr, s * 0.28, s * 0.08, s * 0.44, s * 0.84, s * 0.08);
+  cairo_stroke(cr);
+  cairo_arc(cr, s * 0.5, s * 0.8, s * 0.045, 0, 2 * M_PI);
+  cairo_fill(cr);
+  cairo_move_to(cr, s * 0.43, s * 0.17);
+  cairo_line_to(cr, s * 0.57, s * 0.17);
+  cairo_stroke(cr);
+}
+
+/* An orange coin with a currency mark: beside the pay centre's title. */
+static void payTitle(cairo_t *cr, double s) {
+  rgb(cr, 0xff8a00);
+  cairo_arc(cr, s * 0.5, s * 0.5, s * 0.46, 0, 2 * M_PI);
+  cairo_fill(cr);
+  cairo_set_source_rgb(cr, 1, 1, 1);
+  cairo_set_line_width(cr, s * 0.08);
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+  cairo_move_to(cr, s * 0.33, s * 0.26);
+  cairo_line_to(cr, s * 0.5, s * 0.48);
+  cairo_line_to(cr, s * 0.67, s * 0.26);
+  cairo_move_to(cr, s * 0.5, s * 0.48);
+  cairo_line_to(cr, s * 0.5, s * 0.76);
+  cairo_move_to(cr, s * 0.35, s * 0.52);
+  cairo_line_to(cr, s * 0.65, s * 0.52);
+  cairo_move_to(cr, s * 0.35, s * 0.64);
+  cairo_line_to(cr, s * 0.65, s * 0.64);
+  cairo_stroke(cr);
+}
+
+/* Two speech bubbles on green: the WeChat rows. */
+static void payWx(cairo_t *cr, double s) {
+  rgb(cr, 0x1aad19);
+  rounded(cr, 0, 0, s, s, s * 0.2);
+  cairo_fill(cr);
+  cairo_set_source_rgb(cr, 1, 1, 1);
+  cairo_save(cr);
+  cairo_translate(cr, s * 0.4, s * 0.42);
+  cairo_scale(cr, 1, 0.8);
+  cairo_arc(cr, 0, 0, s * 0.25, 0, 2 * M_PI);
+  cairo_restore(cr);
+  cairo_fill(cr);
+  rgb(cr, 0x1aad19);
+  cairo_save(cr);
+  cairo_translate(cr, s * 0.63, s * 0.62);
+  cairo_scale(cr, 1, 0.82);
+  cairo_arc(cr, 0, 0, s * 0.23, 0, 2 * M_PI);
+  cairo_restore(cr);
+  cairo_fill(cr);
+  cairo_set_source_rgb(cr, 1, 1, 1);
+  cairo_save(cr);
+  cairo_translate(cr, s * 0.63, s * 0.62);
+  cairo_scale(cr, 1, 0.82);
+  cairo_arc(cr, 0, 0, s * 0.19, 0, 2 * M_PI);
+  cairo_restore(cr);
+  cairo_fill(cr);
+  rgb(cr, 0x1aad19);
+  cairo_arc(cr, s * 0.32, s * 0.38, s * 0.035, 0, 2 * M_PI);
+  cairo_arc(cr, s * 0.48, s * 0.38, s * 0.035, 0, 2 * M_PI);
+  cairo_fill(cr);
+}
+
+/* A white ring with a bar on blue: the Alipay rows. */
+static void payAlipay(cairo_t *cr, double s) {
+  rgb(cr, 0x1677ff);
+  rounded(cr, 0, 0, s, s, s * 0.2);
+  cairo_fill(cr);
+  cairo_set_source_rgb(cr, 1, 1, 1);
+  cairo_set_line_width(cr, s * 0.08);
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+  cairo_move_to(cr, s * 0.26, s * 0.3);
+  cairo_line_to(cr, s * 0.74, s * 0.3);
+  cairo_move_to(cr, s * 0.5, s * 0.2);
+  cairo_line_to(cr, s * 0.5, s * 0.46);
+  cairo_move_to(cr, s * 0.3, s * 0.46);
+  cairo_line_to(cr, s * 0.7, s * 0.46);
+  cairo_move_to(cr, s * 0.66, s * 0.46);
+  cairo_curve_to(cr, s * 0.6, s * 0.7, s * 0.4, s * 0.8, s * 0.24, s * 0.76);
+  cairo_move_to(cr, s * 0.38, s * 0.58);
+  cairo_curve_to(cr, s * 0.5, s * 0.66, s * 0.64, s * 0.74, s * 0.8, s * 0.8);
+  cairo_stroke(cr);
+}
+
+/* A gold coin with an inner ring: the platform-coin row. */
+static void payPtb(cairo_t *cr, double s) {
+  rgb(cr, 0xf5b400);
+  cairo_arc(cr, s * 0.5, s * 0.5, s * 0.47, 0, 2 * M_PI);
+  cairo_fill(cr);
+  rgb(cr, 0xffe08a);
+  cairo_set_line_width(cr, s * 0.06);
+  cairo_arc(cr, s * 0.5, s * 0.5, s * 0.33, 0, 2 * M_PI);
+  cairo_stroke(cr);
+  rgb(cr, 0xc98a00);
+  cairo_rectangle(cr, s * 0.44, s * 0.3, s * 0.12, s * 0.4);
+  cairo_fill(cr);
+}
+
+/* A ticket with notched sides: the voucher row. */
+static void payDjq(cairo_t *cr, double s) {
+  rgb(cr, 0xff5a36);
+  rounded(cr, s * 0.04, s * 0.18, s * 0.92, s * 0.64, s * 0.1);
+  cairo_fill(cr);
+  cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
+  cairo_arc(cr, s * 0.04, s * 0.5, s * 0.1, 0, 2 * M_PI);
+  cairo_arc(cr, s * 0.96, s * 0.5, s * 0.1, 0, 2 * M_PI);
+  cairo_fill(cr);
+  cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+  cairo_set_source_rgb(cr, 1, 1, 1);
+  cairo_set_line_width(cr, s * 0.04);
+  double dashes[] = {s * 0.06, s * 0.05};
+  cairo_set_dash(cr, dashes, 2, 0);
+  cairo_move_to(cr, s * 0.68, s * 0.24);
+  cairo_line_to(cr, s * 0.68, s * 0.76);
+  cairo_stroke(cr);
+  cairo_set_dash(cr, NULL, 0, 0);
+  cairo_set_line_width(cr, s * 0.07);
+  cairo_move_to(cr, s * 0.22, s * 0.42);
+  cairo_line_to(cr, s * 0.54, s * 0.42);
+  cairo_move_to(cr, s * 0.22, s * 0.58);
+  cairo_line_to(cr, s * 0.46, s * 0.58);
+  cairo_stroke(cr);
+}
+
+/* The mark of the chosen pay way: a white tick on blue. */
+static void paySelected(cairo_t *cr, double s) {
+  rgb(cr, 0x1677ff);
+  cairo_arc(cr, s * 0.5, s * 0.5, s * 0.46, 0, 2 * M_PI);
+  cairo_fill(cr);
+  cairo_set_source_rgb(cr, 1, 1, 1);
+  cairo_set_line_width(cr, s * 0.1);
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+  cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+  cairo_move_to(cr, s * 0.28, s * 0.52);
+  cairo_line_to(cr, s * 0.44, s * 0.68);
+  cairo_line_to(cr, s * 0.72, s * 0.36);
+  cairo_stroke(cr);
+}
+
+/* The mark of a pay way not chosen: an empty grey ring. */
+static void payUnselected(cairo_t *cr, double s) {
+  rgb(cr, 0xc8c8c8);
+  cairo_set_line_width(cr, s * 0.07);
+  cairo_arc(cr, s * 0.5, s * 0.5, s * 0.42, 0, 2 * M_PI);
+  cairo_stroke(cr);
+}
+
+static int draw(const char *name, int points, Draw body) {
+  const int px = points * 2;
+  cairo_surface_t *surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, px, px);
+  cairo_t *cr = cairo_create(surface);
+  body(cr, px);
+  cairo_destroy(cr);
+  char path[256];
+  snprintf(path, sizeof path, OUT "%s@2x.png", name);
+  cairo_status_t status = cairo_surface_write_to_png(surface, path);
+  cairo_surface_destroy(surface);
+  if (status != CAIRO_STATUS_SUCCESS) {
+    fprintf(stderr, "%s: %s\n", path, cairo_status_to_string(status));
+    return 1;
+  }
+  printf("%s\n", path);
+  return 0;
+}
+
+int main(void) {
+  int failed = 0;
+  failed |= draw("QZ_nav_back", 22, navBack);
+  failed |= draw("qelt_new_user", 20, newUser);
+  failed |= draw("qelt_new_phone", 20, newPhone);
+  failed |= draw("qelt_pay_titleIcon", 20, payTitle);
+  failed |= draw("qelt_pay_wx", 30, payWx);
+  failed |= draw("qelt_pay_alipay", 30, payAlipay);
+  failed |= draw("qelt_pay_ptb", 30, payPtb);
+  failed |= draw("qelt_pay_djq", 30, payDjq);
+  failed |= draw("qelt_pay_selected", 20, paySelected);
+  failed |= draw("qelt_pay_unselected", 20, payUnselected);
+  return failed;
+}
