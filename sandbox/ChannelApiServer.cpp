@@ -404,7 +404,25 @@ const std::map<std::string, ChannelApiServer::Page>& ChannelApiServer::pages() {
   return table;
 }
 
+std::optional<Reply> ChannelApiServer::cashierReply(const RecordedRequest& request) {
+  if (request.path == CashierDesk::kCashierPath && request.method == "GET") return cashier_.cashierPage(request);
+  if (request.path == CashierDesk::kCashierPayPath && request.method == "POST") return cashier_.payAtCashier(request);
+  const std::string& route = request.route;
+  auto fields = [&] { return fieldsOf(request).value_or(Value::object()); };
+  if (route == "pay/getPayWayios") return reply(route, cashier_.payWays());
+  if (route == "pay/getcoupons") return reply(route, CashierDesk::coupons(fields()));
+  if (route == "Pay/getUserSuccess") return reply(route, cashier_.result(fields()));
+  if (route == "H5pay/pay") {
+    return reply(route, {{"z", "1"}, {"b", "订单已创建"}, {"c", cashier_.openWebOrder(fields(), channelHost())}});
+  }
+  if (route == "wxh5/h5pay" || route == "Wxh5other/h5pay") {
+    return reply(route, {{"code", 1}, {"msg", "ok"}, {"data", cashier_.openWebOrder(fields(), channelHost())}});
+  }
+  return std::nullopt;
+}
+
 Reply ChannelApiServer::cannedReply(const RecordedRequest& request) {
+  if (auto answer = cashierReply(request)) return *answer;
   if (request.method == "GET") {
     if (auto page = pages().find(request.path); page != pages().end()) return page->second(request);
   }

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "sandbox/CashierDesk.h"
 #include "sandbox/ScriptedServer.h"
 
 namespace sandbox {
@@ -63,6 +64,10 @@ class ChannelApiServer final : public ScriptedServer {
   using Page = std::function<Reply(const RecordedRequest& request)>;
   static const std::map<std::string, Page>& pages();
 
+  // The pay ways, coupons and web payments, with the per-user last web order and its cashier
+  // page.
+  CashierDesk& cashier() { return cashier_; }
+
  protected:
   std::string routeOf(const RecordedRequest& request) const override;
   Reply cannedReply(const RecordedRequest& request) override;
@@ -73,6 +78,10 @@ class ChannelApiServer final : public ScriptedServer {
 
   std::mutex claimsMutex_;
   std::set<std::pair<std::string, std::string>> claims_;  // (player, pack id)
+
+  std::optional<Reply> cashierReply(const RecordedRequest& request);
+
+  CashierDesk cashier_;
 };
 
 }  // namespace sandbox

@@ -15,6 +15,7 @@
 namespace {
 
 using foundation::Value;
+using sandbox::CashierDesk;
 using sandbox::ChannelApiServer;
 
 class ChannelApiServerTest : public testing::Test {
@@ -129,6 +130,71 @@ TEST_F(ChannelApiServerTest, ServesTheFloatingBallIconAsAPicture) {
   EXPECT_EQ(got->body.substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));
   ASSERT_EQ(server.requests(ChannelApiServer::kFloatIconPath).size(), 1u);
   EXPECT_EQ(server.requests(ChannelApiServer::kFloatIconPath)[0].field("ag"), "1");
+}
+
+// The pay desk: a web order is the user's last one until it is paid on the cashier page, and
+// only then does the result query answer paid.
+class PayDeskTest : public ChannelApiServerTest {
+ protected:
+  Value coded(const std::string& endpoint, const Value& fields) {
+    Answer answer = post(endpoint, DecodeGzipBase64::codingJSON(fields).value(), "text/html");
+    return DecodeGzipBase64::decodingJSON(answer.body).value_or(Value());
+  }
+  net::Result fetch(const std::string& method, const std::string& url, const std::string& body = {}) {
+    std::optional<net::Result> got;
+    net::Request request;
+    request.method = method;
+    request.url = url;
+    request.body = body;
+    if (!body.empty()) request.headers = {{"Content-Type", "application/x-www-form-urlencoded"}};
+    net::Session::shared()->dataTask(request, [&](const net::Result& result) { got = result; });
+    EXPECT_TRUE(testsupport::waitFor([&] { return got.has_value(); }));
+    return got.value_or(net::Result{});
+  }
+  bool paid(const std::string& user) { return coded("Pay/getUserSuccess", {{"z", user}})["z"] == "1"; }
+};
+
+TEST_F(PayDeskTest, AWebOrderIsPaidOnItsCashierPage) {
+  Value order = coded("H5pay/pay", {{"z", "zfb"}, {"c", "player01"}, {"b", "5.4"}, {"l", "<b>月卡</b>"}});
+  ASSERT_EQ(order["z"], "1");
+  const std::string page = order["c"].get<std::string>();
+  EXPECT_EQ(page.rfind(server.channelHost() + CashierDesk::kCashierPath + "?order=", 0), 0u) << page;
+  EXPECT_FALSE(paid("player01"));
+
+  net::Result shown = fetch("GET", page);
+  EXPECT_EQ(shown.response.status, 200);
+  EXPECT_NE(shown.body.find("5.4"), std::string::npos);
+  EXPECT_NE(shown.body.find("&lt;b&gt;月卡&lt;/b&gt;"), std::string::npos) << "the product is text, not markup";
+  const std::string id = page.substr(page.find("order=") + 6);
+  EXPECT_EQ(fetch("POST", server.channelHost() + CashierDesk::kCashierPayPath, "order=" + id).response.status, 200);
+  EXPECT_TRUE(paid("player01"));
+  EXPECT_FALSE(paid("player02"));
+
+  // The official WeChat page hands its address in "data"; a new order is unpaid again.
+  Value wx = coded("wxh5/h5pay", {{"z", "wx"}, {"c", "player01"}, {"b", "5.4"}});
+  EXPECT_EQ(wx["code"], 1);
+  EXPECT_NE(wx["data"].get<std::string>().find("order="), std::string::npos);
+  EXPECT_FALSE(paid("player01"));
+  EXPECT_EQ(fetch("GET", server.channelHost() + CashierDesk::kCashierPath + "?order=nope").response.status, 404);
+  EXPECT_EQ(fetch("POST", server.channelHost() + CashierDesk::kCashierPayPath, "order=nope").response.status, 404);
+}
+
+TEST_F(PayDeskTest, OffersItsPayWaysAndCouponsByAmount) {
+  Value ways = coded("pay/getPayWayios", {{"zz", "player01"}});
+  EXPECT_EQ(ways["code"], "1");
+  std::vector<std::string> codes;
+  for (const auto& way : ways["data"]) codes.push_back(way["z"]);
+  EXPECT_EQ(codes, (std::vector<std::string>{"1", "4", "2", "5", "3"}));
+  server.cashier().setPayWays({"31", "32"});
+  EXPECT_EQ(coded("pay/getPayWayios", Value::object())["data"][1]["z"], "32");
+
+  Value small = coded("pay/getcoupons", {{"mm", "10"}});
+  ASSERT_EQ(small["data"].size(), 2u);
+  EXPECT_EQ(small["data"][0]["av"], "1");
+  EXPECT_EQ(small["data"][0]["gid"], 0);
+  EXPECT_EQ(small["data"][1]["av"], "0");
+  EXPECT_EQ(coded("pay/getcoupons", {{"mm", "100.00"}})["data"][1]["av"], "1");
+  EXPECT_EQ(coded("pay/getcoupons", {{"mm", "x"}})["data"][0]["av"], "0");
 }
 
 }  // namespace
