@@ -36,19 +36,30 @@ std::shared_ptr<SRequestCacheManager> SRequestCacheManager::getInstance() {
 
 void SRequestCacheManager::resetInstanceForTests() { holder().reset(); }
 
-SRequestCacheManager::SRequestCacheManager() {
-  observer_ = foundation::NotificationCenter::defaultCenter().addObserver(
-      net::Reachability::changedNotification, nullptr,
-      [this](const foundation::Notification& notification) { reachabilityChanged(notification); });
-}
+SRequestCacheManager::SRequestCacheManager() = default;
 
 SRequestCacheManager::~SRequestCacheManager() {
-  foundation::NotificationCenter::defaultCenter().removeObserver(observer_);
+  if (observer_) foundation::NotificationCenter::defaultCenter().removeObserver(observer_);
   if (hostReachability_) hostReachability_->stopNotifier();
   if (internetReachability_) internetReachability_->stopNotifier();
 }
 
+// Reports come on whatever thread posts them, and one may still be running when the manager
+// goes: the observer holds the manager weakly, and strongly for the length of one report. It is
+// added once there is a monitor to hear (a weak reference needs the manager fully made), which
+// changes nothing: the reports of other monitors are ignored anyway.
+void SRequestCacheManager::observeReachability() {
+  std::weak_ptr<SRequestCacheManager> weak = weak_from_this();
+  std::call_once(observing_, [&] {
+    observer_ = foundation::NotificationCenter::defaultCenter().addObserver(
+        net::Reachability::changedNotification, nullptr, [weak](const foundation::Notification& notification) {
+          if (auto self = weak.lock()) self->reachabilityChanged(notification);
+        });
+  });
+}
+
 void SRequestCacheManager::setup() {
+  observeReachability();
   reloadRequestCaches();
   std::shared_ptr<net::Reachability> newHost;
   std::shared_ptr<net::Reachability> newInternet;
@@ -68,9 +79,10 @@ void SRequestCacheManager::setup() {
 }
 
 // The host monitor reports once: it decides whether the network is up and stops. The internet
-// monitor then keeps reporting, and every change from unreachable to reachable sends the
-// queues again, so requests that failed after the first connection are not left behind.
-// Reports of other monitors are ignored.
+// monitor then keeps reporting. The first connection sends both queues; every later change from
+// unreachable to reachable sends the temporary queue again, so statistics that failed after the
+// first connection are not left behind. The persisted queue goes once per run, one record at a
+// time, whatever the network does meanwhile. Reports of other monitors are ignored.
 void SRequestCacheManager::reachabilityChanged(const foundation::Notification& notification) {
   auto host = hostReachability();
   auto internet = internetReachability();
@@ -78,12 +90,17 @@ void SRequestCacheManager::reachabilityChanged(const foundation::Notification& n
     bool connected = isReachable(host);
     networkIsConnected_ = connected;
     host->stopNotifier();
-    if (connected) sendBothQueues();
+    if (connected) sendOnConnection();
   } else if (internet && notification.object == internet.get()) {
     bool connected = isReachable(internet);
     bool wasConnected = networkIsConnected_.exchange(connected);
-    if (connected && !wasConnected) sendBothQueues();
+    if (connected && !wasConnected) sendOnConnection();
   }
+}
+
+void SRequestCacheManager::sendOnConnection() {
+  sendTempRequest();
+  if (!cacheQueueSent_.exchange(true)) sendCacheRequest();
 }
 
 void SRequestCacheManager::sendBothQueues() {
@@ -201,17 +218,28 @@ void SRequestCacheManager::sendNextTempRequest(const std::shared_ptr<TempPass>& 
 
   // The queued request leaves the queue before its callback runs, so a callback that queues
   // it again leaves it waiting for the next pass.
+  // The new request stands in for the queued one from its report on: it takes over the queued
+  // request's own callbacks, not this pass's, so a callback that queues it again leaves nothing
+  // of this pass in the queue (a later pass would otherwise end this one a second time, and the
+  // callbacks would nest one level deeper with each failed resend).
   std::weak_ptr<SRequestCacheManager> weak = weak_from_this();
-  auto onReply = [weak, queued, pass](const std::shared_ptr<SRequest>& request, const foundation::Value& reply) {
+  auto standIn = [queued](const std::shared_ptr<SRequest>& request) {
+    request->setSuccess(queued->success());
+    request->setFailure(queued->failure());
+  };
+  auto onReply = [weak, queued, pass, standIn](const std::shared_ptr<SRequest>& request,
+                                               const foundation::Value& reply) {
     auto self = weak.lock();
     if (self) self->takeOutTempRequest(queued);
+    standIn(request);
     if (auto success = queued->success()) success(request, reply);
     if (self) self->sendNextTempRequest(pass);
   };
-  auto onFailure = [weak, queued, pass](const std::shared_ptr<SRequest>& request,
-                                        const std::shared_ptr<SError>& error) {
+  auto onFailure = [weak, queued, pass, standIn](const std::shared_ptr<SRequest>& request,
+                                                 const std::shared_ptr<SError>& error) {
     auto self = weak.lock();
     if (self) self->takeOutTempRequest(queued);
+    standIn(request);
     if (auto failure = queued->failure()) failure(request, error);
     if (self) self->sendNextTempRequest(pass);
   };
@@ -226,26 +254,42 @@ void SRequestCacheManager::sendNextTempRequest(const std::shared_ptr<TempPass>& 
 }
 
 void SRequestCacheManager::sendCacheRequest() {
+  {
+    // While a record waits for its reply the queue is busy: that reply sends the next one.
+    std::lock_guard lock(mutex_);
+    if (cacheRecordInFlight_) return;
+  }
+  sendNextCacheRequest();
+}
+
+void SRequestCacheManager::sendNextCacheRequest() {
   std::shared_ptr<SRequestCache> record;
   {
     std::lock_guard lock(mutex_);
     auto found = std::find_if(requestCaches_.begin(), requestCaches_.end(),
                               [](const auto& stored) { return !stored->requested(); });
-    if (found == requestCaches_.end()) return;
+    cacheRecordInFlight_ = found != requestCaches_.end();
+    if (!cacheRecordInFlight_) return;
     record = *found;
     record->setRequested(true);
   }
   std::weak_ptr<SRequestCacheManager> weak = weak_from_this();
-  SHttpUtils::requestWithHttpMethodURLParamsSuccessFailureAddPublicParams(
-      record->method(), record->url(), record->params(),
-      [weak, record](const std::shared_ptr<SRequest>&, const foundation::Value& reply) {
-        bool accepted = SHttpEntityBase(reply).success();
-        if (auto self = weak.lock()) self->finishCacheRequest(record, accepted ? Outcome::Accepted : Outcome::Refused);
-      },
-      [weak, record](const std::shared_ptr<SRequest>&, const std::shared_ptr<SError>&) {
-        if (auto self = weak.lock()) self->finishCacheRequest(record, Outcome::Failed);
-      },
-      false);
+  try {
+    SHttpUtils::requestWithHttpMethodURLParamsSuccessFailureAddPublicParams(
+        record->method(), record->url(), record->params(),
+        [weak, record](const std::shared_ptr<SRequest>&, const foundation::Value& reply) {
+          bool accepted = SHttpEntityBase(reply).success();
+          if (auto self = weak.lock()) self->finishCacheRequest(record, accepted ? Outcome::Accepted : Outcome::Refused);
+        },
+        [weak, record](const std::shared_ptr<SRequest>&, const std::shared_ptr<SError>&) {
+          if (auto self = weak.lock()) self->finishCacheRequest(record, Outcome::Failed);
+        },
+        false);
+  } catch (...) {
+    std::lock_guard lock(mutex_);
+    cacheRecordInFlight_ = false;
+    throw;
+  }
 }
 
 // Accepted records go; refused ones stay as they are; failed ones count the failure and go at
@@ -261,7 +305,7 @@ void SRequestCacheManager::finishCacheRequest(const std::shared_ptr<SRequestCach
     if (remove) std::erase(requestCaches_, record);
   }
   updateRequestCaches();
-  sendCacheRequest();
+  sendNextCacheRequest();
 }
 
 void SRequestCacheManager::updateRequestCaches() {
@@ -307,6 +351,7 @@ std::shared_ptr<net::Reachability> SRequestCacheManager::hostReachability() cons
 }
 
 void SRequestCacheManager::setHostReachability(std::shared_ptr<net::Reachability> monitor) {
+  observeReachability();
   std::lock_guard lock(mutex_);
   hostReachability_ = std::move(monitor);
 }
@@ -317,6 +362,7 @@ std::shared_ptr<net::Reachability> SRequestCacheManager::internetReachability() 
 }
 
 void SRequestCacheManager::setInternetReachability(std::shared_ptr<net::Reachability> monitor) {
+  observeReachability();
   std::lock_guard lock(mutex_);
   internetReachability_ = std::move(monitor);
 }

@@ -23,7 +23,8 @@ class SRequestCacheManager : public std::enable_shared_from_this<SRequestCacheMa
   // Tests only: drop the manager so the next getInstance makes a new one.
   static void resetInstanceForTests();
 
-  // init: five tries per record, empty queues, listening to every monitor's reports.
+  // init: five tries per record, empty queues. It listens to every monitor's reports from the
+  // moment it has a monitor (setup or a setter).
   SRequestCacheManager();
   // Stops listening and stops both monitors.
   ~SRequestCacheManager();
@@ -45,7 +46,8 @@ class SRequestCacheManager : public std::enable_shared_from_this<SRequestCacheMa
   void reloadRequestCaches();
   // One pass over the temporary queue: each request then in it, oldest first, one at a time.
   void sendTempRequest();
-  // Sends the persisted records not yet sent in this run, one at a time.
+  // Sends the persisted records not yet sent in this run, one at a time: while one waits for its
+  // reply, this does nothing (that reply sends the next).
   void sendCacheRequest();
   // Writes the persisted queue to the user defaults (removes the key when it is empty).
   void updateRequestCaches();
@@ -75,10 +77,14 @@ class SRequestCacheManager : public std::enable_shared_from_this<SRequestCacheMa
   void takeOutTempRequest(const std::shared_ptr<SRequest>& request);
   enum class Outcome { Accepted, Refused, Failed };
   void finishCacheRequest(const std::shared_ptr<SRequestCache>& record, Outcome outcome);
+  void sendNextCacheRequest();
   void sendBothQueues();
+  void sendOnConnection();
+  void observeReachability();
 
   std::atomic<bool> networkIsConnected_ = false;
   std::atomic<std::uint64_t> maxRetryTimes_ = 5;
+  std::once_flag observing_;
   foundation::NotificationCenter::Token observer_ = 0;
 
   // The queues and monitors are reached from the main and the page's script thread.
@@ -90,4 +96,8 @@ class SRequestCacheManager : public std::enable_shared_from_this<SRequestCacheMa
   // A pass of the temporary queue is running; another one asked for meanwhile follows it.
   bool tempPassRunning_ = false;
   bool tempPassWanted_ = false;
+  // A persisted record has been sent and its reply has not come yet.
+  bool cacheRecordInFlight_ = false;
+  // The first connection of the run has sent the persisted queue.
+  std::atomic<bool> cacheQueueSent_ = false;
 };

@@ -3,8 +3,11 @@
 #include <ostream>
 
 #include <algorithm>
+#include <atomic>
+#include <thread>
 
 #include "foundation/Log.h"
+#include "foundation/NotificationCenter.h"
 #include "foundation/RunLoop.h"
 #include "foundation/UserDefaults.h"
 #include "net/Reachability.h"
@@ -162,6 +165,70 @@ TEST_F(SRequestCacheManagerTest, TemporaryPassSendsOneRequestAtATimeOldestFirst)
   std::vector<std::string> resent;
   for (std::size_t i = 3; i < received.size(); ++i) resent.push_back(received[i].route);
   EXPECT_EQ(resent, queued);
+}
+
+// A pass asked for while one runs (the network dropped and came back) follows it; a request
+// whose resend failed and was queued again carries nothing of the pass that sent it.
+TEST_F(SRequestCacheManagerTest, APassAskedForWhileOneRunsFollowsItAndSendsNothingTwice) {
+  for (const char* label : {"init", "role"}) {
+    server.script(label, Reply::closed());
+    server.script(label, Reply::closed());
+    sendStatistics(label);
+  }
+  ASSERT_TRUE(testsupport::waitFor([&] { return failures == 2; }));
+  manager->setNetworkIsConnected(true);
+  manager->resendAllTempRequest();  // both fail again and are queued again
+  ASSERT_TRUE(testsupport::waitFor([&] { return failures == 4; }));
+
+  server.script("init", Reply::closed());
+  manager->resendAllTempRequest();
+  manager->resendAllTempRequest();  // while "init" is on its way, to fail once more
+  ASSERT_TRUE(testsupport::waitFor([&] { return succeeded.size() == 2; }));
+  EXPECT_EQ(failures, 5);
+  EXPECT_EQ(server.requestCount("role"), 3u);  // offline, first pass, second pass
+  EXPECT_EQ(server.requestCount("init"), 4u);  // offline, first pass, second pass, the pass that followed
+  EXPECT_TRUE(manager->tempRequestCaches().empty());
+}
+
+// The persisted queue goes once per run, each record after the previous one's reply; a
+// reconnection meanwhile starts no second record alongside.
+TEST_F(SRequestCacheManagerTest, StoredRecordsGoOneAtATimeWhenTheNetworkDropsAndReturns) {
+  server.script("idcardadd", Reply::json({{"errno", 0}}).delayed(0.5));
+  server.script("idcardadd", Reply::json({{"errno", 0}}));
+  store(Value::array({record("r1", "idcardadd", 0), record("r2", "idcardadd", 0)}));
+  manager->setup();
+  startMonitors();
+  report(internet, Reachability::ReachableViaNetwork);
+  report(internet, Reachability::NotReachable);
+  report(internet, Reachability::ReachableViaNetwork);
+  ASSERT_TRUE(testsupport::waitFor([&] { return stored().is_null(); }));
+
+  std::vector<std::string> steps;
+  for (const auto& line : log.lines()) {
+    if (line.starts_with("KDSDK:Post:")) steps.push_back("sent");
+    if (line.starts_with("KDSDK:response=")) steps.push_back("answered");
+  }
+  EXPECT_EQ(steps, (std::vector<std::string>{"sent", "answered", "sent", "answered"}));
+  report(internet, Reachability::NotReachable);
+  report(internet, Reachability::ReachableViaNetwork);
+  EXPECT_EQ(server.requestCount("idcardadd"), 2u);
+}
+
+// A report being handled on another thread when the manager goes finishes on a manager that is
+// still there (the sanitizer builds see any report that reaches a freed one).
+TEST_F(SRequestCacheManagerTest, AReportOnAnotherThreadNeverReachesAManagerThatWent) {
+  manager.reset();
+  std::atomic<bool> done = false;
+  std::thread poster([&] {
+    while (!done) foundation::NotificationCenter::defaultCenter().post(Reachability::changedNotification, host.get());
+  });
+  for (int i = 0; i < 500; ++i) {
+    auto short_lived = std::make_shared<SRequestCacheManager>();
+    short_lived->setHostReachability(host);
+  }
+  done = true;
+  poster.join();
+  EXPECT_FALSE(host->isRunning());
 }
 
 struct StoredCase {
