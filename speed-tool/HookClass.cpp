@@ -7,6 +7,7 @@
 #include <foundation/ClassRegistry.h>
 #include <foundation/Log.h>
 #include <hook/Rebinder.h>
+#include <web/PageClock.h>
 
 #include "speed-tool/AccTool.h"
 
@@ -37,6 +38,27 @@ int realTime(struct timeval* tv, void* tz) {
   return previous(tv, tz);
 }
 
+std::uint64_t microsOf(const struct timeval& tv) {
+  // Unsigned arithmetic: the same 64-bit value as the signed sum, with no overflow to fear.
+  return static_cast<std::uint64_t>(static_cast<std::int64_t>(tv.tv_sec)) * 1'000'000u +
+         static_cast<std::uint64_t>(static_cast<std::int64_t>(tv.tv_usec));
+}
+
+// One running step at the real time now, under countersMutex: the first sets the baseline and
+// answers now itself; later ones add the elapsed real time times rate.
+std::uint64_t advanceLocked(std::uint64_t now, float rate) {
+  if (lastRealMicros == 0) {
+    lastRealMicros = now;
+    lastScaledMicros = now;
+    return now;
+  }
+  std::uint64_t elapsed = now - lastRealMicros;  // modulo 2^64: a clock set back wraps
+  float product = static_cast<float>(elapsed) * rate;
+  lastRealMicros = now;
+  lastScaledMicros += saturatingMicros(product);
+  return lastScaledMicros;
+}
+
 }  // namespace
 
 int new_gettimeofday(struct timeval* tv, void* tz) noexcept {
@@ -54,19 +76,7 @@ int new_gettimeofday(struct timeval* tv, void* tz) noexcept {
   {
     std::lock_guard lock(countersMutex);
     result = realTime(tv, tz);
-    // Unsigned arithmetic: the same 64-bit value as the signed sum, with no overflow to fear.
-    auto now = static_cast<std::uint64_t>(static_cast<std::int64_t>(tv->tv_sec)) * 1'000'000u +
-               static_cast<std::uint64_t>(static_cast<std::int64_t>(tv->tv_usec));
-    if (lastRealMicros == 0) {
-      lastRealMicros = now;
-      lastScaledMicros = now;
-      return result;  // the baseline call reports the real time
-    }
-    std::uint64_t elapsed = now - lastRealMicros;  // modulo 2^64: a clock set back wraps
-    float product = static_cast<float>(elapsed) * rate;
-    lastRealMicros = now;
-    lastScaledMicros += saturatingMicros(product);
-    reported = lastScaledMicros;
+    reported = advanceLocked(microsOf(*tv), rate);
   }
   tv->tv_sec = static_cast<time_t>(reported / 1'000'000);
   tv->tv_usec = static_cast<suseconds_t>(reported % 1'000'000);
@@ -75,6 +85,13 @@ int new_gettimeofday(struct timeval* tv, void* tz) noexcept {
 
 ScaledTimeCounters scaledTimeCounters() {
   std::lock_guard lock(countersMutex);
+  return {lastRealMicros, lastScaledMicros};
+}
+
+ScaledTimeCounters settleScaledTime(float rate) {
+  std::lock_guard lock(countersMutex);
+  struct timeval tv {};
+  if (realTime(&tv, nullptr) == 0) advanceLocked(microsOf(tv), rate);
   return {lastRealMicros, lastScaledMicros};
 }
 
@@ -96,6 +113,10 @@ void HookClass::load() {
   // A failed rebinding leaves gettimeofday as it is and the tool changes no time.
   hook::rebindSymbols({{"gettimeofday", reinterpret_cast<void*>(&new_gettimeofday),
                         reinterpret_cast<void**>(&orig_gettimeofday)}});
+
+  // The game page's clock follows the tool only where this process's time does: a failed
+  // rebinding changes no time anywhere.
+  if (orig_gettimeofday) web::PageClock::setEnabled(true);
 
   if (eagl || ccEagl)
     foundation::log("***** cocods2D Game *****");

@@ -27,5 +27,9 @@ struct ScaledTimeCounters {
   std::uint64_t lastScaledMicros = 0;
 };
 ScaledTimeCounters scaledTimeCounters();
+// A running step of the formula at the real time now, as a time query while the tool runs at
+// rate would make it (without writing the query's log line); answers the counters after it.
+// The clock feed settles the timeline with it whenever the speed state changes.
+ScaledTimeCounters settleScaledTime(float rate);
 // Tests only: back to no baseline.
 void resetScaledTimeCounters();

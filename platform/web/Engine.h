@@ -72,6 +72,11 @@ class Engine {
   // Scripts run in every page loaded after this call.
   virtual void addUserScript(const UserScript& script) = 0;
   virtual void removeAllUserScripts() = 0;
+  // A script kept under a key: setting the key again replaces that script alone, so one part
+  // of a view can change its script without dropping another's (the scripts do not depend
+  // on their order). Pages loaded later run the new text; the shown page keeps what it ran.
+  virtual void setUserScript(const std::string& key, const UserScript& script) = 0;
+  virtual void removeUserScript(const std::string& key) = 0;
   // window.webkit.messageHandlers.<name>.postMessage(value) reaches engineScriptMessage.
   virtual void addMessageHandler(const std::string& name) = 0;
   virtual void removeMessageHandler(const std::string& name) = 0;

@@ -375,9 +375,19 @@ void HeadlessEngine::evaluateScript(const std::string& script, ResultHandler don
   if (done) done(result);
 }
 
-void HeadlessEngine::addUserScript(const UserScript& script) { userScripts_.push_back(script); }
+void HeadlessEngine::addUserScript(const UserScript& script) { userScripts_.push_back({{}, script}); }
 
 void HeadlessEngine::removeAllUserScripts() { userScripts_.clear(); }
+
+void HeadlessEngine::setUserScript(const std::string& key, const UserScript& script) {
+  auto it = std::find_if(userScripts_.begin(), userScripts_.end(), [&](const KeyedScript& k) { return k.key == key; });
+  if (it != userScripts_.end()) it->script = script;
+  else userScripts_.push_back({key, script});
+}
+
+void HeadlessEngine::removeUserScript(const std::string& key) {
+  std::erase_if(userScripts_, [&](const KeyedScript& k) { return k.key == key; });
+}
 
 void HeadlessEngine::addMessageHandler(const std::string& name) {
   if (!handlers_.insert(name).second) return;
@@ -450,7 +460,9 @@ void HeadlessEngine::commit(const Request& request, const FetchResult& fetched, 
     JSCValue* result = page->evaluate(source, sourceURL);
     if (result) g_object_unref(result);
   };
-  for (const UserScript& script : userScripts_)
+  // A copy: a script may make the page's view replace the list while it runs.
+  const auto scripts = userScripts_;
+  for (const auto& [key, script] : scripts)
     if (script.time == InjectionTime::AtDocumentStart) run(script.source, "orvanta:user-script");
   if (settings_.javaScriptEnabled) {
     for (const PageScript& script : doc.scripts) {
@@ -461,7 +473,7 @@ void HeadlessEngine::commit(const Request& request, const FetchResult& fetched, 
       run(script.source, script.src.empty() ? page->url : script.src);
     }
   }
-  for (const UserScript& script : userScripts_)
+  for (const auto& [key, script] : scripts)
     if (script.time == InjectionTime::AtDocumentEnd) run(script.source, "orvanta:user-script");
   if (generation != generation_ || page_ != page) return;
   page->callApi("fireLoad");

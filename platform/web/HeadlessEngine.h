@@ -31,6 +31,8 @@ class HeadlessEngine final : public Engine {
   void evaluateScript(const std::string& script, ResultHandler done) override;
   void addUserScript(const UserScript& script) override;
   void removeAllUserScripts() override;
+  void setUserScript(const std::string& key, const UserScript& script) override;
+  void removeUserScript(const std::string& key) override;
   void addMessageHandler(const std::string& name) override;
   void removeMessageHandler(const std::string& name) override;
   void applySettings(const EngineSettings& settings) override { settings_ = settings; }
@@ -57,7 +59,11 @@ class HeadlessEngine final : public Engine {
 
   EngineClient& client_;
   EngineSettings settings_;
-  std::vector<UserScript> userScripts_;
+  struct KeyedScript {
+    std::string key;  // empty: added without a key
+    UserScript script;
+  };
+  std::vector<KeyedScript> userScripts_;
   std::set<std::string> handlers_;
   std::shared_ptr<Page> page_;
   std::vector<Request> history_;

@@ -2,6 +2,7 @@
 
 #include "foundation/DispatchQueue.h"
 #include "foundation/Log.h"
+#include "web/PageClock.h"
 
 namespace web {
 
@@ -11,9 +12,12 @@ PageView::PageView(const ui::Rect& frame)
     : EngineView(frame), scriptThread_(std::make_shared<foundation::RunLoopThread>("page script")) {
   engine().addMessageHandler(PageBridge::handlerName());
   engine().applySettings(settings_);
+  PageClock::attach(this);
+  if (PageClock::isEnabled()) updatePageClock(false);
 }
 
 PageView::~PageView() {
+  PageClock::detach(this);
   // The script thread may be waiting for the main thread right now (a page call that hops
   // there); joining it here on the main thread could wait for ever, so it ends elsewhere.
   foundation::DispatchQueue::global()->async([thread = std::move(scriptThread_)]() mutable { thread.reset(); });
@@ -35,6 +39,19 @@ void PageView::exportObject(const std::string& name, std::weak_ptr<ScriptObject>
   std::string script = bridge_.exportScript(name);
   engine().addUserScript({script, InjectionTime::AtDocumentStart, true});
   engine().evaluateScript(script, nullptr);
+}
+
+void PageView::updatePageClock(bool shownPage) {
+  if (!PageClock::isEnabled()) {
+    if (carriesClock_) engine().removeUserScript(PageClock::kUserScriptKey);
+    carriesClock_ = false;
+    return;
+  }
+  std::string script = PageClock::script();
+  // Every frame: a game page may host the game in a frame of its own.
+  engine().setUserScript(PageClock::kUserScriptKey, {script, InjectionTime::AtDocumentStart, false});
+  if (shownPage) engine().evaluateScript(script, nullptr);
+  carriesClock_ = true;
 }
 
 void PageView::setTrustedOrigin(std::string origin) { trustedOrigin_ = std::move(origin); }

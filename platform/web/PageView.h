@@ -76,7 +76,11 @@ class PageView : public EngineView {
   void engineScriptMessage(const ScriptMessage& message) override;
 
  private:
+  friend class PageClock;
   void deliver(const PageBridge::Call& call);
+  // Replaces the page clock's document-start script and, when shownPage, brings the shown
+  // page along (or takes the script away when the clock is disabled).
+  void updatePageClock(bool shownPage = true);
 
   std::weak_ptr<PageViewDelegate> delegate_;
   EngineSettings settings_;
@@ -84,6 +88,7 @@ class PageView : public EngineView {
   std::map<std::string, std::weak_ptr<ScriptObject>> exported_;
   std::string trustedOrigin_;
   std::shared_ptr<foundation::RunLoopThread> scriptThread_;
+  bool carriesClock_ = false;
 };
 
 }  // namespace web

@@ -136,6 +136,7 @@ WebKitEngine::~WebKitEngine() {
   g_signal_handlers_disconnect_by_data(view_, this);
   // Each removal takes its name out of the list, so the list is emptied from a copy of each name.
   while (!handlers_.empty()) removeMessageHandler(std::string(handlers_.back()));
+  for (auto& [key, script] : keyedScripts_) webkit_user_script_unref(script);
   webkit_web_view_stop_loading(view_);
   gtk_widget_destroy(GTK_WIDGET(view_));
   g_object_unref(view_);
@@ -230,20 +231,47 @@ void WebKitEngine::evaluateScript(const std::string& script, ResultHandler done)
                                       cancellable_, onEvaluated, new Evaluation{std::move(done)});
 }
 
-void WebKitEngine::addUserScript(const UserScript& script) {
-  if (!content_) return;
-  WebKitUserScript* user = webkit_user_script_new(
+namespace {
+
+WebKitUserScript* newUserScript(const UserScript& script) {
+  return webkit_user_script_new(
       script.source.c_str(),
       script.mainFrameOnly ? WEBKIT_USER_CONTENT_INJECT_TOP_FRAME : WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
       script.time == InjectionTime::AtDocumentStart ? WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START
                                                      : WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_END,
       nullptr, nullptr);
+}
+
+}  // namespace
+
+void WebKitEngine::addUserScript(const UserScript& script) {
+  if (!content_) return;
+  WebKitUserScript* user = newUserScript(script);
   webkit_user_content_manager_add_script(content_, user);
   webkit_user_script_unref(user);
 }
 
 void WebKitEngine::removeAllUserScripts() {
-  if (content_) webkit_user_content_manager_remove_all_scripts(content_);
+  if (!content_) return;
+  webkit_user_content_manager_remove_all_scripts(content_);
+  for (auto& [key, script] : keyedScripts_) webkit_user_script_unref(script);
+  keyedScripts_.clear();
+}
+
+void WebKitEngine::setUserScript(const std::string& key, const UserScript& script) {
+  if (!content_) return;
+  removeUserScript(key);
+  WebKitUserScript* user = newUserScript(script);
+  webkit_user_content_manager_add_script(content_, user);
+  keyedScripts_[key] = user;
+}
+
+void WebKitEngine::removeUserScript(const std::string& key) {
+  auto it = keyedScripts_.find(key);
+  if (!content_ || it == keyedScripts_.end()) return;
+  webkit_user_content_manager_remove_script(content_, it->second);
+  webkit_user_script_unref(it->second);
+  keyedScripts_.erase(it);
 }
 
 void WebKitEngine::addMessageHandler(const std::string& name) {

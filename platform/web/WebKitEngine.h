@@ -1,6 +1,7 @@
 #pragma once
 // The product's engine: one WebKitGTK web view, shown by the desktop presenter where its view
 // stands. Needs GTK initialised on the main thread with a display.
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 typedef struct _WebKitWebView WebKitWebView;
 typedef struct _WebKitUserContentManager WebKitUserContentManager;
 typedef struct _GCancellable GCancellable;
+typedef struct _WebKitUserScript WebKitUserScript;
 
 namespace web {
 
@@ -35,6 +37,8 @@ class WebKitEngine final : public Engine {
   void evaluateScript(const std::string& script, ResultHandler done) override;
   void addUserScript(const UserScript& script) override;
   void removeAllUserScripts() override;
+  void setUserScript(const std::string& key, const UserScript& script) override;
+  void removeUserScript(const std::string& key) override;
   void addMessageHandler(const std::string& name) override;
   void removeMessageHandler(const std::string& name) override;
   void applySettings(const EngineSettings& settings) override;
@@ -59,6 +63,8 @@ class WebKitEngine final : public Engine {
   WebKitUserContentManager* content_ = nullptr;
   GCancellable* cancellable_ = nullptr;
   std::vector<std::string> handlers_;
+  // The keyed scripts, each held (one reference) until replaced or removed.
+  std::map<std::string, WebKitUserScript*> keyedScripts_;
   EngineSettings settings_;
   bool failed_ = false;
   LoadTimeout timeout_;

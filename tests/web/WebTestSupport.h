@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "web/MessageWebView.h"
+#include "support/TestSupport.h"
 #include "web/PageView.h"
 
 namespace webtest {
@@ -106,6 +107,20 @@ class RequestServer {
   bool stopping_ = false;
   std::vector<Seen> seen_;
 };
+
+// Runs script in the view's page and waits for its result (its text, or "error: ..." when it
+// raised, or empty when it gave undefined or null).
+inline std::optional<std::string> evaluate(web::PageView& view, const std::string& script, double timeout = 10.0) {
+  bool done = false;
+  web::ScriptResult result;
+  view.evaluateScript(script, [&](const web::ScriptResult& r) {
+    result = r;
+    done = true;
+  });
+  if (!testsupport::waitFor([&] { return done; }, timeout)) return "error: no answer";
+  if (!result.error.empty()) return "error: " + result.error;
+  return result.value;
+}
 
 // A text as a script string in single quotes, escaped the way the host escapes its messages.
 inline std::string singleQuoted(const std::string& text) {

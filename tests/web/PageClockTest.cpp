@@ -1,0 +1,165 @@
+#include <gtest/gtest.h>
+
+#include <time.h>
+
+#include <cstdint>
+#include <string>
+
+#include "support/TestSupport.h"
+#include "web/Backend.h"
+#include "web/PageClock.h"
+#include "web/PageView.h"
+#include "WebTestSupport.h"
+
+using testsupport::waitFor;
+using webtest::evaluate;
+using webtest::LoadRecorder;
+
+namespace {
+
+std::int64_t realMillis() {
+  timespec ts{};
+  clock_gettime(CLOCK_REALTIME, &ts);
+  return static_cast<std::int64_t>(ts.tv_sec) * 1000 + ts.tv_nsec / 1'000'000;
+}
+
+std::uint64_t realMicros() { return static_cast<std::uint64_t>(realMillis()) * 1000; }
+
+std::int64_t number(const std::optional<std::string>& text) {
+  return text && !text->empty() && text->rfind("error", 0) != 0 ? std::stoll(*text) : -1;
+}
+
+// The clock enabled for the test's page views, put back paused and disabled afterwards.
+class PageClockTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    web::setBackend(web::Backend::Headless);
+    web::PageClock::publish({});
+    web::PageClock::setEnabled(true);
+    view = std::make_shared<web::PageView>(ui::Rect(0, 0, 320, 480));
+    view->setDelegate(delegate);
+  }
+  void TearDown() override {
+    web::PageClock::setEnabled(false);
+    web::PageClock::publish({});
+  }
+
+  void load(const std::string& html = "<html><body></body></html>") {
+    int finished = delegate->count("finish");
+    view->loadHTMLString(html, "http://127.0.0.1:9/game/");
+    ASSERT_TRUE(waitFor([&] { return delegate->count("finish") == finished + 1; }));
+  }
+
+  // Running at rate, settled a real minute ago at a game time that is the real time now: the
+  // page's time of day is rate minutes ahead of the real one.
+  web::PageClockState runningAMinuteAhead(float rate) {
+    std::uint64_t now = realMicros();
+    return {true, rate, now - 60'000'000, now};
+  }
+
+  std::shared_ptr<LoadRecorder> delegate = std::make_shared<LoadRecorder>();
+  std::shared_ptr<web::PageView> view;
+};
+
+TEST_F(PageClockTest, PausedThePageSeesTheRealTimeOfDay) {
+  load();
+  std::int64_t before = realMillis();
+  std::int64_t page = number(evaluate(*view, "Date.now()"));
+  EXPECT_GE(page, before);
+  EXPECT_LE(page, realMillis());
+}
+
+TEST_F(PageClockTest, APageLoadedWhileRunningContinuesTheTimelineFromItsFirstScript) {
+  web::PageClock::publish(runningAMinuteAhead(10));
+  // The settled game time is the real time now; a real minute has passed since at rate 10.
+  load("<html><body><script>var firstSeen = Date.now();</script></body></html>");
+  std::int64_t expected = realMillis() + 60'000 * 10;
+  for (const char* query : {"firstSeen", "Date.now()", "new Date().getTime()", "Date.parse(Date())"}) {
+    SCOPED_TRACE(query);
+    EXPECT_NEAR(number(evaluate(*view, query)), expected, 3000);
+  }
+}
+
+TEST_F(PageClockTest, AReloadWhileRunningStaysOnTheTimeline) {
+  load();
+  web::PageClock::publish(runningAMinuteAhead(5));
+  std::int64_t shown = number(evaluate(*view, "Date.now()"));
+  view->reload();
+  ASSERT_TRUE(waitFor([&] { return delegate->count("finish") == 2; }));
+  std::int64_t reloaded = number(evaluate(*view, "Date.now()"));
+  EXPECT_GE(reloaded, shown);
+  EXPECT_NEAR(reloaded, realMillis() + 60'000 * 5, 3000);
+}
+
+TEST_F(PageClockTest, APublishReachesTheShownPageAndAPauseBringsTheRealTimeBack) {
+  load();
+  web::PageClock::publish(runningAMinuteAhead(3));
+  EXPECT_NEAR(number(evaluate(*view, "Date.now()")), realMillis() + 180'000, 3000);
+  web::PageClock::publish({false, 3, realMicros(), realMicros() + 120'000'000});
+  EXPECT_NEAR(number(evaluate(*view, "Date.now()")), realMillis(), 1000);
+}
+
+TEST_F(PageClockTest, OnlyTheTimeOfDayIsScaled) {
+  load();
+  web::PageClock::publish(runningAMinuteAhead(10));
+  struct Case {
+    std::string script;
+    const char* expected;
+  };
+  for (const auto& c : {
+           Case{"new Date(0).getTime()", "0"},
+           Case{"new Date(2020, 0, 2).getFullYear()", "2020"},
+           Case{"Date.UTC(2000, 0, 1)", "946684800000"},
+           Case{"Date.parse('2000-01-01T00:00:00Z')", "946684800000"},
+           Case{"Math.abs(__orvantaPageClock.engineNow() - " + std::to_string(realMillis()) + ") < 2000", "true"},
+       }) {
+    SCOPED_TRACE(c.script);
+    EXPECT_EQ(evaluate(*view, c.script), c.expected);
+  }
+  // A timer's delay runs on the engine's clock: half a second of scaled time is not five.
+  evaluate(*view, "var fired = false; setTimeout(function () { fired = true; }, 300);");
+  std::int64_t start = realMillis();
+  ASSERT_TRUE(waitFor([&] { return evaluate(*view, "fired") == "true"; }));
+  EXPECT_GE(realMillis() - start, 250);
+}
+
+TEST_F(PageClockTest, DateStaysAProperConstructor) {
+  load();
+  web::PageClock::publish(runningAMinuteAhead(2));
+  struct Case {
+    const char* script;
+    const char* expected;
+  };
+  for (const auto& c : {
+           Case{"new Date() instanceof Date", "true"},
+           Case{"new Date().constructor === Date", "true"},
+           Case{"Object.getPrototypeOf(new Date()) === Date.prototype", "true"},
+           Case{"typeof Date()", "string"},
+           Case{"Date.name + Date.length", "Date7"},
+           Case{"class Later extends Date {}; new Later(5) instanceof Later && new Later(5).getTime() === 5", "true"},
+           Case{"Math.abs(new Date(Date()).getTime() - Date.now()) < 2000", "true"},
+           Case{"Object.keys(window).indexOf('__orvantaPageClock')", "-1"},
+       }) {
+    SCOPED_TRACE(c.script);
+    EXPECT_EQ(evaluate(*view, c.script), c.expected);
+  }
+}
+
+TEST_F(PageClockTest, ReplacingTheClockScriptKeepsTheOtherScripts) {
+  auto object = std::make_shared<webtest::CallRecorder>();
+  view->exportObject("SJsToClient", object);
+  for (int i = 0; i < 3; ++i) web::PageClock::publish(runningAMinuteAhead(2 + i));
+  load("<html><body><script>SJsToClient.call(String(Date.now()));</script></body></html>");
+  ASSERT_TRUE(waitFor([&] { return object->size() == 1; }));
+  EXPECT_NEAR(std::stoll(*object->texts()[0]), realMillis() + 60'000 * 4, 3000);
+}
+
+TEST_F(PageClockTest, ViewsMadeWhileDisabledAndDisablingCarryNoClock) {
+  web::PageClock::setEnabled(false);
+  web::PageClock::publish(runningAMinuteAhead(10));
+  load();
+  EXPECT_EQ(evaluate(*view, "typeof __orvantaPageClock"), "undefined");
+  EXPECT_NEAR(number(evaluate(*view, "Date.now()")), realMillis(), 1000);
+}
+
+}  // namespace
