@@ -8,6 +8,10 @@
 #include <foundation/NotificationCenter.h>
 #include <foundation/RunLoop.h>
 
+#include "ui/Screen.h"
+#include "ui/ViewController.h"
+#include "ui/Window.h"
+
 namespace ui {
 
 Application::Application() = default;
@@ -208,6 +212,28 @@ void Application::setCanOpenURLQuery(URLOpener query) {
     canOpen_.swap(query);
   }
   query = nullptr;  // the old one goes here, outside the lock
+}
+
+void Application::rotateTo(InterfaceOrientation o) {
+  if (o == InterfaceOrientation::Unknown) return;
+  auto screen = Screen::main();
+  const Rect old = screen->bounds();
+  const bool turns = isLandscape(o) != (old.width() > old.height());
+  const Size size = turns ? Size(old.height(), old.width()) : old.size;
+  const auto list = windows();
+  for (const auto& window : list)
+    if (const auto root = window->rootViewController()) root->viewWillTransitionToSize(size);
+  screen->setOrientation(o);
+  const Rect turned = screen->bounds();
+  for (const auto& window : list) {
+    if (window->frame() != old) continue;
+    window->setFrame(turned);
+    for (const auto& view : window->subviews())
+      if (view->frame() == old) view->setFrame(turned);
+    // Screens lay out for the new size before anyone hears of the turn.
+    window->layoutIfNeeded();
+  }
+  foundation::NotificationCenter::defaultCenter().post(kDeviceOrientationDidChangeNotification);
 }
 
 unsigned Application::supportedInterfaceOrientationsForWindow(Window* window) {

@@ -23,6 +23,10 @@ namespace ui {
 
 class Application;
 
+// Posted on the default notification centre (no object) after the device turned
+// (Application::rotateTo).
+inline constexpr const char* kDeviceOrientationDidChangeNotification = "ui.DeviceOrientationDidChange";
+
 // The app's delegate; every operation is optional.
 class ApplicationDelegate {
  public:
@@ -104,6 +108,12 @@ class Application {
   void setNetworkActivityIndicatorVisible(bool v) { networkActivity_ = v; }
 
   unsigned supportedInterfaceOrientationsForWindow(Window* window);
+
+  // The device turns to o, the one entry for a rotation: the root screens of the listed
+  // windows hear viewWillTransitionToSize with the new size, then the screen's bounds turn,
+  // windows that filled the screen fill it again (and so do the views that filled them) and
+  // are laid out, and kDeviceOrientationDidChangeNotification is posted. Main thread.
+  void rotateTo(InterfaceOrientation o);
 
   // --- input from the presenter, in screen coordinates: overlays first, then the windows
   // front to back; the touch stays with its window until it ends.

@@ -78,6 +78,11 @@ Responder* ViewController::nextResponder() const { return view_ ? view_->supervi
 
 // --- appearance
 
+void ViewController::viewWillTransitionToSize(Size size) {
+  for (auto& child : std::vector(children_)) child->viewWillTransitionToSize(size);
+  if (auto presented = presented_) presented->viewWillTransitionToSize(size);
+}
+
 void ViewController::beginAppearanceTransition(bool appearing, bool animated) {
   if (transition_ == 0 && appearing == visible_) return;
   if (transition_ == (appearing ? 1 : -1)) return;

@@ -40,6 +40,10 @@ class ViewController : public Responder, public std::enable_shared_from_this<Vie
   virtual void viewWillDisappear(bool /*animated*/) {}
   virtual void viewDidDisappear(bool /*animated*/) {}
   virtual void viewWillLayoutSubviews() {}
+  // The screen is about to turn to size (Application::rotateTo), before the bounds change.
+  // Screens that override it call this one to pass it on to their children and the screen
+  // they present.
+  virtual void viewWillTransitionToSize(Size size);
 
   const std::string& title() const { return title_; }
   // Also the navigation item's title, as the bar shows it.

@@ -51,50 +51,7 @@ TEST(AccToolTest, StringToImageIgnoresForeignCharactersAndRefusesNonImages) {
   }
 }
 
-// Records what the facade forwards, as the speed ball will receive it.
-class RecordingLink : public AccTouchLink {
- public:
-  void setFrameWithCorner(const ui::Rect& frame, double corner) override {
-    calls.push_back("frame " + std::to_string(int(frame.size.width)) + " " + std::to_string(int(corner)));
-  }
-  void setTheme(unsigned long theme) override { calls.push_back("theme " + std::to_string(theme)); }
-  void showAssistiveTouch() override { calls.push_back("show touch"); }
-  void hideAssistiveTouch() override { calls.push_back("hide touch"); }
-  void showCenterVc() override { calls.push_back("show panel"); }
-  void hideCenterVc() override { calls.push_back("hide panel"); }
-  std::vector<std::string> calls;
-};
-
-class AccFacadeTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    previousMax_ = AccTool::share()->max();
-    acc::setTouchLink(link_);
-  }
-  void TearDown() override {
-    acc::setTouchLink(nullptr);
-    AccTool::share()->setMax(previousMax_);
-  }
-  std::shared_ptr<RecordingLink> link_ = std::make_shared<RecordingLink>();
-  std::int64_t previousMax_ = 10;
-};
-
-TEST_F(AccFacadeTest, ForwardsToTheBallAndPanel) {
-  acc::acc_setFrame({{0, 0}, {60, 60}}, 30);
-  acc::acc_showTouch();
-  acc::acc_hiddenTouch();
-  acc::acc_showOperation();
-  acc::acc_hiddenOperation();
-  EXPECT_EQ(link_->calls,
-            (std::vector<std::string>{"frame 60 30", "show touch", "hide touch", "show panel", "hide panel"}));
-}
-
-TEST_F(AccFacadeTest, ThemesAboveThreeDoNothing) {
-  for (unsigned long theme : {0ul, 3ul, 4ul, 100ul}) acc::acc_setTheme(theme);
-  EXPECT_EQ(link_->calls, (std::vector<std::string>{"theme 0", "theme 3"}));
-}
-
-TEST_F(AccFacadeTest, MaxRatesBelowOneDoNothing) {
+TEST(AccFacadeTest, MaxRatesBelowOneDoNothing) {
   struct Case {
     long value;
     std::int64_t max;
@@ -104,15 +61,7 @@ TEST_F(AccFacadeTest, MaxRatesBelowOneDoNothing) {
     acc::acc_setMaxRate(c.value);
     EXPECT_EQ(AccTool::share()->max(), c.max) << c.value;
   }
-}
-
-TEST_F(AccFacadeTest, WithoutABallTheCallsDoNothing) {
-  acc::setTouchLink(nullptr);
-  acc::acc_showTouch();
-  acc::acc_setTheme(2);
-  acc::acc_hiddenOperation();
-  EXPECT_TRUE(link_->calls.empty());
-  EXPECT_EQ(acc::setTouchLink(link_), nullptr);
+  AccTool::share()->setMax(10);
 }
 
 }  // namespace

@@ -15,6 +15,9 @@
 #include "foundation/RunLoop.h"
 #include "support/ui/UITestSupport.h"
 #include "ui/Application.h"
+#include "ui/Screen.h"
+#include <fmt/format.h>
+#include <foundation/NotificationCenter.h>
 #include "ui/TextMeasurer.h"
 #include "ui/ViewController.h"
 #include "ui/Window.h"
@@ -315,3 +318,55 @@ INSTANTIATE_TEST_SUITE_P(Parts, ReplacingAPart, testing::ValuesIn(kReplacedParts
                              if (std::isalnum(static_cast<unsigned char>(*c))) name += *c;
                            return name;
                          });
+
+namespace {
+
+// A screen that writes down the size it is told of and the screen's bounds at that moment.
+class TurningController : public ViewController {
+ public:
+  explicit TurningController(std::vector<std::string>& log, std::string name) : log_(log), name_(std::move(name)) {}
+  void viewWillTransitionToSize(Size size) override {
+    auto bounds = Screen::main()->bounds();
+    log_.push_back(fmt::format("{} to {}x{} from {}x{}", name_, size.width, size.height, bounds.width(), bounds.height()));
+    ViewController::viewWillTransitionToSize(size);
+  }
+
+ private:
+  std::vector<std::string>& log_;
+  std::string name_;
+};
+
+TEST(RotationTest, ScreensHearTheNewSizeFirstThenWindowsTurnAndTheNotificationFollows) {
+  testsupport::ScopedUIReset reset;
+  Screen::main()->setBounds(Rect(0, 0, 375, 812));
+  Screen::main()->setOrientation(InterfaceOrientation::Portrait);
+  std::vector<std::string> log;
+  auto root = std::make_shared<TurningController>(log, "root");
+  auto child = std::make_shared<TurningController>(log, "child");
+  auto presented = std::make_shared<TurningController>(log, "presented");
+  root->addChildViewController(child);
+  auto full = std::make_shared<Window>(Rect(0, 0, 375, 812));
+  full->setRootViewController(root);
+  full->makeKeyAndVisible();
+  root->presentViewController(presented, false);
+  auto small = std::make_shared<Window>(Rect(0, 270, 50, 50));
+  small->setHidden(false);
+  auto token = foundation::NotificationCenter::defaultCenter().addObserver(
+      kDeviceOrientationDidChangeNotification, nullptr, [&](const foundation::Notification&) {
+        auto bounds = Screen::main()->bounds();
+        log.push_back(fmt::format("notified at {}x{}", bounds.width(), bounds.height()));
+      });
+
+  Application::shared().rotateTo(InterfaceOrientation::LandscapeLeft);
+  foundation::NotificationCenter::defaultCenter().removeObserver(token);
+
+  EXPECT_EQ(log, (std::vector<std::string>{"root to 812x375 from 375x812", "child to 812x375 from 375x812",
+                                           "presented to 812x375 from 375x812", "notified at 812x375"}));
+  EXPECT_EQ(Screen::main()->orientation(), InterfaceOrientation::LandscapeLeft);
+  EXPECT_EQ(full->frame(), Rect(0, 0, 812, 375));
+  EXPECT_EQ(root->view()->frame(), Rect(0, 0, 812, 375));
+  EXPECT_EQ(small->frame(), Rect(0, 270, 50, 50)) << "only windows that filled the screen follow it";
+  root->dismissViewController(false);
+}
+
+}  // namespace
