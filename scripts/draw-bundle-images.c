@@ -195,6 +195,70 @@ static void payUnselected(cairo_t *cr, double s) {
   cairo_stroke(cr);
 }
 
+/* A hairline: stretched under the voucher tabs. */
+static void line(cairo_t *cr, double s) {
+  rgb(cr, 0xcccccc);
+  cairo_paint(cr);
+  (void)s;
+}
+
+/* A round stamp with a word in it, tilted like an ink stamp: the state of a voucher. */
+static void stamp(cairo_t *cr, double s, unsigned colour, const char *word) {
+  cairo_translate(cr, s / 2, s / 2);
+  cairo_rotate(cr, -M_PI / 9);
+  rgb(cr, colour);
+  cairo_set_line_width(cr, s * 0.05);
+  cairo_arc(cr, 0, 0, s * 0.44, 0, 2 * M_PI);
+  cairo_stroke(cr);
+  cairo_set_line_width(cr, s * 0.02);
+  cairo_arc(cr, 0, 0, s * 0.36, 0, 2 * M_PI);
+  cairo_stroke(cr);
+  cairo_select_font_face(cr, "WenQuanYi Micro Hei", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
+  cairo_set_font_size(cr, s * 0.22);
+  cairo_text_extents_t e;
+  cairo_text_extents(cr, word, &e);
+  cairo_move_to(cr, -e.width / 2 - e.x_bearing, -e.height / 2 - e.y_bearing);
+  cairo_show_text(cr, word);
+}
+static void couponEnd(cairo_t *cr, double s) { stamp(cr, s, 0x9b9b9b, "已过期"); }
+static void couponUnused(cairo_t *cr, double s) { stamp(cr, s, 0xff7f00, "未使用"); }
+static void couponUsed(cairo_t *cr, double s) { stamp(cr, s, 0x4a90e2, "已使用"); }
+static void couponLocked(cairo_t *cr, double s) { stamp(cr, s, 0xd0021b, "已冻结"); }
+
+/* A small rounded tile with a letter: the platform marks of a trade listing. */
+static void mark(cairo_t *cr, double s, unsigned colour, const char *letter) {
+  rgb(cr, colour);
+  rounded(cr, 0, 0, s, s, s * 0.2);
+  cairo_fill(cr);
+  cairo_set_source_rgb(cr, 1, 1, 1);
+  cairo_select_font_face(cr, "Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
+  cairo_set_font_size(cr, s * 0.7);
+  cairo_text_extents_t e;
+  cairo_text_extents(cr, letter, &e);
+  cairo_move_to(cr, s / 2 - e.width / 2 - e.x_bearing, s / 2 - e.height / 2 - e.y_bearing);
+  cairo_show_text(cr, letter);
+}
+static void tradeAndroid(cairo_t *cr, double s) { mark(cr, s, 0x7cb342, "A"); }
+static void tradeIos(cairo_t *cr, double s) { mark(cr, s, 0x555555, "i"); }
+
+/* Two arrows trading places: the head row of the trade listings. */
+static void tradeHead(cairo_t *cr, double s) {
+  rgb(cr, 0xff7f00);
+  cairo_arc(cr, s / 2, s / 2, s * 0.48, 0, 2 * M_PI);
+  cairo_fill(cr);
+  cairo_set_source_rgb(cr, 1, 1, 1);
+  cairo_set_line_width(cr, s * 0.07);
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+  cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+  cairo_move_to(cr, s * 0.25, s * 0.4);
+  cairo_line_to(cr, s * 0.75, s * 0.4);
+  cairo_line_to(cr, s * 0.62, s * 0.28);
+  cairo_move_to(cr, s * 0.75, s * 0.6);
+  cairo_line_to(cr, s * 0.25, s * 0.6);
+  cairo_line_to(cr, s * 0.38, s * 0.72);
+  cairo_stroke(cr);
+}
+
 static int draw(const char *name, int points, Draw body) {
   const int px = points * 2;
   cairo_surface_t *surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, px, px);
@@ -225,5 +289,13 @@ int main(void) {
   failed |= draw("qelt_pay_djq", 30, payDjq);
   failed |= draw("qelt_pay_selected", 20, paySelected);
   failed |= draw("qelt_pay_unselected", 20, payUnselected);
+  failed |= draw("QZ_line", 2, line);
+  failed |= draw("QZ_suCouponState_end", 60, couponEnd);
+  failed |= draw("QZ_suCouponState_0", 60, couponUnused);
+  failed |= draw("QZ_suCouponState_1", 60, couponUsed);
+  failed |= draw("QZ_suCouponState_2", 60, couponLocked);
+  failed |= draw("QZ_trade_android", 16, tradeAndroid);
+  failed |= draw("QZ_trade_ios", 16, tradeIos);
+  failed |= draw("QZ_trade_head", 40, tradeHead);
   return failed;
 }

@@ -4,6 +4,7 @@
 
 #include "channel-sdk/account/BVOSubNameCell.h"
 #include "channel-sdk/ui-kit/BVOMessage.h"
+#include "channel-sdk/ui-kit/BoxApp.h"
 #include "channel-sdk/api/BVONetTool.h"
 #include "channel-sdk/ui-kit/Extension.h"
 #include "channel-sdk/ui-kit/ScreenShape.h"
@@ -179,12 +180,4 @@ void BVOSubNameVC::goToBoxActivity() { openBox(QZApiConstants::kBoxActivity); }
 
 void BVOSubNameVC::goToFanli() { openBox(QZApiConstants::kBoxFanli); }
 
-void BVOSubNameVC::openBox(const std::string& linkName) {
-  auto& app = ui::Application::shared();
-  const std::string link = std::string(QZApiConstants::kBoxScheme) + linkName;
-  if (app.canOpenURL(link)) {
-    app.openURL(link);
-    return;
-  }
-  app.openURL(QZApiConstants::boxDownloadURL() + "?ag=" + ShareVale::sharedInstance()->chanelid());
-}
+void BVOSubNameVC::openBox(const std::string& linkName) { BoxApp::open(linkName); }

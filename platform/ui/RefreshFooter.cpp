@@ -38,7 +38,7 @@ bool RefreshFooter::contentFillsView(const ScrollView& scrollView) const {
 }
 
 void RefreshFooter::scrollViewOffsetChanged(ScrollView& scrollView) {
-  if (isHidden() || state() != RefreshState::Idle || !scrollView.isDragging()) return;
+  if (!automatic_ || isHidden() || state() != RefreshState::Idle || !scrollView.isDragging()) return;
   if (!contentFillsView(scrollView)) return;
   const double firesAt = scrollView.contentSize().height - scrollView.bounds().height() +
                          scrollView.contentInset().bottom - kHeight + kHeight * trigger_;
@@ -48,7 +48,7 @@ void RefreshFooter::scrollViewOffsetChanged(ScrollView& scrollView) {
 void RefreshFooter::scrollViewContentSizeChanged(ScrollView& scrollView) { place(scrollView); }
 
 void RefreshFooter::scrollViewDragEnded(ScrollView& scrollView) {
-  if (isHidden() || state() != RefreshState::Idle || contentFillsView(scrollView)) return;
+  if (!automatic_ || isHidden() || state() != RefreshState::Idle || contentFillsView(scrollView)) return;
   // Short content: letting go after a drag up asks for more.
   if (scrollView.contentOffset().y > -scrollView.contentInset().top) beginRefreshing();
 }

@@ -20,6 +20,9 @@ class RefreshFooter : public RefreshComponent {
 
   std::string className() const override { return "RefreshFooter"; }
 
+  // Whether drags fire the footer at all (a screen turns it off while a load of its own runs).
+  bool automaticallyRefresh() const { return automatic_; }
+  void setAutomaticallyRefresh(bool automatic) { automatic_ = automatic; }
   // 0: fire as the top edge shows; 1: once the whole footer shows.
   double triggerAutomaticallyRefreshPercent() const { return trigger_; }
   void setTriggerAutomaticallyRefreshPercent(double share) { trigger_ = share; }
@@ -45,6 +48,7 @@ class RefreshFooter : public RefreshComponent {
   void takeRoom(ScrollView& scrollView, bool take);
   bool contentFillsView(const ScrollView& scrollView) const;
 
+  bool automatic_ = true;
   double trigger_ = 0;
   bool roomTaken_ = false;
 };

@@ -109,6 +109,10 @@ TEST_F(RefreshComponentTest, TheFooterFiresWhenADragBringsItIntoViewAndOnlyThen)
   ASSERT_TRUE(testsupport::scrollToEnd(table));
   EXPECT_EQ(footerRuns, 1) << "hidden";
   footer->setHidden(false);
+  footer->setAutomaticallyRefresh(false);
+  ASSERT_TRUE(testsupport::scrollToEnd(table));
+  EXPECT_EQ(footerRuns, 1) << "turned off";
+  footer->setAutomaticallyRefresh(true);
   ASSERT_TRUE(testsupport::scrollToEnd(table));
   EXPECT_EQ(footerRuns, 2);
 }

@@ -1,0 +1,66 @@
+#include "ListPageFixture.h"
+
+#include "channel-sdk/core/URLEncode.h"
+#include "support/ui/UITestSupport.h"
+#include "ui/InterfaceFile.h"
+#include "ui/Label.h"
+
+namespace listpages {
+
+std::shared_ptr<ui::ViewController> ListPageTest::sceneController(const std::string& identifier) {
+  auto storyboard = ui::InterfaceFile::named("QZSuspendVC", URLEncode::getBundlePath());
+  EXPECT_TRUE(storyboard);
+  return storyboard ? storyboard->instantiateViewController(identifier) : nullptr;
+}
+
+std::shared_ptr<ui::ViewController> ListPageTest::show(std::shared_ptr<ui::ViewController> page) {
+  if (!page) return nullptr;
+  window_->setRootViewController(page);
+  window_->layoutIfNeeded();
+  return page;
+}
+
+void ListPageTest::TearDown() {
+  if (window_) window_->setRootViewController(nullptr);
+  PostLoginTest::TearDown();
+}
+
+bool ListPageTest::settled(const std::shared_ptr<ui::TableView>& table) {
+  if (!table) return false;
+  const bool done = testsupport::waitFor([&] {
+    return !table->refreshHeader()->isRefreshing() && !table->refreshFooter()->isRefreshing();
+  });
+  window_->layoutIfNeeded();
+  return done;
+}
+
+std::vector<std::string> ListPageTest::sent(const std::string& route, const std::string& field) const {
+  std::vector<std::string> values;
+  for (const auto& request : server.requests(route)) values.push_back(request.field(field));
+  return values;
+}
+
+bool ListPageTest::received(const std::string& route, std::size_t count) {
+  return testsupport::waitFor([&] { return server.requestCount(route) >= count; });
+}
+
+std::vector<std::string> ListPageTest::column(const std::shared_ptr<ui::TableView>& table, const std::string& outlet,
+                                              int section) {
+  std::vector<std::string> texts;
+  for (int row = 0; row < table->numberOfRowsInSection(section); ++row) {
+    auto cell = table->cellForRowAtIndexPath({section, row});
+    auto label = cell ? std::dynamic_pointer_cast<ui::Label>(testsupport::findViewByOutlet(cell, outlet)) : nullptr;
+    texts.push_back(label ? label->text() : "<none>");
+  }
+  return texts;
+}
+
+foundation::Value page(const foundation::Value& total, const foundation::Value& now, const foundation::Value& lists) {
+  foundation::Value reply = foundation::Value::object();
+  if (!total.is_null()) reply["total_page"] = total;
+  if (!now.is_null()) reply["now_page"] = now;
+  if (!lists.is_null()) reply["lists"] = lists;
+  return reply;
+}
+
+}  // namespace listpages
