@@ -16,6 +16,8 @@ std::shared_ptr<ui::ViewController> ListPageTest::sceneController(const std::str
 std::shared_ptr<ui::ViewController> ListPageTest::show(std::shared_ptr<ui::ViewController> page) {
   if (!page) return nullptr;
   window_->setRootViewController(page);
+  // As the assistant panel shows its pages: 300 points wide.
+  page->view()->setFrame(ui::Rect(0, 0, 300, window_->bounds().height()));
   window_->layoutIfNeeded();
   return page;
 }

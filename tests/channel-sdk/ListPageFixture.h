@@ -16,7 +16,8 @@ namespace listpages {
 
 class ListPageTest : public postlogin::PostLoginTest {
  protected:
-  // The storyboard's scene as the window's root, laid out (its first load started).
+  // The storyboard's scene as the window's root, 300 points wide as in the assistant panel,
+  // laid out (its first load started).
   template <typename T>
   std::shared_ptr<T> openScene(const std::string& identifier) {
     return std::dynamic_pointer_cast<T>(show(sceneController(identifier)));
