@@ -23,21 +23,13 @@ namespace net {
 struct Reachability::Watcher {
   static constexpr int kRecheckMilliseconds = 5000;
 
-  // Every monitor holds the watcher, so it outlives them all, whatever the order of exit.
+  // Never destroyed, like the process's other long-lived threads. The thread holds the monitors
+  // it is looking at, so the last reference to a monitor, and with it to a watcher that ended
+  // with the monitors, could go on the watcher's own thread, which cannot join itself (while
+  // the process exits, its holders go in any order).
   static std::shared_ptr<Watcher> shared() {
-    static std::shared_ptr<Watcher> watcher(new Watcher);
-    return watcher;
-  }
-
-  ~Watcher() {
-    {
-      std::lock_guard lock(mutex);
-      stopping = true;
-    }
-    wake();
-    if (thread.joinable()) thread.join();
-    if (eventFd >= 0) close(eventFd);
-    if (netlinkFd >= 0) close(netlinkFd);
+    static auto* watcher = new std::shared_ptr<Watcher>(new Watcher);
+    return *watcher;
   }
 
   void add(const std::shared_ptr<Reachability>& monitor) {
@@ -103,7 +95,6 @@ struct Reachability::Watcher {
       std::vector<std::shared_ptr<Reachability>> watched;
       {
         std::lock_guard lock(mutex);
-        if (stopping) return;
         for (const auto& entry : monitors) {
           if (auto monitor = entry.lock()) watched.push_back(std::move(monitor));
         }
@@ -128,7 +119,6 @@ struct Reachability::Watcher {
 
   std::mutex mutex;
   std::vector<std::weak_ptr<Reachability>> monitors;
-  bool stopping = false;
   int eventFd = -1;
   int netlinkFd = -1;
   std::thread thread;

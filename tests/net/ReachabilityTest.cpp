@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
 #include <vector>
 
 #include "foundation/NotificationCenter.h"
@@ -74,6 +76,32 @@ TEST_F(ReachabilityTest, ForcedStatusIsReportedEachTimeAndOnlyWhileStarted) {
   foundation::RunLoop::main()->runPending();
   EXPECT_TRUE(reports.empty());
   EXPECT_EQ(monitor->currentStatus(), Reachability::ReachableViaCellular);
+}
+
+}  // namespace
+
+namespace {
+
+// Monitors that the process lets go of only while it exits, after the watcher's own holder went
+// (made before the watcher, so gone after it), while the watcher's thread may be looking at them
+// and so hold the last references. The rest of the exit takes a while, as a real program's does.
+void exitWhileTheWatcherLooksAtMonitors() {
+  struct RestOfTheExit {
+    ~RestOfTheExit() { std::this_thread::sleep_for(std::chrono::milliseconds(200)); }
+  };
+  static RestOfTheExit rest;
+  static std::vector<std::shared_ptr<Reachability>> monitors;
+  for (int i = 0; i < 2000; ++i) {
+    monitors.push_back(Reachability::forHost("localhost"));
+    monitors.back()->startNotifier();
+  }
+  std::exit(0);
+}
+
+TEST(ReachabilityExitTest, TheProcessEndsCleanlyWhileTheWatcherIsBusy) {
+  // A fresh process, so that no monitor was made in it before.
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  for (int run = 0; run < 5; ++run) EXPECT_EXIT(exitWhileTheWatcherLooksAtMonitors(), testing::ExitedWithCode(0), "");
 }
 
 }  // namespace
