@@ -31,7 +31,9 @@ function(orvanta_test name)
   if(ARG_SERIAL)
     list(APPEND props RUN_SERIAL TRUE)
   endif()
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ${props})
+  # Test names as gtest has them ("Cases/Suite.Test/case_name", every parameterised suite names
+  # its cases), so a name from ctest's list also works in --gtest_filter.
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES PROPERTIES ${props})
 endfunction()
 
 # orvanta_bench(name SOURCES ... LIBS ...)

@@ -28,6 +28,7 @@
 #include "foundation/UserDefaults.h"
 #include "net/DeviceInfo.h"
 #include "sandbox/ChannelApiServer.h"
+#include "support/KeychainTestSupport.h"
 #include "support/TestSupport.h"
 #include "support/net/NetTestSupport.h"
 #include "support/ui/UITestSupport.h"
@@ -215,7 +216,7 @@ INSTANTIATE_TEST_SUITE_P(
                    return Value{{"z", "player01"}, {"c", kGameId}, {"e", kAgent}, {"f", kAppId}};
                  }},
         SentCase{"online_time", "login/setTime", [] { QZLoginAPI::doUploadUserOlineTime(); },
-                 [](const std::string&, const std::string&) { return Value{{"n", "player01"}, {"g", kGameId}}; }}));
+                 [](const std::string&, const std::string&) { return Value{{"n", "player01"}, {"g", kGameId}}; }}), testsupport::CaseName());
 
 // With nothing signed in, no stored role and no settings file, every request still carries its
 // fields as empty texts, except the online-time upload, which leaves missing values out.
@@ -284,7 +285,7 @@ INSTANTIATE_TEST_SUITE_P(
         LoginCase{"refused_without_status", ChannelApiServer::codedReply({{"x", "维护中"}}), {"failed", "维护中", ""},
                   false},
         LoginCase{"reply_does_not_decode", garbage(), {"failed", "无法连接服务器", "501"}, true},
-        LoginCase{"no_server", std::nullopt, {"failed", "无法连接服务器", "501"}, true}));
+        LoginCase{"no_server", std::nullopt, {"failed", "无法连接服务器", "501"}, true}), testsupport::CaseName());
 
 TEST_F(AccountApiTest, LoginSuccessCarriesTheWholeReply) {
   server.scriptJson("login/dologin", {{"z", "1"},
@@ -375,7 +376,7 @@ INSTANTIATE_TEST_SUITE_P(
         RegistrationCase{"sms_success", RegistrationKind::SmsCode, registered(), {"success", "注册成功", "||"}},
         RegistrationCase{"sms_refused", RegistrationKind::SmsCode, refused(), {"failed", "用户名已存在", ""}},
         RegistrationCase{"sms_reply_does_not_decode", RegistrationKind::SmsCode, garbage(), {"failed", "", ""}},
-        RegistrationCase{"sms_no_server", RegistrationKind::SmsCode, std::nullopt, {"failed", "无法链接服务器", ""}}));
+        RegistrationCase{"sms_no_server", RegistrationKind::SmsCode, std::nullopt, {"failed", "无法链接服务器", ""}}), testsupport::CaseName());
 
 // ---------------------------------------------------------------------------------------------
 // Real-name upload.
@@ -415,7 +416,7 @@ INSTANTIATE_TEST_SUITE_P(
         RealNameCase{"refused", ChannelApiServer::codedReply({{"z", "0"}, {"b", "身份证号有误"}}),
                      {"failed", "身份证号有误", ""}, false},
         RealNameCase{"reply_does_not_decode", garbage(), {"failed", "无法连接服务器", ""}, true},
-        RealNameCase{"no_server", std::nullopt, {"failed", "无法连接服务器", ""}, true}));
+        RealNameCase{"no_server", std::nullopt, {"failed", "无法连接服务器", ""}, true}), testsupport::CaseName());
 
 // ---------------------------------------------------------------------------------------------
 // Notice.
@@ -453,7 +454,7 @@ INSTANTIATE_TEST_SUITE_P(
         NoticeCase{"refused", Reply::json({{"code", "0"}, {"msg", "无公告"}}), {"failed", "获取失败", "0"}},
         NoticeCase{"no_status", Reply::json(Value::object()), {"failed", "获取失败", ""}},
         NoticeCase{"reply_not_json", Reply::text("<html>", "text/html"), {"failed", "无法链接服务器", "501"}},
-        NoticeCase{"no_server", std::nullopt, {"failed", "无法链接服务器", "501"}}));
+        NoticeCase{"no_server", std::nullopt, {"failed", "无法链接服务器", "501"}}), testsupport::CaseName());
 
 // ---------------------------------------------------------------------------------------------
 // Logout.
@@ -491,7 +492,7 @@ INSTANTIATE_TEST_SUITE_P(Replies, LogoutReplyTest,
                                          LogoutCase{"error_reply", ChannelApiServer::codedReply({{"z", "0"}}, 500),
                                                     true},
                                          LogoutCase{"reply_does_not_decode", garbage(), true},
-                                         LogoutCase{"no_server", std::nullopt, false}));
+                                         LogoutCase{"no_server", std::nullopt, false}), testsupport::CaseName());
 
 // ---------------------------------------------------------------------------------------------
 // Role upload.
@@ -524,7 +525,7 @@ INSTANTIATE_TEST_SUITE_P(
                     RoleCase{"refused", ChannelApiServer::codedReply({{"code", "0"}}), {"failed", "信息错误", ""}},
                     RoleCase{"no_status", ChannelApiServer::codedReply({{"z", "1"}}), {"failed", "信息错误", ""}},
                     RoleCase{"reply_does_not_decode", garbage(), {"failed", "无法链接服务器", ""}},
-                    RoleCase{"no_server", std::nullopt, {"failed", "无法链接服务器", ""}}));
+                    RoleCase{"no_server", std::nullopt, {"failed", "无法链接服务器", ""}}), testsupport::CaseName());
 
 // The role upload starts on the page's script thread; its callback still comes on the main one.
 TEST_F(AccountApiTest, RoleUploadStartedOffTheMainThreadAnswersOnIt) {
@@ -605,7 +606,7 @@ INSTANTIATE_TEST_SUITE_P(
         SubListCase{"refused", ChannelApiServer::gzipReply({{"code", "0"}, {"data", Value::array()}}), false},
         SubListCase{"status_as_a_number", ChannelApiServer::gzipReply({{"code", 1}, {"data", Value::array()}}), false},
         SubListCase{"reply_does_not_decode", garbage(), false},
-        SubListCase{"no_server", std::nullopt, false}));
+        SubListCase{"no_server", std::nullopt, false}), testsupport::CaseName());
 
 TEST(SubNameModelTest, SignatureDropsItsFirstCharacter) {
   struct Case {
@@ -644,11 +645,7 @@ TEST_F(AccountApiTest, OnlineTimeUploadIgnoresEveryOutcome) {
 class RememberedAccountsTest : public AccountApiTest {
  protected:
   void SetUp() override {
-    if (!foundation::Keychain::isAvailable()) {
-      if (const char* required = std::getenv("ORVANTA_KEYRING"); required && std::string(required) == "1")
-        FAIL() << "no secret service answers although the test services were started";
-      GTEST_SKIP() << "no secret service on this session bus";
-    }
+    ORVANTA_REQUIRE_KEYCHAIN();
     AccountApiTest::SetUp();
   }
 

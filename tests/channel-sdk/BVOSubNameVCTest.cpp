@@ -14,6 +14,7 @@
 #include "channel-sdk/core/QZApiConstants.h"
 #include "channel-sdk/core/ShareVale.h"
 #include "channel-sdk/core/URLEncode.h"
+#include "support/TestSupport.h"
 #include "ui/AlertController.h"
 #include "ui/Application.h"
 #include "ui/InterfaceFile.h"
@@ -222,7 +223,7 @@ TEST_P(AddRefusalTest, IsToastedAndLeavesTheList) {
 INSTANTIATE_TEST_SUITE_P(
     Replies, AddRefusalTest,
     testing::Values(RefusalCase{"refused", {{"code", "0"}, {"msg", "名称已存在"}}, "小号名称已存在"},
-                    RefusalCase{"code_as_a_number", {{"code", 1}, {"msg", "ok"}, {"data", listOf(3)}}, "小号ok"}));
+                    RefusalCase{"code_as_a_number", {{"code", 1}, {"msg", "ok"}, {"data", listOf(3)}}, "小号ok"}), testsupport::CaseName());
 
 TEST_F(SubAccountScreenTest, ATransportFailureTakesTheHudAwayAndKeepsTheList) {
   open();

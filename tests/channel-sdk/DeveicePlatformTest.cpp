@@ -6,6 +6,8 @@
 #include <string>
 #include <utility>
 
+#include "support/TestSupport.h"
+
 namespace {
 
 class ModelNameTest : public testing::TestWithParam<std::pair<std::string, std::string>> {};
@@ -24,7 +26,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, ModelNameTest,
                                          std::pair<std::string, std::string>{"i386", "Simulator"},
                                          std::pair<std::string, std::string>{"iPhone4,2", "iPhone4,2"},
                                          std::pair<std::string, std::string>{"iPhone10,3", "iPhone10,3"},
-                                         std::pair<std::string, std::string>{"aarch64", "aarch64"}));
+                                         std::pair<std::string, std::string>{"aarch64", "aarch64"}), testsupport::CaseName());
 
 TEST(ModelName, TheRunningMachineHasOne) { EXPECT_FALSE(DeveicePlatform::platform().empty()); }
 

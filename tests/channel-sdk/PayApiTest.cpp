@@ -241,7 +241,7 @@ INSTANTIATE_TEST_SUITE_P(
                  [](Reporter) { QZPayAPI::GetServiceQQAndPhonesuccess(nullptr, nullptr); },
                  [](const std::string&) { return Value{{"z", kAppId}}; }},
         SentCase{"game_detail", "d", sendGameDetail,
-                 [](const std::string&) { return Value{{"z", kAppId}, {"b", kGameId}}; }}));
+                 [](const std::string&) { return Value{{"z", kAppId}, {"b", kGameId}}; }}), testsupport::CaseName());
 
 TEST_F(PayApiTest, AQueryWithoutAUserNameSendsItEmpty) {
   ShareVale::sharedInstance()->setUserName(std::nullopt);
@@ -321,7 +321,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReplyCase{"coin_balance_refused", "Ttbpay/getTTB", Value{{"z", "0"}, {"c", "未登录"}}, sendPtbBalance,
                   failed("未登录")},
         ReplyCase{"game_detail_data_unchanged", "d", Value{{"code", "1"}, {"data", {{"name", "g"}}}}, sendGameDetail,
-                  success(R"({"name":"g"})")}));
+                  success(R"({"name":"g"})")}), testsupport::CaseName());
 
 TEST_F(PayApiTest, PayWaysWithoutWayTwoAnswerNothing) {
   server.scriptJson("pay/getPayWayios",
@@ -372,7 +372,7 @@ INSTANTIATE_TEST_SUITE_P(Offline, PayOfflineTest,
                                          OfflineCase{"wechat", sendWx, failed("服务器错误")},
                                          OfflineCase{"coins", sendPtb, failed("服务器错误", "501")},
                                          OfflineCase{"vouchers", sendDjq, failed("服务器错误", "501")},
-                                         OfflineCase{"a_query", sendPayWays, failed("无法连接服务器")}));
+                                         OfflineCase{"a_query", sendPayWays, failed("无法连接服务器")}), testsupport::CaseName());
 
 TEST_F(PayApiTest, TheEmptyOperationsAnswerNothing) {
   int answers = 0;

@@ -14,9 +14,9 @@
 #include "SettingsTestSupport.h"
 #include "channel-sdk/core/QZSettingsKeys.h"
 #include "channel-sdk/core/ShareVale.h"
-#include "foundation/Keychain.h"
 #include "foundation/Log.h"
 #include "foundation/UserDefaults.h"
+#include "support/KeychainTestSupport.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -25,15 +25,11 @@ using foundation::Value;
 using settingstest::ChannelSettingsTest;
 
 // Each test keeps its items under a service of its own: test programs run side by side on one
-// keyring. ./test provides an unlocked keyring (ORVANTA_KEYRING=1); a bare run elsewhere skips.
+// keyring.
 class PasswordStoreTest : public ChannelSettingsTest {
  protected:
   void SetUp() override {
-    if (!foundation::Keychain::isAvailable()) {
-      if (const char* required = std::getenv("ORVANTA_KEYRING"); required && std::string(required) == "1")
-        FAIL() << "no secret service answers although the test services were started";
-      GTEST_SKIP() << "no secret service on this session bus";
-    }
+    ORVANTA_REQUIRE_KEYCHAIN();
     const auto* test = testing::UnitTest::GetInstance()->current_test_info();
     QZPasswordStore::setServiceForTests("orvanta-test-" + std::to_string(getpid()) + "-" + test->test_suite_name() +
                                         "." + test->name());

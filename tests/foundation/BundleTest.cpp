@@ -145,7 +145,7 @@ INSTANTIATE_TEST_SUITE_P(
                     LookupCase{"en", "shared", "", "from the top"},
                     LookupCase{"zh-Hans", "hint", "", "hint"},
                     LookupCase{"zh-Hans", "missing", "", "missing"},
-                    LookupCase{"zh-Hans", "missing", "fallback", "fallback"}));
+                    LookupCase{"zh-Hans", "missing", "fallback", "fallback"}), testsupport::CaseName());
 
 TEST_F(BundleTest, LanguageFolderOpenedAsABundleUsesItsOwnTable) {
   Bundle main(root_);
@@ -200,7 +200,7 @@ INSTANTIATE_TEST_SUITE_P(
                     LanguageCase{{{"LANG", "zh_CN.UTF-8"}}, {"zh-Hans"}},
                     LanguageCase{{{"LANGUAGE", "zh_TW:en_US"}, {"LANG", "ko_KR.UTF-8"}}, {"zh-Hant", "en-US"}},
                     LanguageCase{{{"LC_ALL", "zh_HK.UTF-8"}}, {"zh-Hant"}},
-                    LanguageCase{{{"LANG", "C.UTF-8"}}, {"en"}}, LanguageCase{{}, {"en"}}));
+                    LanguageCase{{{"LANG", "C.UTF-8"}}, {"en"}}, LanguageCase{{}, {"en"}}), testsupport::CaseName());
 
 TEST(MainBundle, IsTheAppsBundleWithItsIdentity) {
   Bundle::resetMain();

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "foundation/Log.h"
+#include "support/KeychainTestSupport.h"
 #include "support/TestSupport.h"
 
 namespace foundation {
@@ -17,15 +18,9 @@ std::string serviceName() {
          testing::UnitTest::GetInstance()->current_test_info()->name();
 }
 
-// ./test provides an unlocked keyring (ORVANTA_KEYRING=1); a bare run elsewhere skips instead.
 class KeychainTest : public testing::Test {
  protected:
-  void SetUp() override {
-    if (Keychain::isAvailable()) return;
-    if (const char* required = std::getenv("ORVANTA_KEYRING"); required && std::string(required) == "1")
-      FAIL() << "no secret service answers although the test services were started";
-    GTEST_SKIP() << "no secret service on this session bus";
-  }
+  void SetUp() override { ORVANTA_REQUIRE_KEYCHAIN(); }
   void TearDown() override {
     for (const char* account : {"QZ_pwd", "QZ_accounts/one", "QZ_accounts/two"})
       Keychain::removePassword(service_, account);
@@ -81,7 +76,7 @@ TEST_P(KeychainWithoutService, StoresNothingAndSaysSo) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, KeychainWithoutService,
                          testing::Values(Unavailable{"DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/orvanta-bus"},
-                                         Unavailable{"SECRET_SERVICE_BUS_NAME", "org.orvanta.NoSuchSecrets"}));
+                                         Unavailable{"SECRET_SERVICE_BUS_NAME", "org.orvanta.NoSuchSecrets"}), testsupport::CaseName());
 
 }  // namespace
 }  // namespace foundation

@@ -43,7 +43,7 @@ INSTANTIATE_TEST_SUITE_P(
                     ScalarCase{"<date>2001-01-01T00:00:00Z</date>", 978307200},
                     ScalarCase{"<date>2020-02-29T12:00:00Z</date>", 1582977600},
                     ScalarCase{"<data>AAEC/w==</data>", Value{{"data", "AAEC/w=="}}},
-                    ScalarCase{"<array><string>a</string><integer>1</integer></array>", Value::array({"a", 1})}));
+                    ScalarCase{"<array><string>a</string><integer>1</integer></array>", Value::array({"a", 1})}), testsupport::CaseName());
 
 TEST(PropertyList, KeepsTheOrderOfDictionaryKeysAndNesting) {
   auto value = parsePropertyList(xmlDocument(

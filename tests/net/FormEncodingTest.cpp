@@ -3,6 +3,7 @@
 #include <ostream>
 
 #include "net/FormEncoding.h"
+#include "support/TestSupport.h"
 
 namespace {
 
@@ -11,8 +12,8 @@ struct EncodingCase {
   const char* encoded;
 };
 
-// Test names in ctest come from this.
-void PrintTo(const EncodingCase& c, std::ostream* os) { *os << c.text; }
+// Test names come from this: the encoded form is readable where the text may not be.
+void PrintTo(const EncodingCase& c, std::ostream* os) { *os << (*c.encoded ? c.encoded : "empty"); }
 
 class PercentEncodingTest : public testing::TestWithParam<EncodingCase> {};
 
@@ -27,7 +28,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, PercentEncodingTest,
                                          EncodingCase{"\xC3\xA9t\xC3\xA9", "%C3%A9t%C3%A9"},
                                          EncodingCase{"1+1=2&x?", "1%2B1%3D2%26x%3F"},
                                          EncodingCase{"\xE6\xB8\xB8\xE6\x88\x8F", "%E6%B8%B8%E6%88%8F"},
-                                         EncodingCase{"", ""}));
+                                         EncodingCase{"", ""}), testsupport::CaseName());
 
 TEST(FormEncodingTest, WritesPairsInKeyOrderWithNumbersAsDecimalText) {
   foundation::Value fields = foundation::Value::object();

@@ -75,6 +75,8 @@ struct AlertCase {
   std::optional<std::string> openedURL;
 };
 
+void PrintTo(const AlertCase& c, std::ostream* os) { *os << c.name; }
+
 class LoginAlertTest : public LoginVerificationTest, public testing::WithParamInterface<AlertCase> {};
 
 TEST_P(LoginAlertTest, ShowsTheAlertAndReportsWhatItsButtonMeans) {

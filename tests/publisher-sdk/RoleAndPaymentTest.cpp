@@ -322,6 +322,8 @@ struct RefusalCase {
   std::optional<Report> report;  // absent: the transport error's own
 };
 
+void PrintTo(const RefusalCase& c, std::ostream* os) { *os << c.name; }
+
 class OrderRefusalTest : public PaymentTest, public testing::WithParamInterface<RefusalCase> {};
 
 TEST_P(OrderRefusalTest, ShowsTheAlertAndReportsAPayFailureFromItsButton) {

@@ -75,6 +75,8 @@ struct SilentCase {
   const char* why;
 };
 
+void PrintTo(const SilentCase& c, std::ostream* os) { *os << c.why; }
+
 class SilentFallback : public Localisation, public testing::WithParamInterface<SilentCase> {};
 
 TEST_P(SilentFallback, GivesTheBuiltInTextWithoutAWarning) {
@@ -87,7 +89,7 @@ TEST_P(SilentFallback, GivesTheBuiltInTextWithoutAWarning) {
 INSTANTIATE_TEST_SUITE_P(Languages, SilentFallback,
                          testing::Values(SilentCase{0, "simplified Chinese without a zh-Hans folder"},
                                          SilentCase{-1, "the app's own localisation"},
-                                         SilentCase{std::nullopt, "no language given"}));
+                                         SilentCase{std::nullopt, "no language given"}), testsupport::CaseName());
 
 TEST_F(Localisation, AnUnknownLanguageReadsTheSimplifiedChineseFolderAndWarns) {
   writeTable("zh-Hans", "\"retry\" = \"再试一次\";");

@@ -110,6 +110,8 @@ struct ShrinkCase {
   const char* why;
 };
 
+void PrintTo(const ShrinkCase& c, std::ostream* os) { *os << c.limitKb << " KB: " << c.why; }
+
 class ShrinkingTest : public ShareImageTest, public testing::WithParamInterface<ShrinkCase> {};
 
 // The answer is the first step whose PNG fits, so the step before it must not have fitted.

@@ -36,7 +36,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, SplitPathTest,
                                          PathCase{"/g/pay/notify/key", PublisherApiServer::ApiPath{"g", "pay/notify", "key"}},
                                          PathCase{"/g/login/", PublisherApiServer::ApiPath{"g", "login", ""}},
                                          PathCase{"/g/key", std::nullopt}, PathCase{"/", std::nullopt},
-                                         PathCase{"", std::nullopt}));
+                                         PathCase{"", std::nullopt}), testsupport::CaseName());
 
 class PublisherApiServerTest : public testing::Test {
  protected:

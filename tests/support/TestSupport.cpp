@@ -1,7 +1,11 @@
 #include "support/TestSupport.h"
 
-#include <cstdlib>
 #include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <regex>
 
 #include "foundation/RunLoop.h"
 
@@ -9,6 +13,30 @@ namespace testsupport {
 
 bool waitFor(const std::function<bool()>& pred, double timeoutSeconds) {
   return foundation::RunLoop::main()->runUntil(pred, timeoutSeconds);
+}
+
+std::string CaseName::caseNameOf(const std::string& printed, std::size_t index, const std::vector<std::string>& taken) {
+  // How gtest prints a value it has no printer for: "40-byte object <D5-0E ...>".
+  static const std::regex rawBytes(R"(^\d+-byte object <)");
+  if (std::regex_search(printed, rawBytes)) {
+    std::fprintf(stderr, "A parameterised case prints as raw bytes (%s): give its parameter a PrintTo.\n", printed.c_str());
+    std::abort();
+  }
+  constexpr std::size_t kLongest = 60;
+  std::string name;
+  for (char c : printed) {
+    const bool kept = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+    if (kept) {
+      name += c;
+    } else if (!name.empty() && name.back() != '_') {
+      name += '_';
+    }
+    if (name.size() >= kLongest) break;
+  }
+  while (!name.empty() && name.back() == '_') name.pop_back();
+  if (name.empty()) name = "case" + std::to_string(index);
+  if (std::find(taken.begin(), taken.end(), name) != taken.end()) name += "_" + std::to_string(index);
+  return name;
 }
 
 TempDir::TempDir() {

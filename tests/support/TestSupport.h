@@ -1,13 +1,38 @@
 #pragma once
 // Helpers shared by the tests of every layer.
+#include <gtest/gtest.h>
+
+#include <cstddef>
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace testsupport {
 
 // Runs the main run loop until pred() holds or timeoutSeconds of real time pass.
 bool waitFor(const std::function<bool()>& pred, double timeoutSeconds = 10.0);
+
+// Names the cases of a parameterised suite after their parameter as its PrintTo prints it, so a
+// test list reads "Cases/Suite.Test/image_above" rather than an index or raw bytes:
+//   INSTANTIATE_TEST_SUITE_P(Cases, Suite, testing::Values(...), testsupport::CaseName());
+// Letters and digits are kept and any run of other characters becomes one "_"; a case whose
+// name is already taken gets its index appended, one printing nothing readable is "case<index>".
+// A parameter that gtest can only print as raw bytes stops the program at start-up: give it a
+// PrintTo.
+struct CaseName {
+  template <typename Param>
+  std::string operator()(const testing::TestParamInfo<Param>& info) const {
+    // gtest names every case of one instantiation in index order, starting again at 0 for the
+    // next test or instantiation: the names taken so far belong to this run of indexes.
+    static std::vector<std::string> taken;
+    if (info.index == 0) taken.clear();
+    std::string name = caseNameOf(testing::PrintToString(info.param), info.index, taken);
+    taken.push_back(name);
+    return name;
+  }
+  static std::string caseNameOf(const std::string& printed, std::size_t index, const std::vector<std::string>& taken);
+};
 
 // A fresh directory under the test program's temp dir, removed when the object goes.
 class TempDir {

@@ -297,6 +297,8 @@ const ReplacedPart kReplacedParts[] = {
 
 }  // namespace
 
+void PrintTo(const ReplacedPart& part, std::ostream* os) { *os << part.name; }
+
 class ReplacingAPart : public testing::TestWithParam<ReplacedPart> {
  protected:
   testsupport::ScopedUIReset reset;

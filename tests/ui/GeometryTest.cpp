@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
+#include "support/TestSupport.h"
 #include "ui/Geometry.h"
 
 using ui::Rect;
@@ -8,6 +11,8 @@ struct RectTextCase {
   const char* text;
   Rect rect;
 };
+
+void PrintTo(const RectTextCase& c, std::ostream* os) { *os << (*c.text ? c.text : "empty"); }
 
 class RectFromString : public testing::TestWithParam<RectTextCase> {};
 
@@ -21,7 +26,7 @@ INSTANTIATE_TEST_SUITE_P(Texts, RectFromString,
                                          RectTextCase{"{{10, 20}}", Rect(10, 20, 0, 0)},
                                          RectTextCase{"", Rect(0, 0, 0, 0)},
                                          RectTextCase{"full screen", Rect(0, 0, 0, 0)},
-                                         RectTextCase{"{{1, 2}, {3, 4}, {5, 6}}", Rect(1, 2, 3, 4)}));
+                                         RectTextCase{"{{1, 2}, {3, 4}, {5, 6}}", Rect(1, 2, 3, 4)}), testsupport::CaseName());
 
 TEST(Rect, TextFormRoundTrips) {
   Rect r(12, -3.5, 300, 0.25);

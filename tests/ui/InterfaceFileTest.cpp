@@ -2,6 +2,7 @@
 
 #include <foundation/ClassRegistry.h>
 #include <foundation/Files.h>
+#include <ostream>
 
 #include "support/TestSupport.h"
 #include "support/ui/UITestSupport.h"
@@ -221,6 +222,8 @@ struct BadFile {
   bool parses;  // malformed at the top (parse fails) or inside a view (instantiation fails)
 };
 
+void PrintTo(const BadFile& c, std::ostream* os) { *os << c.text; }
+
 class InterfaceFileErrors : public testing::TestWithParam<BadFile> {};
 
 TEST_P(InterfaceFileErrors, AreReportedNotCrashed) {
@@ -246,7 +249,7 @@ INSTANTIATE_TEST_SUITE_P(
                     BadFile{R"({"kind": "nib", "objects": [{"class": "Label", "text": 5}]})", true},
                     BadFile{R"({"kind": "nib", "objects": [{"subviews": [{"constraints": [{"attribute": "middle"}]}]}]})", true},
                     BadFile{R"({"kind": "nib", "objects": [{"class": "ImageView", "image": "nothing"}]})", true},
-                    BadFile{R"({"kind": "nib", "objects": [{"class": "TableView", "dataSource": "owner"}]})", true}));
+                    BadFile{R"({"kind": "nib", "objects": [{"class": "TableView", "dataSource": "owner"}]})", true}), testsupport::CaseName());
 
 TEST(InterfaceFile, ACustomViewInASceneGetsTheOutletsOfItsOwnTree) {
   testsupport::ScopedUIReset reset;

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <ostream>
+#include <string>
+
+#include "support/TestSupport.h"
 #include "support/ui/UITestSupport.h"
 #include "ui/InterfaceFile.h"
 #include "ui/Label.h"
@@ -13,6 +18,13 @@ struct FixedCase {
   int maxLines;
   Size expected;
 };
+
+void PrintTo(const FixedCase& c, std::ostream* os) {
+  const std::string text = c.text;
+  const bool ascii = std::all_of(text.begin(), text.end(), [](char ch) { return static_cast<unsigned char>(ch) < 0x80; });
+  *os << (text.empty() ? "empty" : ascii ? text : std::to_string(text.size()) + " bytes of UTF-8") << " width "
+      << c.maxWidth << " lines " << c.maxLines;
+}
 
 class FixedMeasurer : public testing::TestWithParam<FixedCase> {};
 
@@ -28,7 +40,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, FixedMeasurer,
                                          FixedCase{"abcdefgh", 20, 0, {20, 25}},    // "abcd" | "efgh"
                                          FixedCase{"abcdefgh", 20, 1, {20, 13}},    // cut to one line
                                          FixedCase{"中文\n第二行", 0, 0, {15, 25}},  // two paragraphs
-                                         FixedCase{"😀", 0, 1, {10, 13}}));          // two UTF-16 units
+                                         FixedCase{"😀", 0, 1, {10, 13}}), testsupport::CaseName());          // two UTF-16 units
 
 TEST(PangoMeasurer, LongerTextIsWiderAndWrappedTextIsTaller) {
   PangoTextMeasurer m;
