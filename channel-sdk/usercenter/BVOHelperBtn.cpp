@@ -1,5 +1,6 @@
 #include "channel-sdk/usercenter/BVOHelperBtn.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "channel-sdk/api/QZLoginAPI.h"
@@ -35,6 +36,9 @@ constexpr double kDockDuration = 0.1;
 constexpr double kTickInterval = 10;
 // Ticks between two uploads of the online time (15 minutes).
 constexpr std::int32_t kTicksPerUpload = 90;
+// The longest countdown (about 68 years). Past 2^53 ticks the count no longer moves and every
+// tick would look like an upload's: an end time far in the future would send one every 10 s.
+constexpr double kLongestCountdown = 2147483648.0;
 
 foundation::Singleton<BVOHelperBtn>& instance() {
   static foundation::Singleton<BVOHelperBtn> holder;
@@ -110,9 +114,9 @@ std::string BVOHelperBtn::description() const {
   return describe(className(), this, "baseClass = Button; " + frameText(frame()));
 }
 
-std::string BVOHelperBtn::iconURLAt(double nowSeconds) {
+std::string BVOHelperBtn::iconURL() {
   return QZApiConstants::channelHost() + kIconPath + "?ag=" + ShareVale::sharedInstance()->chanelid() +
-         "&time=" + foundation::format("%.0f", std::round(nowSeconds));
+         "&time=" + URLEncode::getNowTimeTimestamp();
 }
 
 void BVOHelperBtn::loadIcon() {}
@@ -331,6 +335,7 @@ void BVOHelperBtn::startTimerAt(double nowSeconds) {
 void BVOHelperBtn::loadTimerWithTotal(double left) {
   // A source left running here would tick on, unreachable, for the rest of the process.
   if (timer_) timer_->cancel();
+  left = std::min(left, kLongestCountdown);
   struct Countdown {
     double counter;
     double total;

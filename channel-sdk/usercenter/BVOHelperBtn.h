@@ -117,8 +117,9 @@ class BVOHelperBtn : public ui::Button, public BVOWindow {
   // The queue the countdown ticks on: the global queue unless replaced.
   const std::shared_ptr<foundation::DispatchQueue>& tickQueue() const { return tickQueue_; }
   void setTickQueue(std::shared_ptr<foundation::DispatchQueue> queue);
-  // The address the icon is loaded from at a given time (seconds since 1970).
-  static std::string iconURLAt(double nowSeconds);
+  // The address the icon is loaded from now: the channel's web host, the channel id and the
+  // current second.
+  static std::string iconURL();
 
   std::string className() const override { return "BVOHelperBtn"; }
   // "<BVOHelperBtn: 0x...; baseClass = Button; frame = (x y; w h)>"

@@ -445,6 +445,21 @@ INSTANTIATE_TEST_SUITE_P(
                               true}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Far beyond what a double counts down by ones, the count would stand still and look like an
+// upload's at every tick.
+TEST_F(BallTest, AnEndTimeFarInTheFutureCountsDownLikeAnyOther) {
+  makeBall();
+  ball_->setTickQueue(foundation::DispatchQueue::main());
+  for (const char* far : {"99999999999999999999999", "1e400"}) {
+    ball_->setLoginData(loginReply({{"frz", 1}, {"nrz", "2"}, {"lmit", far}}));
+    ball_->startTimerAt(kNow);
+    clock_.advance(60);
+    EXPECT_EQ(uploads(), 0u) << far;
+    EXPECT_TRUE(ball_->timer()->isRunning()) << far;
+  }
+  EXPECT_TRUE(blockViews().empty());
+}
+
 TEST_F(BallTest, AMinorsLoginAtTheStandInStartsTheCountdownAndAPlayersDoesNot) {
   makeBall();
   ball_->setTickQueue(foundation::DispatchQueue::main());
