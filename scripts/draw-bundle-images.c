@@ -259,6 +259,20 @@ static void tradeHead(cairo_t *cr, double s) {
   cairo_stroke(cr);
 }
 
+/* The floating ball when its icon cannot be loaded: a grey ball with a white ring around a
+ * white stop square. */
+static void helpBtnStop(cairo_t *cr, double s) {
+  rgb(cr, 0x999999);
+  cairo_arc(cr, s * 0.5, s * 0.5, s * 0.48, 0, 2 * M_PI);
+  cairo_fill(cr);
+  rgb(cr, 0xffffff);
+  cairo_set_line_width(cr, s * 0.066);
+  cairo_arc(cr, s * 0.5, s * 0.5, s * 0.25, 0, 2 * M_PI);
+  cairo_stroke(cr);
+  cairo_rectangle(cr, s * 0.4, s * 0.4, s * 0.2, s * 0.2);
+  cairo_fill(cr);
+}
+
 static int draw(const char *name, int points, Draw body) {
   const int px = points * 2;
   cairo_surface_t *surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, px, px);
@@ -297,5 +311,6 @@ int main(void) {
   failed |= draw("QZ_trade_android", 16, tradeAndroid);
   failed |= draw("QZ_trade_ios", 16, tradeIos);
   failed |= draw("QZ_trade_head", 40, tradeHead);
+  failed |= draw("QZ_HelpBtn_StopIcon", 60, helpBtnStop);
   return failed;
 }

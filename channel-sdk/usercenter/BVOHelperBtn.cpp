@@ -8,6 +8,8 @@
 #include "channel-sdk/core/ShareVale.h"
 #include "channel-sdk/core/URLEncode.h"
 #include "channel-sdk/ui-kit/BVOWindowManager.h"
+#include "channel-sdk/ui-kit/BundleImage.h"
+#include "channel-sdk/ui-kit/ScreenShape.h"
 #include "channel-sdk/usercenter/BVOSuspensionViewController.h"
 #include "channel-sdk/usercenter/QZGameOverView.h"
 #include "channel-sdk/usercenter/QZSuspendVC.h"
@@ -16,6 +18,7 @@
 #include "foundation/Log.h"
 #include "foundation/Singleton.h"
 #include "foundation/ValueText.h"
+#include "net/ImageLoader.h"
 #include "ui/Application.h"
 #include "ui/InterfaceFile.h"
 #include "ui/Screen.h"
@@ -46,12 +49,6 @@ foundation::Singleton<BVOHelperBtn>& instance() {
 }
 
 ui::Rect screenBounds() { return ui::Screen::main()->bounds(); }
-
-// A notched screen: the key window keeps clear of a rounded bottom edge.
-bool hasBottomSafeArea() {
-  auto key = ui::Application::shared().keyWindow();
-  return key && key->safeAreaInsets().bottom > 0;
-}
 
 std::string frameText(const ui::Rect& frame) {
   return foundation::format("frame = (%g %g; %g %g)", frame.minX(), frame.minY(), frame.width(), frame.height());
@@ -85,7 +82,8 @@ std::shared_ptr<ui::Window> gameWindow() {
 std::shared_ptr<BVOHelperBtn> BVOHelperBtn::shared() {
   return instance().get([] {
     auto ball = std::make_shared<BVOHelperBtn>();
-    ball->loadIcon();
+    // The icon's view work belongs to the main thread, whichever thread asked first.
+    foundation::DispatchQueue::runOnMain([ball] { ball->loadIcon(); });
     return ball;
   });
 }
@@ -119,7 +117,17 @@ std::string BVOHelperBtn::iconURL() {
          "&time=" + URLEncode::getNowTimeTimestamp();
 }
 
-void BVOHelperBtn::loadIcon() {}
+void BVOHelperBtn::loadIcon() {
+  auto ball = std::static_pointer_cast<BVOHelperBtn>(shared_from_this());
+  ui::Application::shared().setNetworkActivityIndicatorVisible(true);
+  net::ImageLoader::shared()->setBackgroundImage(
+      ball, ui::ControlStateNormal, iconURL(), nullptr,
+      [weak = std::weak_ptr<BVOHelperBtn>(ball)](const std::shared_ptr<ui::Image>&, const std::error_code& error) {
+        ui::Application::shared().setNetworkActivityIndicatorVisible(false);
+        auto ball = weak.lock();
+        if (ball && error) ball->setBackgroundImage(BundleImage::named(kStopIconName), ui::ControlStateNormal);
+      });
+}
 
 void BVOHelperBtn::create() {
   auto window = std::make_shared<ui::Window>(frame());
@@ -219,7 +227,7 @@ void BVOHelperBtn::startAnimation(std::int32_t direction) {
     switch (direction) {
       case kDirectionLeft:
         // A notched screen held sideways: the rounded corner would swallow half a ball.
-        if (hasBottomSafeArea() && screenFlag_ == 0) {
+        if (ScreenShape::hasHomeIndicator() && screenFlag_ == 0) {
           window->setCenter({kShownInset, c.y});
           setStatus(kStatusShown);
         } else {

@@ -4,15 +4,17 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "PostLoginFixture.h"
-#include "channel-sdk/api/NetWorkManager.h"
 #include "channel-sdk/api/QZLoginAPI.h"
 #include "channel-sdk/core/QeltSDK.h"
+#include "channel-sdk/core/ShareVale.h"
+#include "channel-sdk/ui-kit/BundleImage.h"
 #include "channel-sdk/ui-kit/BVOWindowManager.h"
 #include "channel-sdk/usercenter/BVOSuspensionViewController.h"
 #include "channel-sdk/usercenter/QZGameOverView.h"
@@ -20,7 +22,9 @@
 #include "foundation/DispatchQueue.h"
 #include "foundation/Format.h"
 #include "foundation/Log.h"
+#include "foundation/ValueText.h"
 #include "support/HeldQueue.h"
+#include "support/net/NetTestSupport.h"
 #include "ui/Label.h"
 #include "ui/Renderer.h"
 #include "ui/Screen.h"
@@ -84,16 +88,9 @@ class BallTest : public postlogin::PostLoginTest {
     ASSERT_TRUE(testsupport::waitFor([&] { return ran; }));
   }
 
-  // The online-time uploads the stand-in has received, once at least `atLeast` have arrived and a
-  // request sent after every upload already started has been answered.
-  std::size_t uploads(std::size_t atLeast = 0) {
-    drainMain();
-    testsupport::waitFor([&] { return server.requestCount(kUpload) >= atLeast; }, 5);
-    bool answered = false;
-    NetWorkManager::sharedInstance()->PostCouponURL(
-        "probe", Value::object(), [&](const std::optional<Value>&) { answered = true; },
-        [&](const std::error_code&) { answered = true; });
-    EXPECT_TRUE(testsupport::waitFor([&] { return answered; }));
+  // The online-time uploads the stand-in has received once the work sent so far is done.
+  std::size_t uploads() {
+    EXPECT_TRUE(testsupport::waitForNetworkIdle());
     return server.requestCount(kUpload);
   }
 
@@ -131,6 +128,37 @@ TEST_F(BallTest, TheFirstLoginBuildsTheBallsWindowAtTheRightEdge) {
   EXPECT_FALSE(window->isHidden());
   EXPECT_TRUE(window_->isKeyWindow()) << "the ball does not take the game's keyboard";
   EXPECT_EQ(BVOWindowManager::topWindow(), window_) << "a small window is never the top window";
+}
+
+// The icon's middle ring: orange on the stand-in's icon, grey on the bundle's stop icon.
+std::uint32_t iconRingPixel(const std::shared_ptr<const ui::Image>& image) { return image ? image->pixel(60, 20) : 0; }
+
+TEST_F(BallTest, TheIconComesFromTheChannelsWebHostWhileTheActivityIndicatorShows) {
+  const double before = foundation::wallClockSeconds();
+  ball_ = BVOHelperBtn::shared();
+  EXPECT_TRUE(ui::Application::shared().isNetworkActivityIndicatorVisible());
+  ASSERT_TRUE(testsupport::waitForNetworkIdle());
+  EXPECT_FALSE(ui::Application::shared().isNetworkActivityIndicatorVisible());
+  auto icon = ball_->backgroundImageForState(ui::ControlStateNormal);
+  ASSERT_TRUE(icon);
+  EXPECT_NE(iconRingPixel(icon), iconRingPixel(BundleImage::named(BVOHelperBtn::kStopIconName)));
+  auto asked = server.requests(sandbox::ChannelApiServer::kFloatIconPath);
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0].method, "GET");
+  EXPECT_EQ(asked[0].field("ag"), ShareVale::sharedInstance()->chanelid());
+  const double time = foundation::doubleValue(asked[0].field("time"));
+  EXPECT_GE(time, std::round(before));
+  EXPECT_LE(time, std::round(foundation::wallClockSeconds()));
+}
+
+TEST_F(BallTest, WithoutItsIconTheBallShowsTheStopIcon) {
+  server.script(sandbox::ChannelApiServer::kFloatIconPath, sandbox::Reply::text("gone", "text/plain", 404));
+  ball_ = BVOHelperBtn::shared();
+  ASSERT_TRUE(testsupport::waitForNetworkIdle());
+  auto icon = ball_->backgroundImageForState(ui::ControlStateNormal);
+  ASSERT_TRUE(icon);
+  EXPECT_EQ(iconRingPixel(icon), iconRingPixel(BundleImage::named(BVOHelperBtn::kStopIconName)));
+  EXPECT_FALSE(ui::Application::shared().isNetworkActivityIndicatorVisible());
 }
 
 TEST_F(BallTest, ShowHideAndDestroyActOnTheBallsWindow) {
@@ -303,7 +331,7 @@ TEST_P(CountdownTest, UploadsEveryFifteenMinutesAndBlocksAtTheEnd) {
   for (const Checkpoint& point : c.checkpoints) {
     clock_.advance(point.at - elapsed);
     elapsed = point.at;
-    EXPECT_EQ(uploads(point.uploads), point.uploads) << "at " << point.at << " s";
+    EXPECT_EQ(uploads(), point.uploads) << "at " << point.at << " s";
     EXPECT_EQ(blockViews().size(), point.blocked ? 1u : 0u) << "at " << point.at << " s";
   }
   // Once blocked, nothing more happens.
@@ -329,7 +357,7 @@ TEST_F(BallTest, TheCountdownRunsOnTheGlobalQueueByDefault) {
   ball_->startTimerAt(kNow);
   for (int i = 0; i < 3; ++i) clock_.advance(10);
   ASSERT_TRUE(testsupport::waitFor([&] { return blockViews().size() == 1; }));
-  EXPECT_EQ(uploads(1), 1u);
+  EXPECT_EQ(uploads(), 1u);
 }
 
 TEST_F(BallTest, ASecondLoginReplacesTheCountdown) {
@@ -346,7 +374,7 @@ TEST_F(BallTest, ASecondLoginReplacesTheCountdown) {
   EXPECT_TRUE(blockViews().empty()) << "the first login's end passed unnoticed";
   clock_.advance(80);
   EXPECT_EQ(blockViews().size(), 1u);
-  EXPECT_EQ(uploads(1), 1u);
+  EXPECT_EQ(uploads(), 1u);
 }
 
 // Between a tick and the work it sends to the main queue, the countdown is replaced or stopped.
@@ -375,7 +403,7 @@ TEST_P(InterruptedTickTest, TheLastTicksWorkRunsOnlyWhileItsCountdownIsCurrent) 
   drainMain();
   const std::size_t expected = GetParam().blocked ? 1 : 0;
   EXPECT_EQ(blockViews().size(), expected);
-  EXPECT_EQ(uploads(expected), expected);
+  EXPECT_EQ(uploads(), expected);
   if (GetParam().logsOut) {
     ASSERT_TRUE(testsupport::waitFor([&] { return shows("退出成功"); })) << "the logout's reply has come";
   }
@@ -478,7 +506,7 @@ TEST_F(BallTest, AMinorsLoginAtTheStandInStartsTheCountdownAndAPlayersDoesNot) {
   EXPECT_TRUE(blockViews().empty());
   clock_.advance(10);
   EXPECT_EQ(blockViews().size(), 1u);
-  EXPECT_EQ(uploads(1), 1u);
+  EXPECT_EQ(uploads(), 1u);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -543,9 +571,19 @@ class BallPictureTest : public BallTest {
   }
 };
 
+TEST_F(BallPictureTest, TheBallOverTheGame) {
+  paintGame();
+  makeBall();
+  ASSERT_TRUE(testsupport::waitForNetworkIdle()) << "the icon has come";
+  ASSERT_TRUE(testsupport::tap(ball_));
+  ASSERT_EQ(centre().x, 736 - 50);
+  ASSERT_TRUE(ui::snapshot(picturePath("assistant-ball.png")));
+}
+
 TEST_F(BallPictureTest, TheBlockViewOverTheGame) {
   paintGame();
   makeBall();
+  ASSERT_TRUE(testsupport::waitForNetworkIdle()) << "the icon has come";
   ball_->setLoginData(minorWithSecondsLeft(0));
   ball_->startTimerAt(kNow);
   ASSERT_EQ(blockViews().size(), 1u);

@@ -100,10 +100,11 @@ TEST_F(QeltSDKTest, LogoutHidesTheBallStopsItsCountdownTellsTheServerAndKeepsThe
   EXPECT_TRUE(ballWindow->isHidden());
   EXPECT_EQ(BVOHelperBtn::shared()->timer(), nullptr);
   EXPECT_EQ(ShareVale::sharedInstance()->loginStyle(), 2u);
-  clock_.advance(30);
-  EXPECT_EQ(ticks, 0);
+  // The reply's toast first: it fades out as soon as the clock moves.
   ASSERT_TRUE(testsupport::waitFor([&] { return shows("退出成功"); }));
   EXPECT_EQ(ShareVale::sharedInstance()->userName(), "");
+  clock_.advance(30);
+  EXPECT_EQ(ticks, 0);
   BVOWindowManager::destroyWindowForKey(BVOHelperBtn::shared()->md5Key());
 }
 
