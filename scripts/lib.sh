@@ -3,10 +3,14 @@
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 BUILD_DIR=${ORVANTA_BUILD_DIR:-$ROOT/build}
 
+# ORVANTA_CMAKE_ARGS adds configure options (a sanitizer build); ORVANTA_BUILD_TARGETS builds
+# only those targets.
 orvanta_build() {
   "$ROOT/scripts/install-packages"
-  cmake -S "$ROOT" -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-  cmake --build "$BUILD_DIR" --parallel "${ORVANTA_JOBS:-$(nproc)}"
+  # shellcheck disable=SC2086
+  cmake -S "$ROOT" -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo ${ORVANTA_CMAKE_ARGS:-} >/dev/null
+  # shellcheck disable=SC2086
+  cmake --build "$BUILD_DIR" --parallel "${ORVANTA_JOBS:-$(nproc)}" ${ORVANTA_BUILD_TARGETS:+--target $ORVANTA_BUILD_TARGETS}
 }
 
 # A private X display (unless ORVANTA_USE_DISPLAY=1 keeps the caller's), a private session bus and an
