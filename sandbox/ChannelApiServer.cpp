@@ -233,7 +233,8 @@ Value serverList(const Value& fields) {
   return reply;
 }
 
-Value tradeList(const Value& fields) {
+// pictureHost: where the listings' pictures are ("http://127.0.0.1:<port>").
+Value tradeList(const Value& fields, const std::string& pictureHost) {
   std::vector<Value> rows;
   for (int i = 1; i <= 7; ++i) {
     rows.push_back(Value{{"tradeId", std::to_string(9000 + i)},
@@ -243,7 +244,7 @@ Value tradeList(const Value& fields) {
                          {"devicetype", i % 3},  // a number here, texts below
                          {"gamename", "Orvanta"},
                          {"title", foundation::format("%d级满星账号，装备齐全", 40 + i)},
-                         {"pic1", ""}});
+                         {"pic1", i % 3 == 0 ? "" : pictureHost + ChannelApiServer::kTradePicturePath}});
     if (i > 3) rows.back()["devicetype"] = std::to_string(i % 3);
   }
   return pageOf(fields, rows);
@@ -385,7 +386,6 @@ const std::map<std::string, ChannelApiServer::CannedReply>& ChannelApiServer::ca
       {"Ttbpaynew/ttbnew", settlementReply},
       {"Ttbpaynew/djqpay", settlementReply},
       {"Server/lists", serverList},
-      {"Transaction/lists", tradeList},
       {"home/getCoupons", [](const Value& fields) { return couponList(fields, false); }},
       {"home/getCouponsLog", [](const Value& fields) { return couponList(fields, true); }},
   };
@@ -400,6 +400,7 @@ std::string ChannelApiServer::routeOf(const RecordedRequest& request) const {
 const std::map<std::string, ChannelApiServer::Page>& ChannelApiServer::pages() {
   static const std::map<std::string, Page> table = {
       {kFloatIconPath, [](const RecordedRequest&) { return Reply::text(floatIconPng(), "image/png"); }},
+      {kTradePicturePath, [](const RecordedRequest&) { return Reply::text(floatIconPng(), "image/png"); }},
   };
   return table;
 }
@@ -429,6 +430,8 @@ Reply ChannelApiServer::cannedReply(const RecordedRequest& request) {
   // The gift lists and claims answer from what this stand-in remembers.
   if (request.route == "Card/lists") return reply(request.route, giftList(fieldsOf(request).value_or(Value::object())));
   if (request.route == "Card/receive") return reply(request.route, claimGift(fieldsOf(request).value_or(Value::object())));
+  if (request.route == "Transaction/lists")
+    return reply(request.route, tradeList(fieldsOf(request).value_or(Value::object()), "http://" + request.header("Host")));
   const auto& replies = cannedReplies();
   auto found = replies.find(request.route);
   if (found == replies.end()) return ScriptedServer::cannedReply(request);

@@ -33,6 +33,8 @@ class ChannelApiServer final : public ScriptedServer {
   static constexpr const char* kBasePath = "/sdkapicoupon/";
   // The floating ball's icon (a PNG), on the channel's web host.
   static constexpr const char* kFloatIconPath = "/appview/kefu/sdk_floaticon";
+  // The trade listings' pictures (a PNG); every listing but each third has one.
+  static constexpr const char* kTradePicturePath = "/appview/trade/listing.png";
 
   // The value of the setting "ChannelHost" that points the clients here: "http://127.0.0.1:<port>".
   std::string channelHost() const;

@@ -9,6 +9,7 @@
 #include "channel-sdk/core/ShareVale.h"
 #include "channel-sdk/core/URLEncode.h"
 #include "channel-sdk/usercenter/lists/QZTradeCell.h"
+#include "net/ImageLoader.h"
 #include "support/ui/UITestSupport.h"
 #include "ui/Application.h"
 #include "ui/InterfaceFile.h"
@@ -82,6 +83,11 @@ TEST_F(TradeListTest, ListingsFillTheirRowsAndTheLastPageEndsWithTheNoMoreText) 
   EXPECT_EQ(column(table_, "serverL", 1)[0], "区服：星河1服");
   EXPECT_EQ(column(table_, "nameL", 1)[0], "Orvanta");
   EXPECT_EQ(column(table_, "titleL", 1)[0], "41级满星账号，装备齐全");
+  // Pictures: every listing but each third has one.
+  ASSERT_TRUE(testsupport::waitFor([] { return net::ImageLoader::shared()->pendingCount() == 0; }));
+  auto cellAt = [&](int row) { return std::dynamic_pointer_cast<QZTradeCell>(table_->cellForRowAtIndexPath({1, row})); };
+  EXPECT_TRUE(cellAt(0)->gameIcon()->image());
+  EXPECT_FALSE(cellAt(2)->gameIcon()->image()) << "no picture, nothing loaded";
   table_->setContentOffset({0, 0});
   ASSERT_TRUE(ui::snapshot(picturePath("trade-listings.png")));
 }

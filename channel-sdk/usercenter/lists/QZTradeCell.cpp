@@ -4,6 +4,7 @@
 
 #include "foundation/Format.h"
 #include "foundation/ValueText.h"
+#include "net/ImageLoader.h"
 
 ORVANTA_REGISTER_CLASS(ui::View, QZTradeCell);
 
@@ -26,8 +27,10 @@ void QZTradeCell::setModel(std::shared_ptr<QZSuTradeModel> model) {
   if (!model_) return;
   const auto& m = *model_;
   if (auto icon = gameIcon()) {
-    // A reused row must not keep the picture of the listing it showed before.
+    // A reused row must not keep the picture (or a late load) of the listing it showed before.
     icon->setImage(nullptr);
+    if (m.pic1().empty()) net::ImageLoader::shared()->cancel(*icon);
+    else net::ImageLoader::shared()->setImage(icon, m.pic1());
   }
   using foundation::Value;
   if (auto label = timeL()) label->setText(foundation::formatObjects("上架时间：%@", Value::array({m.time()})));
