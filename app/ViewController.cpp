@@ -17,6 +17,7 @@
 #include "publisher-sdk/KDSDKPlatform.h"
 #include "publisher-sdk/SPluginWrapper.h"
 #include "ui/Screen.h"
+#include "web/PageDocument.h"
 
 namespace {
 
@@ -86,18 +87,6 @@ std::string singleQuotedScriptText(const std::string& text) {
   return out;
 }
 
-// "Https://Game.Example:443" -> "https://game.example": the form a page reports as its origin.
-std::string normalisedOrigin(const std::string& scheme, const std::string& host) {
-  std::string s = foundation::lowercased(scheme);
-  std::string h = foundation::lowercased(host);
-  const std::string defaultPort = s == "https" ? ":443" : s == "http" ? ":80" : "";
-  if (!defaultPort.empty() && h.size() > defaultPort.size() &&
-      h.compare(h.size() - defaultPort.size(), defaultPort.size(), defaultPort) == 0) {
-    h.erase(h.size() - defaultPort.size());
-  }
-  return s + "://" + h;
-}
-
 std::string gamePageScheme() { return foundation::trimmed(foundation::Settings::text("GamePageScheme", "https")); }
 std::string gamePageHost() { return foundation::trimmed(foundation::Settings::text("GamePageHost")); }
 
@@ -108,7 +97,7 @@ ViewController::~ViewController() = default;
 
 std::string ViewController::gamePageURL() { return gamePageScheme() + "://" + gamePageHost() + kGamePagePath; }
 
-std::string ViewController::gamePageOrigin() { return normalisedOrigin(gamePageScheme(), gamePageHost()); }
+std::string ViewController::gamePageOrigin() { return web::originOf(gamePageURL()); }
 
 void ViewController::resetForTests() { sdkStarted = false; }
 
@@ -145,8 +134,7 @@ void ViewController::viewDidLoad() {
 }
 
 std::shared_ptr<ui::Image> ViewController::backgroundImage() const {
-  auto path = foundation::Bundle::main()->pathForResource(kBackgroundImage, "");
-  auto image = path ? ui::Image::fromFile(*path) : nullptr;
+  auto image = ui::Image::named(kBackgroundImage, *foundation::Bundle::main());
   if (!image) foundation::log("the bundle image {} is missing; the page has no background", kBackgroundImage);
   return image;
 }

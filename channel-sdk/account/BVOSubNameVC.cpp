@@ -5,7 +5,6 @@
 #include "channel-sdk/account/BVOSubNameCell.h"
 #include "channel-sdk/ui-kit/BVOMessage.h"
 #include "channel-sdk/ui-kit/BoxApp.h"
-#include "channel-sdk/api/BVONetTool.h"
 #include "channel-sdk/ui-kit/Extension.h"
 #include "channel-sdk/ui-kit/ScreenShape.h"
 #include "channel-sdk/core/QZApiConstants.h"
@@ -13,7 +12,6 @@
 #include "channel-sdk/core/ShareVale.h"
 #include "channel-sdk/core/URLEncode.h"
 #include "foundation/Text.h"
-#include "foundation/ValueText.h"
 #include "ui/AlertController.h"
 #include "ui/Application.h"
 #include "ui/InterfaceFile.h"
@@ -133,37 +131,20 @@ void BVOSubNameVC::addSubName() {
 
 void BVOSubNameVC::addSubNameWithNickName(const std::string& nickName) {
   hud_.showOver(view(), kCoverDim);
-
-  auto vale = ShareVale::sharedInstance();
-  foundation::Value fields = foundation::Value::object();
-  fields["z"] = vale->userName();
-  fields["c"] = vale->gameID();
-  fields["e"] = vale->chanelid();
-  fields["f"] = vale->appID();
-  fields["x"] = nickName;
   auto weak = weakSelf<BVOSubNameVC>();
-  BVONetTool::sharedInstance()->POST(
-      QZApiConstants::baseURL() + QZApiConstants::kAddSubAccount, fields,
-      [weak](const std::optional<foundation::Value>& reply) {
+  QZLoginAPI::addSubNameWithNickName(
+      nickName,
+      [weak](const std::vector<std::shared_ptr<BVOSubNameModel>>& list) {
+        if (auto self = weak.lock()) {
+          self->hideHud();
+          self->showList(list);
+        }
+      },
+      [weak](const std::optional<std::string>& refusal) {
         auto self = weak.lock();
         if (!self) return;
         self->hideHud();
-        if (!reply) return;
-        const bool added = reply->is_object() && reply->contains("code") && (*reply)["code"].is_string() &&
-                           (*reply)["code"].get<std::string>() == "1";
-        if (!added) {
-          const foundation::Value message = reply->is_object() && reply->contains("msg") ? (*reply)["msg"] : foundation::Value();
-          BVOMessage::showMessage("小号" + foundation::describe(message));
-          return;
-        }
-        std::vector<std::shared_ptr<BVOSubNameModel>> list;
-        if (reply->contains("data") && (*reply)["data"].is_array()) {
-          for (const auto& item : (*reply)["data"]) list.push_back(BVOSubNameModel::initWithDictionary(item));
-        }
-        self->showList(std::move(list));
-      },
-      [weak](const std::error_code&) {
-        if (auto self = weak.lock()) self->hideHud();
+        if (refusal) BVOMessage::showMessage("小号" + *refusal);
       });
 }
 

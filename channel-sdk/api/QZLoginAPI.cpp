@@ -45,12 +45,6 @@ std::shared_ptr<ShareVale> settings() { return ShareVale::sharedInstance(); }
 
 std::string deviceID() { return net::DeviceInfo::advertisingIdentifier(); }
 
-// The account requests count only the text "1" as success, not the number.
-bool statusIsOne(const Value& reply, const char* key) {
-  const Value& status = foundation::member(reply, key);
-  return status.is_string() && status.get<std::string>() == "1";
-}
-
 // The fields a login or a registration sends after the name and password.
 void setDeviceAndGame(Fields& fields, ShareVale& vale) {
   fields.set("c", vale.phoneType()).set("d", vale.gameID()).set("e", deviceID()).set("f", vale.chanelid())
@@ -65,7 +59,7 @@ void postRegistration(const char* path, const Value& fields, QZLoginAPI::Registe
       path, fields,
       [success, failed](const Reply& reply) {
         const Value& body = reply ? *reply : Value();
-        if (statusIsOne(body, "z")) {
+        if (ReplyFields::isTextOne(body, "z")) {
           if (success) success(RegisterResult::responseWithDic(body));
         } else if (failed) {
           failed(ReplyFields::text(body, "d"));
@@ -74,6 +68,21 @@ void postRegistration(const char* path, const Value& fields, QZLoginAPI::Registe
       [failed](const std::error_code&) {
         if (failed) failed(QZLoginAPI::kNoLink);
       });
+}
+
+// The fields that name an account's sub-accounts: the account, the game, the channel, the app.
+Fields subAccountFields(const std::string& userName) {
+  auto vale = settings();
+  Fields fields;
+  fields.set("z", userName).set("c", vale->gameID()).set("e", vale->chanelid()).set("f", vale->appID());
+  return fields;
+}
+
+// The sub-accounts of a list reply, in reply order.
+std::vector<std::shared_ptr<BVOSubNameModel>> subAccounts(const Value& reply) {
+  std::vector<std::shared_ptr<BVOSubNameModel>> list;
+  for (const Value& element : ReplyFields::list(reply, "data")) list.push_back(BVOSubNameModel::initWithDictionary(element));
+  return list;
 }
 
 // An entry of "QZ_accounts" and the name it remembers; entries that are not lists name nobody.
@@ -100,7 +109,7 @@ void QZLoginAPI::LonginWithUsername(const std::string& userName, const std::stri
       QZApiConstants::kLogin, fields.value(),
       [success, failed, unreachable](const Reply& reply) {
         if (!reply) return unreachable();
-        if (statusIsOne(*reply, "z")) {
+        if (ReplyFields::isTextOne(*reply, "z")) {
           auto result = LoginResult::responseWithDic(*reply);
           userLoginInfoWriteToLocal(*result);
           if (success) success(result);
@@ -161,7 +170,7 @@ void QZLoginAPI::getAuthCodeWithPhoneNumber(const std::string& phoneNumber, Regi
       QZApiConstants::kSmsCode, fields.value(),
       [success, failed](const Reply& reply) {
         const Value& body = reply ? *reply : Value();
-        if (statusIsOne(body, "z")) {
+        if (ReplyFields::isTextOne(body, "z")) {
           auto result = std::make_shared<RegisterResult>();
           result->setMesage(ReplyFields::text(body, "d"));
           if (success) success(result);
@@ -197,7 +206,7 @@ void QZLoginAPI::postRealNameToServerWithRealName(const std::string& realName, c
       QZApiConstants::kIdCheck, fields.value(),
       [success, failed, unreachable](const Reply& reply) {
         if (!reply) return unreachable();
-        if (statusIsOne(*reply, "z")) {
+        if (ReplyFields::isTextOne(*reply, "z")) {
           if (success) success(rzResult::responseWithDic(*reply));
         } else if (failed) {
           failed(ReplyFields::text(*reply, "b"));
@@ -213,7 +222,7 @@ void QZLoginAPI::GetNoticeWithSuccess(NoticeSuccess success, FailedWithCode fail
   BVONktNetTool::sharedTool()->PostWithURLString(
       QZApiConstants::kNotice, fields.value(),
       [success, failed](const Value& reply) {
-        if (statusIsOne(reply, "code")) {
+        if (ReplyFields::isTextOne(reply, "code")) {
           if (success) success(GetNotice::responseWithDic(reply));
         } else if (failed) {
           failed(kNoticeRefused, ReplyFields::text(reply, "code"));
@@ -266,19 +275,33 @@ void QZLoginAPI::SetRoleInfoWithInfosuccess(RoleSuccess success, Failed failed) 
 }
 
 void QZLoginAPI::getSubNameListWithUserName(const std::string& userName, SubNameListSuccess success, Failed) {
-  auto vale = settings();
-  Fields fields;
-  fields.set("z", userName).set("c", vale->gameID()).set("e", vale->chanelid()).set("f", vale->appID());
   BVONetTool::sharedInstance()->POST(
-      QZApiConstants::baseURL() + QZApiConstants::kSubAccountList, fields.value(),
+      QZApiConstants::baseURL() + QZApiConstants::kSubAccountList, subAccountFields(userName).value(),
       [success](const Reply& reply) {
-        if (!reply || !statusIsOne(*reply, "code")) return;
-        std::vector<std::shared_ptr<BVOSubNameModel>> list;
-        for (const Value& element : ReplyFields::list(*reply, "data"))
-          list.push_back(BVOSubNameModel::initWithDictionary(element));
-        if (success) success(list);
+        if (!reply || !ReplyFields::isTextOne(*reply, "code")) return;
+        if (success) success(subAccounts(*reply));
       },
       nullptr);
+}
+
+void QZLoginAPI::addSubNameWithNickName(const std::string& nickName, SubNameListSuccess success,
+                                        AddSubNameFailed failed) {
+  Fields fields = subAccountFields(settings()->userName());
+  fields.set("x", nickName);
+  BVONetTool::sharedInstance()->POST(
+      QZApiConstants::baseURL() + QZApiConstants::kAddSubAccount, fields.value(),
+      [success, failed](const Reply& reply) {
+        if (!reply) {
+          if (failed) failed(std::nullopt);
+        } else if (ReplyFields::isTextOne(*reply, "code")) {
+          if (success) success(subAccounts(*reply));
+        } else if (failed) {
+          failed(foundation::describe(foundation::member(*reply, "msg")));
+        }
+      },
+      [failed](const std::error_code&) {
+        if (failed) failed(std::nullopt);
+      });
 }
 
 void QZLoginAPI::doUploadUserOlineTime() {

@@ -14,6 +14,7 @@
 // (QZPasswordStore, "QZ_accounts/" + name), never in the defaults file.
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,8 @@ struct QZLoginAPI {
   using RoleSuccess = std::function<void()>;
   using SubNameListSuccess = std::function<void(const std::vector<std::shared_ptr<BVOSubNameModel>>& list)>;
   using Failed = std::function<void(const std::string& message)>;
+  // The server's refusal as "%@" shows its "msg"; nullopt when no answer came back.
+  using AddSubNameFailed = std::function<void(const std::optional<std::string>& refusal)>;
   using FailedWithCode = std::function<void(const std::string& message, const std::string& code)>;
 
   // The texts of a request that did not reach the server (or got no readable answer back). The
@@ -76,6 +79,10 @@ struct QZLoginAPI {
   // one model per element of its "data" list; every other outcome calls neither callback (the
   // screen then keeps its empty list), so failed is never called.
   static void getSubNameListWithUserName(const std::string& userName, SubNameListSuccess success, Failed failed);
+  // "login/iosaddxiaohao" for the signed-in account (BVONetTool). A reply whose "code" is the
+  // text "1" reports the account's new list, one model per element of its "data"; any other
+  // reply reports its "msg"; no reply object, or no answer at all, reports nullopt.
+  static void addSubNameWithNickName(const std::string& nickName, SubNameListSuccess success, AddSubNameFailed failed);
   // "login/setTime"; the reply and any failure are ignored. Unlike every other request, a value
   // that is not there leaves its field out instead of sending an empty text.
   static void doUploadUserOlineTime();

@@ -27,6 +27,11 @@ bool flag(const foundation::Value& dic, std::string_view key) {
   return foundation::boolValue(foundation::member(dic, key));
 }
 
+bool isTextOne(const foundation::Value& dic, std::string_view key) {
+  const foundation::Value& v = foundation::member(dic, key);
+  return v.is_string() && v.get_ref<const std::string&>() == "1";
+}
+
 const foundation::Value& object(const foundation::Value& dic, std::string_view key) {
   const foundation::Value& v = foundation::member(dic, key);
   return v.is_object() ? v : nullValue();

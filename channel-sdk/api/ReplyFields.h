@@ -18,6 +18,11 @@ std::string text(const foundation::Value& dic, std::string_view key);
 // the key is missing.
 bool flag(const foundation::Value& dic, std::string_view key);
 
+// Whether the value under a key is the text "1", the channel server's mark of success. The
+// number 1, "01" or " 1" are not: the server sends the text, and a reply that says anything
+// else has not succeeded, whatever it may look like.
+bool isTextOne(const foundation::Value& dic, std::string_view key);
+
 // The nested object under a key; a value that is not an object counts as missing (null).
 const foundation::Value& object(const foundation::Value& dic, std::string_view key);
 

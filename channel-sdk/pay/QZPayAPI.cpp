@@ -52,12 +52,6 @@ std::int64_t number(const Value& reply, const char* key) {
   return foundation::integerValue(foundation::member(reply, key));
 }
 
-// The queries count only the text "1" as success.
-bool isTextOne(const Value& reply, const char* key) {
-  const Value& status = foundation::member(reply, key);
-  return status.is_string() && status.get<std::string>() == "1";
-}
-
 // The fields shared by the web page pay, the Alipay app order and the official WeChat page.
 Value webPayFields(const Text& z, const Text& money, const Text& realMoney, const Text& cid, const Text& orderNumber,
                    const Text& discount, const Text& roleId, const Text& serverId, const Text& productName,
@@ -140,7 +134,7 @@ void postModelQuery(const char* path, const Value& fields, const char* status, c
   postQuery(
       path, fields,
       [=](const Value& reply) {
-        if (isTextOne(reply, status)) {
+        if (ReplyFields::isTextOne(reply, status)) {
           if (success) success(Model::responseWithDic(reply));
         } else if (failed) {
           failed(ReplyFields::text(reply, message));
@@ -315,7 +309,7 @@ void QZPayAPI::getGameDetailInfosuccess(ValueSuccess success, Failed failed) {
   postQuery(
       kGameDetail, queryFields({{"z", vale->appID()}, {"b", vale->gameID()}}),
       [success, failed](const Value& reply) {
-        if (isTextOne(reply, "code")) {
+        if (ReplyFields::isTextOne(reply, "code")) {
           if (success) success(foundation::member(reply, "data"));
         } else if (failed) {
           failed(ReplyFields::text(reply, "msg"));
@@ -331,7 +325,7 @@ void QZPayAPI::GetPayWayssuccess(ValueSuccess success, Failed failed) {
       queryFields(
           {{"z", vale->appID()}, {"b", vale->gameID()}, {"h", net::DeviceInfo::advertisingIdentifier()}, {"os", kOs}}),
       [success, failed](const Value& reply) {
-        if (!isTextOne(reply, "code")) {
+        if (!ReplyFields::isTextOne(reply, "code")) {
           if (failed) failed(ReplyFields::text(reply, "msg"));
           return;
         }

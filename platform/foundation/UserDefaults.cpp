@@ -32,7 +32,7 @@ std::string environment(const char* name) {
 
 fs::path dataDirectory() {
   if (std::string dir = environment("ORVANTA_DATA_DIR"); !dir.empty()) return dir;
-  // The base directory spec ignores relative values.
+  // XDG base directories must be absolute; a relative XDG_CONFIG_HOME counts as unset.
   if (std::string config = environment("XDG_CONFIG_HOME"); !config.empty() && fs::path(config).is_absolute())
     return fs::path(config) / "orvanta";
   std::string home = environment("HOME");

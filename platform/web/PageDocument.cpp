@@ -171,9 +171,15 @@ std::string originOf(const std::string& url) {
   std::string origin = "null";
   const char* host = g_uri_get_host(uri);
   if (host && *host) {
-    origin = lower(g_uri_get_scheme(uri)) + "://" + lower(host);
-    int port = g_uri_get_port(uri);
-    if (port > 0) origin += ":" + std::to_string(port);
+    const std::string scheme = lower(g_uri_get_scheme(uri));
+    std::string name = lower(host);
+    if (name.find(':') != std::string::npos) name = "[" + name + "]";  // an IPv6 address
+    origin = scheme + "://" + name;
+    // A scheme's own port is left out, as a page reports its origin, so "https://a:443" and
+    // "https://a" are one origin wherever they are compared.
+    const int port = g_uri_get_port(uri);
+    const int defaultPort = scheme == "https" ? 443 : scheme == "http" ? 80 : -1;
+    if (port > 0 && port != defaultPort) origin += ":" + std::to_string(port);
   }
   g_uri_unref(uri);
   return origin;

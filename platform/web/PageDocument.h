@@ -29,7 +29,9 @@ PageDocument parseDocument(const std::string& html, const std::string& baseURL);
 // relative read against base, as a browser resolves a link; relative itself when base is empty
 // or the result is not a valid address.
 std::string resolveURL(const std::string& base, const std::string& relative);
-// "scheme://host[:port]" of an address, "null" for addresses without a host.
+// "scheme://host[:port]" of an address as a page reports it: scheme and host in lower case, the
+// scheme's default port (80, 443) left out; "null" for addresses without a host. The one form
+// in which origins are compared (the bridge's trusted origin among them).
 std::string originOf(const std::string& url);
 
 struct FetchResult {

@@ -88,7 +88,9 @@ void PageView::engineScriptMessage(const ScriptMessage& message) {
     foundation::log("web: ignored a bridge message that no exported object sent ({})", message.pageURL);
     return;
   }
-  if (!trustedOrigin_.empty() && call->origin != trustedOrigin_) {
+  // An opaque origin ("null": a sandboxed frame, a data: page) is nobody's, so it never
+  // matches, even a trusted origin made from an address without a host.
+  if (!trustedOrigin_.empty() && (call->origin != trustedOrigin_ || call->origin == "null")) {
     foundation::log("web: ignored a call of {} from {}", call->name, call->origin);
     return;
   }

@@ -24,6 +24,7 @@
 #include "channel-sdk/api/QZBaseResponse.h"
 #include "channel-sdk/pay/QuickPay.h"
 #include "channel-sdk/api/RegisterResult.h"
+#include "channel-sdk/api/ReplyFields.h"
 #include "channel-sdk/pay/WeiXinInfo.h"
 #include "channel-sdk/api/rzResult.h"
 
@@ -415,6 +416,29 @@ INSTANTIATE_TEST_SUITE_P(
                     FlagCase{"JsonTrue", {{"frz", true}}, true}, FlagCase{"JsonFalse", {{"frz", false}}, false},
                     FlagCase{"List", {{"frz", Value::array({1})}}, false},
                     FlagCase{"Object", {{"frz", Value::object({{"a", 1}})}}, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct MarkCase {
+  const char* name;
+  Value reply;
+  bool success;
+};
+
+void PrintTo(const MarkCase& c, std::ostream* os) { *os << c.name; }
+
+class SuccessMarkTest : public testing::TestWithParam<MarkCase> {};
+
+TEST_P(SuccessMarkTest, OnlyTheTextOneMeansSuccess) {
+  EXPECT_EQ(ReplyFields::isTextOne(GetParam().reply, "frz"), GetParam().success);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, SuccessMarkTest,
+    testing::Values(MarkCase{"TextOne", {{"frz", "1"}}, true}, MarkCase{"NumberOne", {{"frz", 1}}, false},
+                    MarkCase{"JsonTrue", {{"frz", true}}, false}, MarkCase{"LeadingZero", {{"frz", "01"}}, false},
+                    MarkCase{"Blank", {{"frz", " 1"}}, false}, MarkCase{"TextZero", {{"frz", "0"}}, false},
+                    MarkCase{"Missing", Value::object(), false}, MarkCase{"Null", {{"frz", nullptr}}, false},
+                    MarkCase{"ReplyNoObject", Value::array({"1"}), false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(GetNoticeTest, TellsANullContentFromAMissingOne) {

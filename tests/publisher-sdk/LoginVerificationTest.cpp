@@ -2,12 +2,15 @@
 // page is told.
 #include <gtest/gtest.h>
 
+#include <latch>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "PlatformTestSupport.h"
 #include "foundation/ValueText.h"
+#include "publisher-sdk/SError.h"
 #include "publisher-sdk/SLoginVerify.h"
 #include "support/TestSupport.h"
 #include "ui/HUD.h"
@@ -197,6 +200,23 @@ TEST_F(LoginVerificationTest, ATimedOutTokenLogsInOnceMoreThenShowsTheFailure) {
   EXPECT_EQ(CallLog::shared().calls().size(), 1u) << "no further login";
   EXPECT_TRUE(reports().empty());
   EXPECT_EQ(testsupport::topAlert(), nullptr);
+}
+
+TEST_F(LoginVerificationTest, TimedOutTokensArrivingTogetherStillLogInOnlyOnceMore) {
+  constexpr int kThreads = 8;
+  const auto timeout = SError::errorWithCode(30000, "token timeout");
+  std::latch start(kThreads);
+  std::vector<std::thread> threads;
+  for (int i = 0; i < kThreads; ++i) {
+    threads.emplace_back([&] {
+      start.arrive_and_wait();
+      plugin()->onLoginVerifyFailure(timeout);
+    });
+  }
+  for (auto& thread : threads) thread.join();
+  EXPECT_EQ(CallLog::shared().calls(), std::vector<std::string>{"doLogin"});
+  EXPECT_TRUE(plugin()->loginVerifyTokenTimeout());
+  EXPECT_TRUE(reports().empty());
 }
 
 TEST_F(LoginVerificationTest, AnAccountSwitchForgetsTheLoginTheRoleAndThePayment) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <thread>
+#include <utility>
 
 #include "foundation/Clock.h"
 #include "support/TestSupport.h"
@@ -88,10 +89,19 @@ TEST(PageDocumentTest, ScriptsInOrderWithoutTemplatesOrCommentedOnes) {
 }
 
 TEST(PageDocumentTest, Origins) {
-  EXPECT_EQ(web::originOf("https://Game.Example/v1/x?y#z"), "https://game.example");
-  EXPECT_EQ(web::originOf("http://127.0.0.1:8080/"), "http://127.0.0.1:8080");
-  EXPECT_EQ(web::originOf("about:blank"), "null");
-  EXPECT_EQ(web::originOf("not a url"), "null");
+  const std::pair<const char*, const char*> cases[] = {
+      {"https://Game.Example/v1/x?y#z", "https://game.example"},
+      {"http://127.0.0.1:8080/", "http://127.0.0.1:8080"},
+      {"https://game.example:443/v1/", "https://game.example"},
+      {"HTTP://game.example:80", "http://game.example"},
+      {"http://game.example:443/", "http://game.example:443"},
+      {"https://game.example:80/", "https://game.example:80"},
+      {"https://[::1]:443/", "https://[::1]"},
+      {"http://[::1]:8080/", "http://[::1]:8080"},
+      {"about:blank", "null"},
+      {"not a url", "null"},
+  };
+  for (const auto& [url, origin] : cases) EXPECT_EQ(web::originOf(url), origin) << url;
 }
 
 }  // namespace

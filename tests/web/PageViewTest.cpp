@@ -8,6 +8,7 @@
 #include "foundation/RunLoop.h"
 #include "support/TestSupport.h"
 #include "web/Backend.h"
+#include "web/PageDocument.h"
 #include "web/PageView.h"
 #include "WebTestSupport.h"
 
@@ -133,6 +134,23 @@ TEST_F(PageViewTest, ATrustedOriginShutsOutPagesFromElsewhere) {
   ASSERT_TRUE(waitFor([&] { return object->size() == 1; }));
   EXPECT_EQ(object->texts()[0], "game");
   EXPECT_TRUE(log.contains("web: ignored a call of SJsToClient from https://evil.example"));
+}
+
+TEST_F(PageViewTest, APageAtItsSchemesOwnPortIsTheTrustedOrigin) {
+  view->setTrustedOrigin(web::originOf("https://game.example/v1/index.html"));
+  view->exportObject("SJsToClient", object);
+  view->loadHTMLString("<script>SJsToClient.call('game');</script>", "https://game.example:443/v1/index.html");
+  ASSERT_TRUE(waitFor([&] { return object->size() == 1; }));
+  EXPECT_EQ(object->texts()[0], "game");
+}
+
+TEST_F(PageViewTest, APageWithoutAnOriginIsNeverTrusted) {
+  view->setTrustedOrigin(web::originOf("https:///no-host"));
+  view->exportObject("SJsToClient", object);
+  foundation::LogCapture log;
+  view->loadHTMLString("<script>SJsToClient.call('blank');</script>", "about:blank");
+  ASSERT_TRUE(waitFor([&] { return log.contains("web: ignored a call of SJsToClient from null"); }));
+  EXPECT_EQ(object->size(), 0u);
 }
 
 TEST_F(PageViewTest, TheDelegateDecidesEachNavigation) {
