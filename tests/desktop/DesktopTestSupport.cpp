@@ -5,8 +5,6 @@
 #include <gdk/gdkx.h>
 #include <gtk/gtk.h>
 
-#include <chrono>
-
 #include "ui/Window.h"
 
 namespace desktoptest {
@@ -39,8 +37,12 @@ bool DesktopTest::waitFor(const std::function<bool()>& pred) { return desktop::M
 
 void DesktopTest::settle() {
   presenter->update();
-  auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
-  desktop::MainLoop::runUntil([&] { return std::chrono::steady_clock::now() > until; }, 1);
+  // A round trip answers once the X server has handled every request sent before it (the
+  // window's own changes, the fake input), and by then the events that came of them are queued
+  // on this connection; the main context then handles them, and the work they post, until
+  // nothing is left.
+  XSync(xDisplay(), False);
+  EXPECT_TRUE(waitFor([] { return !g_main_context_pending(nullptr); })) << "the main loop never ran dry";
 }
 
 std::shared_ptr<ui::Window> DesktopTest::showWindow(double level) {

@@ -22,7 +22,9 @@ class DesktopTest : public ::testing::Test {
 
   // Runs the main loop until pred() holds (at most 20 seconds).
   static bool waitFor(const std::function<bool()>& pred);
-  // Lets the window catch up: work, layout and painting.
+  // Lets the window catch up: brings it up to date, then waits until the X server has handled
+  // everything sent so far (window changes, fake input) and the main loop has handled what came
+  // back of it.
   void settle();
 
   // A shown window filling the screen, with a background colour.

@@ -1,5 +1,8 @@
 #include <gtk/gtk.h>
 
+#include <chrono>
+#include <memory>
+
 #include "DesktopTestSupport.h"
 #include "foundation/Pasteboard.h"
 #include "support/TestSupport.h"
@@ -107,19 +110,28 @@ TEST_F(PresenterTest, TheScreenshotShowsThePageAndTheNativeViewsOverIt) {
   settle();
   testsupport::TempDir dir;
   auto png = dir.path() / "screen.png";
-  ASSERT_TRUE(presenter->screenshot(png));
-  cairo_surface_t* image = cairo_image_surface_create_from_png(png.c_str());
-  ASSERT_EQ(cairo_surface_status(image), CAIRO_STATUS_SUCCESS);
-  EXPECT_EQ(cairo_image_surface_get_width(image), 360);
-  EXPECT_EQ(cairo_image_surface_get_height(image), 480);
+  std::unique_ptr<cairo_surface_t, void (*)(cairo_surface_t*)> image(nullptr, cairo_surface_destroy);
   auto pixel = [&](int x, int y) {
-    const unsigned char* data = cairo_image_surface_get_data(image);
-    return *reinterpret_cast<const std::uint32_t*>(data + y * cairo_image_surface_get_stride(image) + x * 4) &
+    const unsigned char* data = cairo_image_surface_get_data(image.get());
+    return *reinterpret_cast<const std::uint32_t*>(data + y * cairo_image_surface_get_stride(image.get()) + x * 4) &
            0xFFFFFFu;
   };
+  // The web process paints the page in its own time: look again until the page shows. Not on
+  // every turn of the loop: a screenshot brings the window up to date, and the page would be
+  // kept busy following it.
+  auto nextLook = std::chrono::steady_clock::now();
+  EXPECT_TRUE(waitFor([&] {
+    if (std::chrono::steady_clock::now() < nextLook) return false;
+    nextLook = std::chrono::steady_clock::now() + std::chrono::milliseconds(50);
+    if (!presenter->screenshot(png)) return false;
+    image.reset(cairo_image_surface_create_from_png(png.c_str()));
+    return cairo_surface_status(image.get()) == CAIRO_STATUS_SUCCESS && pixel(40, 400) == 0xFF0000u;
+  })) << "the page never showed";
+  ASSERT_EQ(cairo_surface_status(image.get()), CAIRO_STATUS_SUCCESS);
+  EXPECT_EQ(cairo_image_surface_get_width(image.get()), 360);
+  EXPECT_EQ(cairo_image_surface_get_height(image.get()), 480);
   EXPECT_EQ(pixel(160, 130), 0x0000FFu);  // the button
   EXPECT_EQ(pixel(40, 400), 0xFF0000u);   // the page
-  cairo_surface_destroy(image);
 }
 
 TEST_F(PresenterTest, ACopiedTextReachesTheDesktopClipboard) {
