@@ -167,7 +167,7 @@ TEST_P(Stamps, ComeFromTheStateOrAPlainUseName) {
   server.script(kUsable, sandbox::Reply::json(page(1, 1, Value::array({voucher("8", c.status, c.use)}))));
   open();
   ASSERT_TRUE(settled(table_));
-  auto cell = std::dynamic_pointer_cast<QZSuCouponCell>(table_->cellForRowAtIndexPath({0, 0}));
+  auto cell = cellAt<QZSuCouponCell>(table_, 0, 0);
   ASSERT_TRUE(cell);
   EXPECT_EQ(QZSuCouponCell::stampImageName(*cell->model()), c.image);
   EXPECT_EQ(cell->stateImageView()->image() != nullptr, c.drawn);

@@ -1,5 +1,7 @@
 #include "ListPageFixture.h"
 
+#include <algorithm>
+
 #include "channel-sdk/core/URLEncode.h"
 #include "support/ui/UITestSupport.h"
 #include "ui/InterfaceFile.h"
@@ -46,14 +48,30 @@ bool ListPageTest::received(const std::string& route, std::size_t count) {
   return testsupport::waitFor([&] { return server.requestCount(route) >= count; });
 }
 
+std::shared_ptr<ui::TableViewCell> ListPageTest::cellAt(const std::shared_ptr<ui::TableView>& table, int section,
+                                                      int row) {
+  const ui::Rect rect = table->rectForRowAtIndexPath({section, row});
+  const ui::Point offset = table->contentOffset();
+  const double bottom = offset.y + table->bounds().height();
+  // Not by a drag: the load-more footer does not fire.
+  if (rect.minY() < offset.y || rect.maxY() > bottom) {
+    table->setContentOffset({offset.x, std::min(rect.minY(), table->maximumContentOffset().y)});
+  }
+  table->layoutIfNeeded();
+  return table->cellForRowAtIndexPath({section, row});
+}
+
 std::vector<std::string> ListPageTest::column(const std::shared_ptr<ui::TableView>& table, const std::string& outlet,
                                               int section) {
+  const ui::Point kept = table->contentOffset();
   std::vector<std::string> texts;
   for (int row = 0; row < table->numberOfRowsInSection(section); ++row) {
-    auto cell = table->cellForRowAtIndexPath({section, row});
+    auto cell = cellAt(table, section, row);
     auto label = cell ? std::dynamic_pointer_cast<ui::Label>(testsupport::findViewByOutlet(cell, outlet)) : nullptr;
     texts.push_back(label ? label->text() : "<none>");
   }
+  table->setContentOffset(kept);
+  table->layoutIfNeeded();
   return texts;
 }
 

@@ -36,7 +36,13 @@ class ListPageTest : public postlogin::PostLoginTest {
     return table->refreshFooter()->state();
   }
   static bool footerShows(const std::shared_ptr<ui::TableView>& table) { return !table->refreshFooter()->isHidden(); }
-  // The texts of the rows' labels of one outlet, in row order.
+  // The row's cell, scrolled into view first (a table may keep cells for visible rows only).
+  static std::shared_ptr<ui::TableViewCell> cellAt(const std::shared_ptr<ui::TableView>& table, int section, int row);
+  template <typename Cell>
+  static std::shared_ptr<Cell> cellAt(const std::shared_ptr<ui::TableView>& table, int section, int row) {
+    return std::dynamic_pointer_cast<Cell>(cellAt(table, section, row));
+  }
+  // The texts of the rows' labels of one outlet, in row order (the list's offset kept).
   static std::vector<std::string> column(const std::shared_ptr<ui::TableView>& table, const std::string& outlet,
                                          int section = 0);
 

@@ -200,14 +200,14 @@ TEST_F(ServerListTest, RowsAlternateWhiteAndGreyAndALongNameMakesATallerRow) {
   auto table = openList();
   ASSERT_TRUE(settled(table));
   ASSERT_EQ(table->numberOfRowsInSection(0), 3);
-  EXPECT_EQ(table->cellForRowAtIndexPath({0, 0})->backgroundColor(), ui::Color::white());
-  EXPECT_EQ(table->cellForRowAtIndexPath({0, 1})->backgroundColor(), ui::Color(240 / 255.0, 240 / 255.0, 240 / 255.0, 1));
-  EXPECT_EQ(table->cellForRowAtIndexPath({0, 2})->backgroundColor(), ui::Color::white());
+  EXPECT_EQ(cellAt(table, 0, 0)->backgroundColor(), ui::Color::white());
+  EXPECT_EQ(cellAt(table, 0, 1)->backgroundColor(), ui::Color(240 / 255.0, 240 / 255.0, 240 / 255.0, 1));
+  EXPECT_EQ(cellAt(table, 0, 2)->backgroundColor(), ui::Color::white());
   const double shortRow = table->rectForRowAtIndexPath({0, 0}).height();
   EXPECT_GT(shortRow, 20);
   EXPECT_GT(table->rectForRowAtIndexPath({0, 1}).height(), shortRow) << "wrapped at 100 points";
   EXPECT_EQ(list_->dataSource()[0]->height(), shortRow) << "measured once and kept";
-  const auto day = std::dynamic_pointer_cast<QZKaifuCell>(table->cellForRowAtIndexPath({0, 0}));
+  const auto day = cellAt<QZKaifuCell>(table, 0, 0);
   ASSERT_TRUE(day);
   EXPECT_EQ(day->dayL()->text(), "12-20");
   EXPECT_EQ(day->timeL()->text(), "10:00");

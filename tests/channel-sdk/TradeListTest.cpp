@@ -85,9 +85,9 @@ TEST_F(TradeListTest, ListingsFillTheirRowsAndTheLastPageEndsWithTheNoMoreText) 
   EXPECT_EQ(column(table_, "titleL", 1)[0], "41级满星账号，装备齐全");
   // Pictures: every listing but each third has one.
   ASSERT_TRUE(testsupport::waitFor([] { return net::ImageLoader::shared()->pendingCount() == 0; }));
-  auto cellAt = [&](int row) { return std::dynamic_pointer_cast<QZTradeCell>(table_->cellForRowAtIndexPath({1, row})); };
-  EXPECT_TRUE(cellAt(0)->gameIcon()->image());
-  EXPECT_FALSE(cellAt(2)->gameIcon()->image()) << "no picture, nothing loaded";
+  auto listingAt = [&](int row) { return cellAt<QZTradeCell>(table_, 1, row); };
+  EXPECT_TRUE(listingAt(0)->gameIcon()->image());
+  EXPECT_FALSE(listingAt(2)->gameIcon()->image()) << "no picture, nothing loaded";
   table_->setContentOffset({0, 0});
   ASSERT_TRUE(ui::snapshot(picturePath("trade-listings.png")));
 }
@@ -142,7 +142,7 @@ TEST_P(Links, OpenTheBoxAppOrItsDownloadPage) {
   open();
   boxAppInstalled(c.installed);
   if (c.headButton) {
-    auto head = table_->cellForRowAtIndexPath({0, 0});
+    auto head = cellAt(table_, 0, 0);
     ASSERT_TRUE(testsupport::tap(testsupport::findViewByText(head, "去看看")));
   } else {
     ASSERT_TRUE(testsupport::selectRow(table_, 1, 0));

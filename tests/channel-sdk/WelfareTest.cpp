@@ -47,7 +47,7 @@ class WelfareTest : public listpages::ListPageTest {
   }
   template <typename Cell>
   std::shared_ptr<Cell> row(int index) {
-    return std::dynamic_pointer_cast<Cell>(table_->cellForRowAtIndexPath({0, index}));
+    return cellAt<Cell>(table_, 0, index);
   }
 
   std::shared_ptr<QZSuWelfareVC> page_;
