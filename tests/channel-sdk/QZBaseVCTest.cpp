@@ -257,18 +257,11 @@ TEST_F(BaseScreenTest, TheBackSwipeIsInstalledOnceAndGoesBackAScreen) {
 
 namespace {
 
-// Where the picture goes: ORVANTA_UI_SNAPSHOT_DIR when a person wants to look at it.
-std::filesystem::path picturePath(const std::filesystem::path& fallback, const std::string& name) {
-  const char* dir = std::getenv("ORVANTA_UI_SNAPSHOT_DIR");
-  std::filesystem::path base = dir && *dir ? std::filesystem::path(dir) : fallback;
-  std::filesystem::create_directories(base);
-  return base / name;
-}
-
+// The picture goes to ORVANTA_UI_SNAPSHOT_DIR when a person wants to look at it.
 TEST_F(BaseScreenTest, TheBarIsWhiteWithTheBackArrowLeftAndTheTitleInTheMiddle) {
   first_->setTitle("账号登录");
   nav_->view()->layoutIfNeeded();
-  ASSERT_TRUE(ui::snapshot(picturePath(bundleDir(), "base-screen.png")));
+  ASSERT_TRUE(ui::snapshot(testsupport::picturePath(bundleDir(), "base-screen.png")));
   auto image = ui::Renderer().renderScreen(1);
   const auto bar = nav_->navigationBar()->frame();
   const auto back = backButton(first_);

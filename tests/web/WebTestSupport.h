@@ -109,15 +109,16 @@ class RequestServer {
 };
 
 // Runs script in the view's page and waits for its result (its text, or "error: ..." when it
-// raised, or empty when it gave undefined or null).
-inline std::optional<std::string> evaluate(web::PageView& view, const std::string& script, double timeout = 10.0) {
-  bool done = false;
-  web::ScriptResult result;
-  view.evaluateScript(script, [&](const web::ScriptResult& r) {
-    result = r;
-    done = true;
-  });
-  if (!testsupport::waitFor([&] { return done; }, timeout)) return "error: no answer";
+// raised, or empty when it gave undefined or null). wait runs the main loop until its predicate
+// holds (the run loop's by default; a test with a display passes its own).
+using Waiter = std::function<bool(const std::function<bool()>&)>;
+inline std::optional<std::string> evaluate(web::PageView& view, const std::string& script, const Waiter& wait = nullptr) {
+  // Shared with the callback, which may come after a timed-out wait has returned.
+  auto answer = std::make_shared<std::optional<web::ScriptResult>>();
+  view.evaluateScript(script, [answer](const web::ScriptResult& r) { *answer = r; });
+  auto arrived = [&] { return answer->has_value(); };
+  if (!(wait ? wait(arrived) : testsupport::waitFor(arrived))) return "error: no answer";
+  const web::ScriptResult& result = **answer;
   if (!result.error.empty()) return "error: " + result.error;
   return result.value;
 }

@@ -1,6 +1,7 @@
 #include "support/ui/UITestSupport.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "ui/Application.h"
 #include "ui/Button.h"
@@ -320,6 +321,13 @@ ScopedUIReset::~ScopedUIReset() {
   app.setCanOpenURLQuery(nullptr);
   ui::TextMeasurer::install(nullptr);
   ui::Screen::main()->reset();
+}
+
+std::filesystem::path picturePath(const std::filesystem::path& fallback, const std::string& name) {
+  const char* dir = std::getenv("ORVANTA_UI_SNAPSHOT_DIR");
+  std::filesystem::path base = dir && *dir ? std::filesystem::path(dir) : fallback;
+  std::filesystem::create_directories(base);
+  return base / name;
 }
 
 }  // namespace testsupport

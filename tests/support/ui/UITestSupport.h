@@ -3,6 +3,7 @@
 // touch path, typing goes through the field's delegate one character at a time.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -74,6 +75,10 @@ template <typename T>
 std::shared_ptr<T> findViewOfType(const std::shared_ptr<ui::View>& root) {
   return std::dynamic_pointer_cast<T>(findView(root, [](const ui::View& v) { return dynamic_cast<const T*>(&v) != nullptr; }));
 }
+
+// Where a test writes a picture named name: the folder ORVANTA_UI_SNAPSHOT_DIR when set, else
+// fallback (made when missing).
+std::filesystem::path picturePath(const std::filesystem::path& fallback, const std::string& name);
 
 // Puts the screen layer back as a test found it: no HUD, no alerts, no replaced key-window
 // query or measurer, the screen from the settings. While it lives, URLs the app opens are
