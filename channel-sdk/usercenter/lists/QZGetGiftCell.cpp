@@ -4,6 +4,7 @@
 
 #include "channel-sdk/ui-kit/Extension.h"
 #include "channel-sdk/ui-kit/QZColor.h"
+#include "channel-sdk/usercenter/lists/QZListPager.h"
 #include "foundation/Format.h"
 #include "foundation/ValueText.h"
 #include "ui/Control.h"
@@ -11,7 +12,7 @@
 ORVANTA_REGISTER_CLASS(ui::View, QZGetGiftCell);
 
 namespace {
-const ui::Color kOrange(1, 127.0 / 255, 0, 1);
+using QZListPager::kOrange;
 // The light grey of a button that can no longer be tapped.
 const ui::Color kLightGrey = ui::Color::gray(2.0 / 3);
 }

@@ -4,6 +4,21 @@
 
 namespace QZListPager {
 
+namespace {
+const ui::Rect kTabFrame(0, 0, 150, 30);
+constexpr double kTabLineWidth = 1;
+constexpr double kTabTitleSize = 14;
+constexpr double kTabCornerRadius = 15;
+}  // namespace
+
+std::shared_ptr<QZTab> makeTabBar(const std::vector<std::string>& titles, const std::shared_ptr<QZTabDelegate>& delegate) {
+  auto tab = QZTab::initWithFrame(kTabFrame, kTabLineWidth, kOrange);
+  tab->setItemsWithTitle(titles, ui::Color::white(), kOrange, kOrange, ui::Color::white(), kTabTitleSize, 0);
+  tab->setDelegate(delegate);
+  tab->setCornerRadius(kTabCornerRadius);
+  return tab;
+}
+
 void setUp(ui::ScrollView& pager, std::size_t pages, std::weak_ptr<ui::ScrollViewDelegate> delegate) {
   pager.setContentSize({kPageWidth * static_cast<double>(pages), 0});
   pager.setDelegate(std::move(delegate));

@@ -15,7 +15,7 @@
 ORVANTA_REGISTER_CLASS(ui::ViewController, QZSuCouponVC);
 
 namespace {
-const ui::Color kOrange(1, 127.0 / 255, 0, 1);
+using QZListPager::kOrange;
 constexpr double kStripHeight = 40;
 constexpr double kLineHeight = 0.5;
 constexpr double kLineAlpha = 0.5;

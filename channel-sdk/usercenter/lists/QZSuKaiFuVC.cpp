@@ -7,14 +7,6 @@
 
 ORVANTA_REGISTER_CLASS(ui::ViewController, QZSuKaiFuVC);
 
-namespace {
-const ui::Color kOrange(1, 127.0 / 255, 0, 1);
-const ui::Rect kTabFrame(0, 0, 150, 30);
-constexpr double kTabLineWidth = 1;
-constexpr double kTabTitleSize = 14;
-constexpr double kTabCornerRadius = 15;
-}  // namespace
-
 void QZSuKaiFuVC::viewDidLoad() {
   ui::ViewController::viewDidLoad();
   const auto& found = outlets();
@@ -36,11 +28,7 @@ void QZSuKaiFuVC::addChildVCs() {
 
 const std::shared_ptr<QZTab>& QZSuKaiFuVC::tabView() {
   if (tabView_) return tabView_;
-  tabView_ = QZTab::initWithFrame(kTabFrame, kTabLineWidth, kOrange);
-  tabView_->setItemsWithTitle({"即将开服", "已开服"}, ui::Color::white(), kOrange, kOrange, ui::Color::white(),
-                              kTabTitleSize, 0);
-  tabView_->setDelegate(weakSelf<QZSuKaiFuVC>().lock());
-  tabView_->setCornerRadius(kTabCornerRadius);
+  tabView_ = QZListPager::makeTabBar({"即将开服", "已开服"}, weakSelf<QZSuKaiFuVC>().lock());
   return tabView_;
 }
 

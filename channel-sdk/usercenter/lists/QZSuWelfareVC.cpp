@@ -7,10 +7,6 @@
 
 ORVANTA_REGISTER_CLASS(ui::ViewController, QZSuWelfareVC);
 
-namespace {
-const ui::Color kOrange(1, 127.0 / 255, 0, 1);
-}
-
 void QZSuWelfareVC::viewDidLoad() {
   ui::ViewController::viewDidLoad();
   if (!scrollView()) setScrollView(outlets().view<ui::ScrollView>("scrollView"));
@@ -43,9 +39,6 @@ void QZSuWelfareVC::tab(QZTab& /*tab*/, std::int64_t didSelectedItemNumber) {
 
 const std::shared_ptr<QZTab>& QZSuWelfareVC::tabView() {
   if (tabView_) return tabView_;
-  tabView_ = QZTab::initWithFrame(ui::Rect(0, 0, 150, 30), 1, kOrange);
-  tabView_->setItemsWithTitle({"礼包"}, ui::Color::white(), kOrange, kOrange, ui::Color::white(), 14, 0);
-  tabView_->setDelegate(weakSelf<QZSuWelfareVC>().lock());
-  tabView_->setCornerRadius(15);
+  tabView_ = QZListPager::makeTabBar({"礼包"}, weakSelf<QZSuWelfareVC>().lock());
   return tabView_;
 }

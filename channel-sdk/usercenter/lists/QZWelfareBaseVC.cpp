@@ -21,7 +21,7 @@ ORVANTA_REGISTER_CLASS(ui::ViewController, QZWelfareBaseVC);
 namespace {
 // The panel's head around the list, less the tab bar this page does not show.
 constexpr double kReservedHeight = 104 - 60;
-const ui::Color kOrange(1, 127.0 / 255, 0, 1);
+using QZListPager::kOrange;
 }  // namespace
 
 QZWelfareBaseVC::QZWelfareBaseVC() {
