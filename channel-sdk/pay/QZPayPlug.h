@@ -2,6 +2,12 @@
 // The wallet plug: starts an Alipay app payment with the order text the channel server signed,
 // and turns the wallet's result, which comes back to the app by its return URL, into the pay
 // centre's result callback. One per process; main thread only.
+//
+// Each payment ends in exactly one result: a wallet that cannot be reached at all (no app
+// takes its URL) ends it like a failed return, at once, since no return will ever come; once a
+// payment's result has been reported, further return URLs are stored and logged but report
+// nothing, so a second or replayed return cannot change a result the player has seen. The
+// callback is kept until the next payment replaces it.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -40,12 +46,14 @@ class QZPayPlug {
 
   static std::shared_ptr<QZPayPlug> sharedInstance();
 
-  // Keeps the callback; an Alipay app payWay then starts the wallet, any other starts nothing.
+  // Keeps the callback for a new payment; an Alipay app payWay then starts the wallet, any
+  // other starts nothing.
   void doPay(Block block);
   // Hands the order to the wallet with the return scheme "QeltAliPayScheme" + the game id.
   void Alipay();
   // Stores the wallet's result and reports it: "9000" paid, "6001" cancelled, anything else
-  // failed. Without a callback the result is only stored.
+  // failed. Without a callback, or when this payment's result was reported already, the
+  // result is only stored (and logged).
   void setAlipayResultDic(const foundation::Value& alipayResultDic);
 
   // The scheme the wallet returns to.
@@ -56,4 +64,6 @@ class QZPayPlug {
   std::shared_ptr<AlipayInfo> alipayInfo_;
   foundation::Value alipayResultDic_;
   Block block_;
+  // The current payment's result has gone to the callback.
+  bool reported_ = false;
 };

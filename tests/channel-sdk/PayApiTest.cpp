@@ -20,6 +20,7 @@
 #include "foundation/Log.h"
 #include "foundation/Settings.h"
 #include "net/DeviceInfo.h"
+#include "foundation/ValueText.h"
 #include "sandbox/ChannelApiServer.h"
 #include "support/TestSupport.h"
 #include "support/net/NetTestSupport.h"
@@ -476,13 +477,23 @@ TEST_F(QZPayPlugTest, TheWalletsResultDecidesTheOutcome) {
   }
 }
 
-TEST_F(QZPayPlugTest, TheCallbackStaysForLaterResults) {
+TEST_F(QZPayPlugTest, APaymentEndsInOneResultAndTheNextPaymentInItsOwn) {
   WalletResult result;
   plug->doPay(recordInto(result));
   walletReturns("resultStatus=4000");
   walletReturns("resultStatus=9000");
-  EXPECT_EQ(result.calls, 2);
-  EXPECT_EQ(result.message, "充值成功");
+  EXPECT_EQ(result.calls, 1) << "a second return cannot change the result the player saw";
+  EXPECT_EQ(result.message, "充值失败");
+  EXPECT_EQ(foundation::memberText(plug->alipayResultDic(), "resultStatus"), "9000") << "still stored";
+  EXPECT_TRUE(plug->block()) << "the callback is kept";
+  EXPECT_TRUE(log_.contains("钱包结果已处理，忽略 = "));
+
+  WalletResult next;
+  plug->doPay(recordInto(next));
+  walletReturns("resultStatus=9000");
+  EXPECT_EQ(next.calls, 1);
+  EXPECT_EQ(next.message, "充值成功");
+  EXPECT_EQ(result.calls, 1);
 }
 
 TEST_F(QZPayPlugTest, AResultWithoutACallbackIsOnlyStored) {
@@ -491,12 +502,19 @@ TEST_F(QZPayPlugTest, AResultWithoutACallbackIsOnlyStored) {
   EXPECT_EQ(plug->alipayResultDic(), (Value{{"resultStatus", "9000"}, {"memo", "ok"}}));
 }
 
-TEST_F(QZPayPlugTest, AWalletNobodyTakesIsOnlyNoted) {
+TEST_F(QZPayPlugTest, AWalletNobodyTakesEndsThePaymentAsFailedAtOnce) {
   WalletResult result;
   ui::Application::shared().setURLOpener([](const std::string&) { return false; });
   plug->doPay(recordInto(result));
-  EXPECT_EQ(result.calls, 0);
   EXPECT_TRUE(log_.contains("回调 = "));
+  ASSERT_EQ(result.calls, 1);
+  EXPECT_EQ(result.message, "充值失败");
+  ASSERT_TRUE(result.error);
+  EXPECT_EQ(result.error->domain, "支付失败");
+  EXPECT_EQ(result.error->code, 6002);
+  // A return that comes after all changes nothing.
+  walletReturns("resultStatus=9000");
+  EXPECT_EQ(result.calls, 1);
 }
 
 }  // namespace
