@@ -609,7 +609,10 @@ void QZNewPayVC::showNotice() {
 
 const std::shared_ptr<ui::View>& QZNewPayVC::coverView() {
   if (coverView_) return coverView_;
-  coverView_ = std::make_shared<ui::View>(view()->frame());
+  // The whole of the window the pay centre shows in: the notice covers the game, the pay
+  // centre and its bar.
+  auto window = view()->window();
+  coverView_ = std::make_shared<ui::View>(window ? window->bounds() : view()->frame());
   coverView_->setBackgroundColor(ui::Color::black(kNoticeDim));
   return coverView_;
 }
@@ -618,7 +621,7 @@ const std::shared_ptr<QZPayNoticeView>& QZNewPayVC::noticeView() {
   if (noticeView_) return noticeView_;
   noticeView_ = Extension::ViewFromXib<QZPayNoticeView>("QZPayNoticeView");
   if (!noticeView_) noticeView_ = std::make_shared<QZPayNoticeView>();
-  noticeView_->setCenter({view()->bounds().width() / 2, view()->bounds().height() / 2});
+  noticeView_->setCenter(coverView()->bounds().center());
   auto weak = weakSelf<QZNewPayVC>();
   noticeView_->setGoToGameBlock([weak](const std::optional<QZPayPlug::Error>& error, const std::string& status) {
     if (auto self = weak.lock()) self->noticeClosed(error, status, false);

@@ -40,9 +40,13 @@ class QZPayPlug {
   void setAlipayInfo(std::shared_ptr<AlipayInfo> alipayInfo) { alipayInfo_ = std::move(alipayInfo); }
   // The last wallet result.
   const foundation::Value& alipayResultDic() const { return alipayResultDic_; }
-  // The result callback; kept after it is called, replaced by the next doPay.
+  // The result callback; kept after it is called, replaced by the next doPay. A callback set
+  // here waits for a result of its own.
   const Block& block() const { return block_; }
-  void setBlock(Block block) { block_ = std::move(block); }
+  void setBlock(Block block) {
+    block_ = std::move(block);
+    reported_ = false;
+  }
 
   static std::shared_ptr<QZPayPlug> sharedInstance();
 

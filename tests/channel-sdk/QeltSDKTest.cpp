@@ -141,15 +141,20 @@ TEST_P(OpenUrlTest, OnlyTheWalletsReturnReachesTheWalletPlug) {
   std::string url = c.url;
   if (auto at = url.find("%s"); at != std::string::npos) url.replace(at, 2, QZPayPlug::returnScheme());
   std::optional<std::string> heard;
-  QZPayPlug::sharedInstance()->setBlock(
-      [&](unsigned long, const std::string& message, const std::optional<QZPayPlug::Error>&) { heard = message; });
+  // Each payment takes one result: every way in waits for a result of its own.
+  auto waitForResult = [&] {
+    heard.reset();
+    QZPayPlug::sharedInstance()->setBlock(
+        [&](unsigned long, const std::string& message, const std::optional<QZPayPlug::Error>&) { heard = message; });
+  };
   auto& app = ui::Application::shared();
+  waitForResult();
   QeltSDK::applicationOpenURLOptions(app, url, Value::object());
   EXPECT_EQ(heard.has_value(), c.reachesTheWalletPlug);
-  heard.reset();
+  waitForResult();
   QeltSDK::applicationOpenURLSourceApplicationAnnotation(app, url, "wallet", Value());
   EXPECT_EQ(heard.has_value(), c.reachesTheWalletPlug);
-  heard.reset();
+  waitForResult();
   QeltSDK::applicationHandleOpenURL(app, url);
   EXPECT_EQ(heard.has_value(), c.reachesTheWalletPlug);
   QZPayPlug::sharedInstance()->setBlock(nullptr);
