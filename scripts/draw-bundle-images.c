@@ -79,57 +79,37 @@ static void payTitle(cairo_t *cr, double s) {
   cairo_stroke(cr);
 }
 
-/* Two speech bubbles on green: the WeChat rows. */
+/* A chat bubble with three dots on green: the WeChat rows. */
 static void payWx(cairo_t *cr, double s) {
-  rgb(cr, 0x1aad19);
+  rgb(cr, 0x22b14c);
   rounded(cr, 0, 0, s, s, s * 0.2);
   cairo_fill(cr);
   cairo_set_source_rgb(cr, 1, 1, 1);
-  cairo_save(cr);
-  cairo_translate(cr, s * 0.4, s * 0.42);
-  cairo_scale(cr, 1, 0.8);
-  cairo_arc(cr, 0, 0, s * 0.25, 0, 2 * M_PI);
-  cairo_restore(cr);
+  rounded(cr, s * 0.16, s * 0.22, s * 0.68, s * 0.46, s * 0.12);
   cairo_fill(cr);
-  rgb(cr, 0x1aad19);
-  cairo_save(cr);
-  cairo_translate(cr, s * 0.63, s * 0.62);
-  cairo_scale(cr, 1, 0.82);
-  cairo_arc(cr, 0, 0, s * 0.23, 0, 2 * M_PI);
-  cairo_restore(cr);
+  cairo_move_to(cr, s * 0.3, s * 0.64);
+  cairo_line_to(cr, s * 0.26, s * 0.8);
+  cairo_line_to(cr, s * 0.46, s * 0.66);
+  cairo_close_path(cr);
   cairo_fill(cr);
-  cairo_set_source_rgb(cr, 1, 1, 1);
-  cairo_save(cr);
-  cairo_translate(cr, s * 0.63, s * 0.62);
-  cairo_scale(cr, 1, 0.82);
-  cairo_arc(cr, 0, 0, s * 0.19, 0, 2 * M_PI);
-  cairo_restore(cr);
-  cairo_fill(cr);
-  rgb(cr, 0x1aad19);
-  cairo_arc(cr, s * 0.32, s * 0.38, s * 0.035, 0, 2 * M_PI);
-  cairo_arc(cr, s * 0.48, s * 0.38, s * 0.035, 0, 2 * M_PI);
-  cairo_fill(cr);
+  rgb(cr, 0x22b14c);
+  for (int i = 0; i < 3; ++i) cairo_arc(cr, s * (0.34 + 0.16 * i), s * 0.45, s * 0.045, 0, 2 * M_PI), cairo_fill(cr);
 }
 
-/* A white ring with a bar on blue: the Alipay rows. */
+/* A wallet on blue: the Alipay rows. */
 static void payAlipay(cairo_t *cr, double s) {
-  rgb(cr, 0x1677ff);
+  rgb(cr, 0x1e88e5);
   rounded(cr, 0, 0, s, s, s * 0.2);
   cairo_fill(cr);
   cairo_set_source_rgb(cr, 1, 1, 1);
-  cairo_set_line_width(cr, s * 0.08);
-  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-  cairo_move_to(cr, s * 0.26, s * 0.3);
-  cairo_line_to(cr, s * 0.74, s * 0.3);
-  cairo_move_to(cr, s * 0.5, s * 0.2);
-  cairo_line_to(cr, s * 0.5, s * 0.46);
-  cairo_move_to(cr, s * 0.3, s * 0.46);
-  cairo_line_to(cr, s * 0.7, s * 0.46);
-  cairo_move_to(cr, s * 0.66, s * 0.46);
-  cairo_curve_to(cr, s * 0.6, s * 0.7, s * 0.4, s * 0.8, s * 0.24, s * 0.76);
-  cairo_move_to(cr, s * 0.38, s * 0.58);
-  cairo_curve_to(cr, s * 0.5, s * 0.66, s * 0.64, s * 0.74, s * 0.8, s * 0.8);
-  cairo_stroke(cr);
+  rounded(cr, s * 0.16, s * 0.26, s * 0.68, s * 0.5, s * 0.08);
+  cairo_fill(cr);
+  rgb(cr, 0x1e88e5);
+  rounded(cr, s * 0.56, s * 0.42, s * 0.28, s * 0.18, s * 0.05);
+  cairo_fill(cr);
+  cairo_set_source_rgb(cr, 1, 1, 1);
+  cairo_arc(cr, s * 0.65, s * 0.51, s * 0.04, 0, 2 * M_PI);
+  cairo_fill(cr);
 }
 
 /* A gold coin with an inner ring: the platform-coin row. */
