@@ -122,6 +122,22 @@ TEST_F(SpeedScreenTest, ATapSnapsOpensThePanelAndTheBallRestsThreePointTwoSecond
   ball->hideCenterVc();
 }
 
+TEST_F(SpeedScreenTest, ADragMovesTheBallUnderTheFingerAndSnapsWhereItIsReleased) {
+  useScreen(375, 667, InterfaceOrientation::Portrait);
+  auto game = std::make_shared<ui::Window>(ui::Screen::main()->bounds());
+  game->makeKeyAndVisible();
+  auto ball = std::make_shared<AccTouch>(ui::Rect(0, 175, 50, 50));
+  ball->initWithFrame(ui::Rect(0, 175, 50, 50), nullptr);
+  clock_.advance(AccTouch::kSnapDuration);
+  ASSERT_EQ(ball->center(), Point(25, 175));
+  // Released at (175, 275) on the screen: nearer the left side than the top or bottom.
+  ASSERT_TRUE(testsupport::pan(ball, {25, 25}, {175, 125}));
+  EXPECT_EQ(ball->center(), Point(25, 275));
+  EXPECT_EQ(ball->panelWindow(), nullptr) << "a drag opens nothing";
+  clock_.advance(AccTouch::kSnapDuration + AccTouch::kRestDelay);
+  EXPECT_EQ(ball->center(), Point(0, 275));
+}
+
 TEST_F(SpeedScreenTest, ThePanelWindowCoversTheScreenAboveTheBallAndCloses) {
   useScreen(375, 667, InterfaceOrientation::Portrait);
   auto ball = AccTouch::getInstance();

@@ -8,6 +8,7 @@
 #include "support/TestSupport.h"
 #include "web/Backend.h"
 #include "web/PageClock.h"
+#include "web/MessageWebView.h"
 #include "web/PageView.h"
 #include "WebTestSupport.h"
 
@@ -154,7 +155,18 @@ TEST_F(PageClockTest, ReplacingTheClockScriptKeepsTheOtherScripts) {
   EXPECT_NEAR(std::stoll(*object->texts()[0]), realMillis() + 60'000 * 4, 3000);
 }
 
-TEST_F(PageClockTest, ViewsMadeWhileDisabledAndDisablingCarryNoClock) {
+TEST_F(PageClockTest, TheMessageWebViewCarriesNoClock) {
+  web::PageClock::publish(runningAMinuteAhead(10));
+  auto messages = std::make_shared<web::MessageWebView>(ui::Rect(0, 0, 320, 480));
+  messages->loadHTMLString("<html><body></body></html>", "http://127.0.0.1:9/sdk/");
+  ASSERT_TRUE(waitFor([&] { return !messages->isLoading() && !messages->url().empty(); }));
+  std::optional<std::string> now;
+  messages->evaluateJavaScript("Date.now()", [&](const web::ScriptResult& r) { now = r.value; });
+  ASSERT_TRUE(waitFor([&] { return now.has_value(); }));
+  EXPECT_NEAR(number(now), realMillis(), 1000);
+}
+
+TEST_F(PageClockTest, ViewsMadeWhileDisabledCarryNoClock) {
   web::PageClock::setEnabled(false);
   web::PageClock::publish(runningAMinuteAhead(10));
   load();
