@@ -6,7 +6,6 @@
 #include <mutex>
 
 #include <foundation/DispatchQueue.h>
-#include <foundation/RunLoop.h>
 #include <foundation/Text.h>
 
 #include "ui/ActivityIndicatorView.h"
