@@ -21,16 +21,21 @@ constexpr const char* kClockScript = R"JS((function (snapshot) {
   if (Object.prototype.hasOwnProperty.call(g, KEY)) { g[KEY].update(snapshot); return; }
   var NativeDate = g.Date, nativeNow = NativeDate.now;
   var MASK = (1n << 64n) - 1n, TWO_64 = 18446744073709551616, TWO_53 = 9007199254740992n;
+  var SAFE = 9007199254740991, SAFE_BIG = 9007199254740991n;
+  // Counters are plain numbers while they are exact as numbers (every real clock reading is),
+  // BigInt beyond.
+  function compact(x) { return x <= SAFE_BIG ? Number(x) : x; }
   var st;
   function apply(s) {
-    st = {running: !!s.running, rate: Number(s.rate), lastReal: BigInt(s.lastReal), lastScaled: BigInt(s.lastScaled)};
+    st = {running: !!s.running, rate: Number(s.rate), lastReal: compact(BigInt(s.lastReal)),
+          lastScaled: compact(BigInt(s.lastScaled))};
   }
   apply(snapshot);
   function engineMicros() {
-    var now = BigInt(nativeNow()) * 1000n;
+    var now = nativeNow() * 1000, last = st.lastReal;
     // The engine counts whole milliseconds: a reading inside the millisecond of the settled
     // real time is no earlier than it.
-    if (now < st.lastReal && st.lastReal - now < 1000n) return st.lastReal;
+    if (typeof last === 'number' && now < last && last - now < 1000) return last;
     return now;
   }
   var realMicros = engineMicros;
@@ -41,20 +46,41 @@ constexpr const char* kClockScript = R"JS((function (snapshot) {
     if ((x & ((1n << shift) - 1n)) !== 0n) m |= 1n;  // rounding to odd keeps the second rounding exact
     return Math.fround(Number(m) * Math.pow(2, Number(shift)));
   }
-  // One running query: the native replacement's formula on this page's copy of the counters.
-  function scaledMicros() {
-    var now = BigInt.asUintN(64, BigInt(realMicros()));
-    if (st.lastReal === 0n) { st.lastReal = now; st.lastScaled = now; return now; }
-    var elapsed = (now - st.lastReal) & MASK;
+  // One running query: the native replacement's formula on this page's copy of the counters,
+  // in 64-bit unsigned arithmetic.
+  function exactStep(reading) {
+    var now = BigInt.asUintN(64, BigInt(reading)), lastReal = BigInt(st.lastReal);
+    if (lastReal === 0n) { st.lastReal = st.lastScaled = compact(now); return now; }
+    var elapsed = (now - lastReal) & MASK;
     var product = Math.fround(float32(elapsed) * st.rate);
-    st.lastReal = now;
     var add = !(product > 0) ? 0n : product >= TWO_64 ? MASK : BigInt(Math.trunc(product));
-    st.lastScaled = (st.lastScaled + add) & MASK;
-    return st.lastScaled;
+    var scaled = (BigInt(st.lastScaled) + add) & MASK;
+    st.lastReal = compact(now);
+    st.lastScaled = compact(scaled);
+    return scaled;
+  }
+  // The same step where every value is an exact number and the clock went forward, which is
+  // every query of a running game; anything else takes the exact step.
+  function scaledMicros() {
+    var now = realMicros(), lastReal = st.lastReal, lastScaled = st.lastScaled;
+    if (typeof now === 'number' && typeof lastReal === 'number' && typeof lastScaled === 'number' &&
+        lastReal !== 0 && now >= lastReal && now <= SAFE) {
+      var product = Math.fround(Math.fround(now - lastReal) * st.rate);
+      var add = product > 0 ? Math.trunc(product) : 0;
+      if (add <= SAFE - lastScaled) {
+        st.lastReal = now;
+        st.lastScaled = lastScaled + add;
+        return st.lastScaled;
+      }
+    }
+    return exactStep(now);
+  }
+  function millis(micros) {
+    return typeof micros === 'number' ? (micros - micros % 1000) / 1000 : Number(micros / 1000n);
   }
   function nowMs() {
-    if (!st.running) return realMicros === engineMicros ? nativeNow() : Number(BigInt(realMicros()) / 1000n);
-    return Number(scaledMicros() / 1000n);
+    if (!st.running) return realMicros === engineMicros ? nativeNow() : millis(realMicros());
+    return millis(scaledMicros());
   }
   function Date(year, month, day, hours, minutes, seconds, ms) {
     if (!new.target) return new NativeDate(nowMs()).toString();

@@ -131,7 +131,8 @@ class ParityTest : public NativeClockTest, public ::testing::WithParamInterface<
     }
     return evaluate(view, R"JS((function (steps) {
       var C = __orvantaPageClock, t = 0n, out = [];
-      C.setRealTimeSource(function () { return t; });
+      // Readings as numbers while exact, as the engine's clock gives them.
+      C.setRealTimeSource(function () { return t <= 9007199254740991n ? Number(t) : t; });
       C.update({running: false, rate: 1, lastReal: '0', lastScaled: '0'});
       steps.forEach(function (s) {
         var st = C.state();
