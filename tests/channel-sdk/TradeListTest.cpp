@@ -88,6 +88,8 @@ TEST_F(TradeListTest, ListingsFillTheirRowsAndTheLastPageEndsWithTheNoMoreText) 
   auto listingAt = [&](int row) { return cellAt<QZTradeCell>(table_, 1, row); };
   EXPECT_TRUE(listingAt(0)->gameIcon()->image());
   EXPECT_FALSE(listingAt(2)->gameIcon()->image()) << "no picture, nothing loaded";
+  table_->setContentOffset(table_->maximumContentOffset());
+  ASSERT_TRUE(ui::snapshot(picturePath("trade-listings-end.png")));
   table_->setContentOffset({0, 0});
   ASSERT_TRUE(ui::snapshot(picturePath("trade-listings.png")));
 }
