@@ -2,6 +2,8 @@
 
 #include <cairo.h>
 
+#include <functional>
+
 #include <cctype>
 #include <cmath>
 #include <set>
@@ -127,12 +129,28 @@ Value loginReply(const Value& fields) {
   return reply;
 }
 
+// A PNG of size drawn by draw.
+std::string drawnPng(int width, int height, const std::function<void(cairo_t*)>& draw) {
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+  cairo_t* cr = cairo_create(surface);
+  draw(cr);
+  cairo_destroy(cr);
+  std::string bytes;
+  cairo_surface_write_to_png_stream(
+      surface,
+      [](void* closure, const unsigned char* data, unsigned int length) {
+        static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
+        return CAIRO_STATUS_SUCCESS;
+      },
+      &bytes);
+  cairo_surface_destroy(surface);
+  return bytes;
+}
+
 // The floating ball's icon: an orange ball with a white ring, drawn once.
 std::string floatIconPng() {
-  static const std::string png = [] {
+  static const std::string png = drawnPng(120, 120, [](cairo_t* cr) {
     constexpr int kSize = 120;
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kSize, kSize);
-    cairo_t* cr = cairo_create(surface);
     cairo_arc(cr, kSize / 2.0, kSize / 2.0, kSize / 2.0 - 2, 0, 2 * M_PI);
     cairo_set_source_rgb(cr, 1.0, 0.55, 0.1);
     cairo_fill(cr);
@@ -142,18 +160,27 @@ std::string floatIconPng() {
     cairo_stroke(cr);
     cairo_arc(cr, kSize / 2.0, kSize / 2.0, kSize / 12.0, 0, 2 * M_PI);
     cairo_fill(cr);
-    cairo_destroy(cr);
-    std::string bytes;
-    cairo_surface_write_to_png_stream(
-        surface,
-        [](void* closure, const unsigned char* data, unsigned int length) {
-          static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
-          return CAIRO_STATUS_SUCCESS;
-        },
-        &bytes);
-    cairo_surface_destroy(surface);
-    return bytes;
-  }();
+  });
+  return png;
+}
+
+// The channel's logo over the login form: an orange band with three white rings, drawn once.
+std::string logoPng() {
+  static const std::string png = drawnPng(240, 60, [](cairo_t* cr) {
+    cairo_set_source_rgb(cr, 1.0, 0.55, 0.1);
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, 30, 30, 28, M_PI / 2, 3 * M_PI / 2);
+    cairo_arc(cr, 210, 30, 28, -M_PI / 2, M_PI / 2);
+    cairo_close_path(cr);
+    cairo_fill(cr);
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_set_line_width(cr, 6);
+    for (double x : {70.0, 120.0, 170.0}) {
+      cairo_new_sub_path(cr);
+      cairo_arc(cr, x, 30, 14, 0, 2 * M_PI);
+      cairo_stroke(cr);
+    }
+  });
   return png;
 }
 
@@ -385,6 +412,8 @@ const std::map<std::string, ChannelApiServer::CannedReply>& ChannelApiServer::ca
       {"Alipayappother/apppayios", walletOrderReply},
       {"Ttbpaynew/ttbnew", settlementReply},
       {"Ttbpaynew/djqpay", settlementReply},
+      // The speed tool stays off unless a test scripts "b" = 1.
+      {"pay/getjiasu", [](const Value&) -> Value { return {{"z", "1"}, {"b", 0}}; }},
       {"Server/lists", serverList},
       {"home/getCoupons", [](const Value& fields) { return couponList(fields, false); }},
       {"home/getCouponsLog", [](const Value& fields) { return couponList(fields, true); }},
@@ -401,6 +430,7 @@ const std::map<std::string, ChannelApiServer::Page>& ChannelApiServer::pages() {
   static const std::map<std::string, Page> table = {
       {kFloatIconPath, [](const RecordedRequest&) { return Reply::text(floatIconPng(), "image/png"); }},
       {kTradePicturePath, [](const RecordedRequest&) { return Reply::text(floatIconPng(), "image/png"); }},
+      {kLogoPath, [](const RecordedRequest&) { return Reply::text(logoPng(), "image/png"); }},
   };
   return table;
 }

@@ -35,6 +35,8 @@ class ChannelApiServer final : public ScriptedServer {
   static constexpr const char* kFloatIconPath = "/appview/kefu/sdk_floaticon";
   // The trade listings' pictures (a PNG); every listing but each third has one.
   static constexpr const char* kTradePicturePath = "/appview/trade/listing.png";
+  // The channel's logo over the login form (a PNG), on the same host.
+  static constexpr const char* kLogoPath = "/appview/kefu/sdk_logo";
 
   // The value of the setting "ChannelHost" that points the clients here: "http://127.0.0.1:<port>".
   std::string channelHost() const;

@@ -37,9 +37,10 @@ Rect View::frame() const {
 void View::setFrame(const Rect& frame) {
   if (frame.isNull()) return;
   Rect f = frame.standardized();
-  // A scaled view keeps its scale: its bounds are the frame's size before scaling.
-  Size size{transform_.sx != 0 ? f.size.width / std::abs(transform_.sx) : f.size.width,
-            transform_.sy != 0 ? f.size.height / std::abs(transform_.sy) : f.size.height};
+  // A scaled view keeps its scale: its bounds are the frame's size before scaling (a view
+  // flattened to nothing keeps its size on that axis).
+  Size size{transform_.sx != 0 ? f.size.width / std::abs(transform_.sx) : bounds_.size.width,
+            transform_.sy != 0 ? f.size.height / std::abs(transform_.sy) : bounds_.size.height};
   if (size != bounds_.size) setNeedsLayout();
   bounds_.size = size;
   center_ = {f.minX() + anchorPoint_.x * f.width() - transform_.tx, f.minY() + anchorPoint_.y * f.height() - transform_.ty};

@@ -40,6 +40,8 @@ void Window::setHidden(bool hidden) {
   if (root) root->endAppearanceTransition();
 }
 
+void Window::orderFront() { orderStamp_ = Application::shared().nextOrderStamp(); }
+
 void Window::setRootViewController(std::shared_ptr<ViewController> controller) {
   if (controller == root_) return;
   const bool visible = !isHidden();

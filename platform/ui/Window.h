@@ -51,6 +51,9 @@ class Window : public View {
   bool sendTouch(Touch::Phase phase, Point location);
 
   void setHidden(bool hidden) override;
+  // Stands in front of the other windows of its level, as if it had just come up, without
+  // hiding it first (its screens hear no appearance calls).
+  void orderFront();
   std::shared_ptr<Window> window() const override;
   std::shared_ptr<View> hitTest(Point p) override;
   Responder* nextResponder() const override { return nullptr; }

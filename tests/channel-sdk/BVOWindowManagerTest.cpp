@@ -19,6 +19,9 @@ namespace {
 class WindowRegistryTest : public testing::Test {
  protected:
   void SetUp() override {
+    // The registry against the platform's own key window: the speed tool, linked into this
+    // program, replaces the query for the whole process (the reset puts it back).
+    ui::Application::shared().setKeyWindowQuery(nullptr);
     ui::Screen::main()->setBounds(ui::Rect(0, 0, 480, 320));
     key_ = std::make_shared<ui::Window>(ui::Screen::main()->bounds());
     key_->makeKeyAndVisible();

@@ -1,0 +1,17 @@
+#pragma once
+// Told how the login form's work ended: a login completed with a chosen sub-account, or a
+// login or registration failed (the form stays open; it may fail several times).
+#include <memory>
+#include <string>
+
+#include "channel-sdk/api/LoginResult.h"
+
+class QZLoginViewDelegate {
+ public:
+  virtual ~QZLoginViewDelegate() = default;
+  // The sub-account's login time, user name and sign, and the account's login reply.
+  virtual void qzLoginViewLoginSuccessLogintime(const std::string& logintime, const std::string& userName,
+                                                const std::string& sign,
+                                                const std::shared_ptr<LoginResult>& loginData) = 0;
+  virtual void qzLoginViewLoginFaildeMessage(const std::string& message, const std::string& code) = 0;
+};

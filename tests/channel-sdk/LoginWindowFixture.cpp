@@ -1,0 +1,102 @@
+#include "LoginWindowFixture.h"
+
+#include <unistd.h>
+
+#include "channel-sdk/core/QZPasswordStore.h"
+#include "channel-sdk/core/ShareVale.h"
+#include "channel-sdk/ui-kit/BVOWindowManager.h"
+#include "channel-sdk/usercenter/BVOHelperBtn.h"
+#include "foundation/Keychain.h"
+#include "support/net/NetTestSupport.h"
+#include "ui/Label.h"
+
+namespace loginwindow {
+
+void LoginWindowTest::SetUp() {
+  if (!foundation::Keychain::isAvailable()) {
+    if (const char* required = std::getenv("ORVANTA_KEYRING"); required && std::string(required) == "1")
+      FAIL() << "no secret service answers although the test services were started";
+    GTEST_SKIP() << "no secret service on this session bus";
+  }
+  const auto* test = testing::UnitTest::GetInstance()->current_test_info();
+  QZPasswordStore::setServiceForTests("orvanta-test-" + std::to_string(getpid()) + "-" + test->test_suite_name() + "." +
+                                      test->name());
+  PostLoginTest::SetUp();
+  log_.setEcho(false);
+  ShareVale::sharedInstance()->setChanelid(postlogin::kAgent);
+  ShareVale::sharedInstance()->setLoginStyle(0);
+  window_->setRootViewController(std::make_shared<ui::ViewController>());
+  previousLink_ = acc::setTouchLink(speedBall_);
+  BVOHelperBtn::resetShared();
+}
+
+void LoginWindowTest::TearDown() {
+  if (auto open = QZAlterLoginVC::openWindow()) {
+    open->keyWindow()->setHidden(true);
+    open->setKeyWindow(nullptr);
+  }
+  form_.reset();
+  testsupport::waitForNetworkIdle();
+  if (BVOHelperBtn::isCreate()) {
+    auto ball = BVOHelperBtn::shared();
+    ball->stopTimer();
+    BVOWindowManager::destroyWindowForKey(ball->md5Key());
+  }
+  BVOHelperBtn::resetShared();
+  acc::setTouchLink(previousLink_);
+  PostLoginTest::TearDown();
+}
+
+void LoginWindowTest::open() {
+  ++opened_;
+  const int which = opened_;
+  QZAlterLoginVC::loadAlterLoginVCResultSuccess(
+      [this, which](const std::string& t, const std::string& n, const std::string& s, const std::string& rz) {
+        successes_.push_back({t, n, s, rz});
+        lastCallbacks = which;
+      },
+      [this, which](const std::string& message, const std::string& code) {
+        failures_.emplace_back(message, code);
+        lastCallbacks = which;
+      });
+  auto shown = QZAlterLoginVC::openWindow();
+  ASSERT_TRUE(shown) << "the window is open";
+  form_ = shown->loginView();
+  ASSERT_TRUE(form_);
+  shown->keyWindow()->layoutIfNeeded();
+  idle();
+}
+
+void LoginWindowTest::idle() { ASSERT_TRUE(testsupport::waitForNetworkIdle()); }
+
+void LoginWindowTest::logIn(const std::string& name, const std::string& password) {
+  testsupport::type(form_->loginName(), name);
+  testsupport::type(form_->loginPwd(), password);
+  ASSERT_TRUE(tapTitled("登录"));
+}
+
+testing::AssertionResult LoginWindowTest::tapTitled(const std::string& title) {
+  auto window = form_->window();
+  if (window) window->layoutIfNeeded();
+  auto button = testsupport::findView(form_, [&](const ui::View& v) {
+    auto* b = dynamic_cast<const ui::Button*>(&v);
+    return b && b->currentTitle() == title;
+  });
+  if (!button) return testing::AssertionFailure() << "no button titled " << title;
+  return testsupport::tap(button);
+}
+
+std::vector<std::string> LoginWindowTest::toasts() const {
+  std::vector<std::string> texts;
+  // A toast is a label in a black box laid straight onto the form.
+  for (const auto& sub : form_->subviews()) {
+    for (const auto& inner : sub->subviews()) {
+      auto label = std::dynamic_pointer_cast<ui::Label>(inner);
+      if (label && sub->backgroundColor() && sub->backgroundColor()->red() == 0 && sub->backgroundColor()->alpha() > 0.5)
+        texts.push_back(label->text());
+    }
+  }
+  return texts;
+}
+
+}  // namespace loginwindow

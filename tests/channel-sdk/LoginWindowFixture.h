@@ -1,0 +1,60 @@
+#pragma once
+// The channel's login window over the game, against the channel API stand-in over real HTTP:
+// the window opened as the login entry opens it, its two callbacks recorded, the form driven
+// as a player would. Needs the keychain (a login remembers the account's password there).
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "PostLoginFixture.h"
+#include "channel-sdk/account/QZAlterLoginVC.h"
+#include "channel-sdk/account/QZLoginView.h"
+#include "foundation/Log.h"
+#include "speed-tool/acc.h"
+
+namespace loginwindow {
+
+// The speed ball's side of the facade: counts how often it was asked to show.
+class SpeedBall : public AccTouchLink {
+ public:
+  void showAssistiveTouch() override { ++shown; }
+  int shown = 0;
+};
+
+struct Success {
+  std::string logintime, userName, sign, rzStatus;
+};
+
+class LoginWindowTest : public postlogin::PostLoginTest {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // Opens the login window (or hands the open one new callbacks) and lets its first
+  // requests end.
+  void open();
+  void idle();
+  std::shared_ptr<QZAlterLoginVC> screen() const { return QZAlterLoginVC::openWindow(); }
+  std::shared_ptr<QZLoginView> form() const { return form_; }
+  // Types the name and password into the login form and taps the login button.
+  void logIn(const std::string& name, const std::string& password);
+  // Taps the layout's button with that title inside the form.
+  testing::AssertionResult tapTitled(const std::string& title);
+  // The toasts shown inside the form, oldest first.
+  std::vector<std::string> toasts() const;
+
+  foundation::LogCapture log_;
+  std::shared_ptr<SpeedBall> speedBall_ = std::make_shared<SpeedBall>();
+  std::vector<Success> successes_;
+  std::vector<std::pair<std::string, std::string>> failures_;
+  std::shared_ptr<QZLoginView> form_;
+  int opened_ = 0;
+  // Which opening's callbacks heard last (1 for the first).
+  int lastCallbacks = 0;
+
+ private:
+  std::shared_ptr<AccTouchLink> previousLink_;
+};
+
+}  // namespace loginwindow

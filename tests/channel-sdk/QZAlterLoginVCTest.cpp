@@ -1,0 +1,270 @@
+// The channel's login window over the game, against the channel API stand-in: what opening it
+// does (the dim, the ball, the logo, the speed-tool switch, the automatic login), the road of a
+// login through notice and sub-account choice, one window at a time, and closing.
+#include "channel-sdk/account/QZAlterLoginVC.h"
+
+#include <gtest/gtest.h>
+
+#include "LoginWindowFixture.h"
+#include "channel-sdk/account/BVOSubNameVC.h"
+#include "channel-sdk/account/QZNoticeVC.h"
+#include "channel-sdk/core/QZPasswordStore.h"
+#include "channel-sdk/core/ShareVale.h"
+#include "channel-sdk/usercenter/BVOHelperBtn.h"
+#include "foundation/Format.h"
+#include "ui/Application.h"
+#include "ui/NavigationController.h"
+#include "ui/Label.h"
+#include "ui/Renderer.h"
+#include "ui/Screen.h"
+
+namespace {
+
+using foundation::Value;
+using loginwindow::LoginWindowTest;
+
+std::size_t loginWindowsShown() {
+  std::size_t count = 0;
+  for (const auto& w : ui::Application::shared().windows()) {
+    auto nav = w->rootViewController();
+    if (!w->isHidden() && nav && std::dynamic_pointer_cast<QZAlterLoginVC>(nav->childViewControllers().empty() ? nullptr : nav->childViewControllers()[0]))
+      ++count;
+  }
+  return count;
+}
+
+TEST_F(LoginWindowTest, OpensDimmedOverTheGameAndDropsTheFormIn) {
+  open();
+  auto shown = screen();
+  auto window = shown->keyWindow();
+  EXPECT_EQ(window->frame(), ui::Screen::main()->bounds());
+  EXPECT_EQ(window->windowLevel(), ui::WindowLevelNormal);
+  EXPECT_FALSE(window->isHidden());
+  EXPECT_EQ(window->backgroundColor(), ui::Color::black(0.5)) << "the dim's final value";
+  EXPECT_TRUE(log_.contains("tovu SDK版本 2.2"));
+  EXPECT_TRUE(shown->navigationController()->isNavigationBarHidden());
+  EXPECT_EQ(form()->transform(), ui::Transform::identity()) << "dropped into place";
+  EXPECT_EQ(form()->cornerRadius(), 8);
+  EXPECT_TRUE(form()->clipsToBounds());
+  EXPECT_EQ(form()->UsingStyle(), QZLoginView::Login);
+
+  // The logo comes from the channel host as set, port and all.
+  auto logos = server.requests(sandbox::ChannelApiServer::kLogoPath);
+  ASSERT_EQ(logos.size(), 1u);
+  EXPECT_EQ(logos[0].method, "GET");
+  const std::string query = logos[0].query;
+  EXPECT_EQ(query.rfind("ag=agent9&time=", 0), 0u) << query;
+  EXPECT_NEAR(std::stod(query.substr(query.find("time=") + 5)), foundation::wallClockSeconds(), 60);
+  ASSERT_TRUE(form()->loginPic()->image());
+  EXPECT_EQ(form()->loginPic()->image()->size(), (ui::Size{240, 60}));
+  EXPECT_EQ(QZAlterLoginVC::logoURLAt(1700000000.4), server.channelHost() + "/appview/kefu/sdk_logo?ag=agent9&time=1700000000");
+}
+
+TEST_F(LoginWindowTest, ALogoThatCannotBeLoadedLeavesTheLogoEmpty) {
+  server.script(sandbox::ChannelApiServer::kLogoPath, sandbox::Reply::text("gone", "text/plain", 404));
+  open();
+  EXPECT_EQ(form()->loginPic()->image(), nullptr);
+}
+
+struct SpeedCase {
+  const char* name;
+  Value reply;  // null: nothing answers
+  int shown;
+};
+
+class SpeedSwitch : public LoginWindowTest, public testing::WithParamInterface<SpeedCase> {};
+
+TEST_P(SpeedSwitch, ShowsTheSpeedBallOnlyForOne) {
+  const auto& c = GetParam();
+  if (c.reply.is_null()) server.script("pay/getjiasu", sandbox::Reply::text("", "text/html", 200));
+  else server.scriptJson("pay/getjiasu", c.reply);
+  open();
+  auto asked = server.receivedFields("pay/getjiasu");
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0].value_or(Value()), (Value{{"g", postlogin::kGameId}}));
+  EXPECT_EQ(speedBall_->shown, c.shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(QZAlterLoginVC, SpeedSwitch,
+                         testing::Values(SpeedCase{"NumberOne", {{"b", 1}}, 1}, SpeedCase{"TextOne", {{"b", "1"}}, 1},
+                                         SpeedCase{"Two", {{"b", 2}}, 0}, SpeedCase{"Missing", {{"z", "1"}}, 0},
+                                         SpeedCase{"Unreadable", nullptr, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct AutoLoginCase {
+  const char* name;
+  int loginStyle;
+  const char* storedName;
+  const char* nameField;  // what the name field shows
+  bool logsIn;
+};
+
+class AutoLogin : public LoginWindowTest, public testing::WithParamInterface<AutoLoginCase> {};
+
+TEST_P(AutoLogin, FollowsTheStoredLoginStyle) {
+  const auto& c = GetParam();
+  auto vale = ShareVale::sharedInstance();
+  vale->setUserName(std::string(c.storedName));
+  vale->setPassWord(std::string("stored-pw"));
+  vale->setLoginStyle(static_cast<std::uint64_t>(c.loginStyle));
+  open();
+  EXPECT_EQ(form()->loginName()->text(), c.nameField);
+  if (c.logsIn) {
+    EXPECT_EQ(form()->UsingStyle(), QZLoginView::LoggingIn);
+    EXPECT_EQ(form()->tishiTitle()->text(), std::string(c.storedName) + ", 欢迎回来");
+    auto sent = server.receivedFields("login/dologin");
+    ASSERT_EQ(sent.size(), 1u) << "logged in without a tap";
+    EXPECT_EQ(sent[0].value_or(Value())["z"], c.storedName);
+    EXPECT_EQ(sent[0].value_or(Value())["b"], "stored-pw");
+    EXPECT_EQ(form()->loginPwd()->text(), "stored-pw");
+  } else {
+    EXPECT_EQ(form()->UsingStyle(), QZLoginView::Login);
+    EXPECT_TRUE(server.requests("login/dologin").empty());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(QZAlterLoginVC, AutoLogin,
+                         testing::Values(AutoLoginCase{"EmptyForm", 0, "player01", "", false},
+                                         AutoLoginCase{"NameKept", 2, "player01", "player01", false},
+                                         AutoLoginCase{"WeChatNameLeftOut", 2, "weixin_abc", "", false},
+                                         AutoLoginCase{"QQNameLeftOut", 2, "qq_abc", "", false},
+                                         AutoLoginCase{"Automatic", 1, "player01", "player01", true},
+                                         AutoLoginCase{"UnknownStyle", 7, "player01", "", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The game's page under the login window: a coloured page with its title.
+void showGamePage(const std::shared_ptr<ui::Window>& window) {
+  auto page = window->rootViewController()->view();
+  page->setBackgroundColor(ui::Color::fromRGB255(32, 96, 160));
+  auto title = std::make_shared<ui::Label>(ui::Rect(20, 20, 300, 40));
+  title->setText("Orvanta");
+  title->setFont(ui::Font::boldSystemFont(30));
+  title->setTextColor(ui::Color::white());
+  page->addSubview(title);
+}
+
+TEST_F(LoginWindowTest, LogsInThroughNoticeAndSubAccountAndReportsTheChosenSubAccount) {
+  showGamePage(window_);
+  BVOHelperBtn::shared()->create();
+  ASSERT_TRUE(BVOHelperBtn::isCreate());
+  open();
+  EXPECT_TRUE(BVOHelperBtn::shared()->window()->isHidden()) << "the ball hides while the player logs in";
+  ASSERT_TRUE(ui::snapshot(picturePath("login-window-over-page.png")));
+
+  logIn("player01", "secret1");
+  settle("login/dologin");
+  clock_.advance(1.5);
+  settle("Sdkmsg/indexios");
+  auto presenter = form()->viewController();
+  ASSERT_EQ(presenter, screen());
+  ASSERT_EQ(presenter->childViewControllers().size(), 1u) << "the stand-in's notice, not seen before";
+  auto notice = std::dynamic_pointer_cast<QZNoticeVC>(presenter->childViewControllers()[0]);
+  ASSERT_TRUE(notice);
+  ASSERT_TRUE(ui::snapshot(picturePath("login-window-notice.png")));
+  ASSERT_TRUE(testsupport::tap(testsupport::findViewByText(notice->view(), "我知道了")));
+  auto subs = std::dynamic_pointer_cast<BVOSubNameVC>(presenter->presentedViewController());
+  ASSERT_TRUE(subs);
+  settle("login/iosxiaohao");
+  subs->view()->layoutIfNeeded();
+  ASSERT_TRUE(testsupport::selectRow(subs->tableView(), 0, 0));
+  clock_.advance(0.3 + 0.6);  // the sub-account screen goes, the form slides away
+
+  ASSERT_EQ(successes_.size(), 1u);
+  const auto sub = server.requests("login/iosxiaohao");
+  EXPECT_EQ(successes_[0].userName, "player01_1");
+  EXPECT_FALSE(successes_[0].sign.empty());
+  EXPECT_FALSE(successes_[0].logintime.empty());
+  EXPECT_EQ(successes_[0].rzStatus, "1") << "the login reply's certification status";
+  EXPECT_EQ(ShareVale::sharedInstance()->isRz(), "1");
+  EXPECT_TRUE(failures_.empty());
+  EXPECT_TRUE(testsupport::findViewByText(nullptr, "登录成功"));
+
+  auto ball = BVOHelperBtn::shared();
+  EXPECT_FALSE(ball->window()->isHidden()) << "the ball that existed shows again";
+  EXPECT_EQ(ball->loginData(), form()->loginData());
+  ASSERT_TRUE(ball->FailedBlock());
+  ball->FailedBlock()("注销", "-9");
+  EXPECT_EQ(failures_.back(), std::make_pair(std::string("注销"), std::string("-9"))) << "the ball reports through the window's callback";
+
+  // The window fades out, then goes with its screens.
+  auto closing = std::dynamic_pointer_cast<QZAlterLoginVC>(presenter);
+  ASSERT_TRUE(closing);
+  std::weak_ptr<QZAlterLoginVC> weakScreen = closing;
+  auto window = closing->keyWindow();
+  closing.reset();
+  presenter.reset();
+  notice.reset();
+  subs.reset();
+  EXPECT_EQ(window->backgroundColor(), ui::Color::clear());
+  EXPECT_FALSE(window->isHidden());
+  EXPECT_EQ(QZAlterLoginVC::openWindow(), nullptr) << "a closing window is no longer the open one";
+  form_.reset();
+  clock_.advance(0.5);
+  idle();
+  EXPECT_TRUE(window->isHidden());
+  window.reset();
+  EXPECT_TRUE(weakScreen.expired());
+  EXPECT_TRUE(log_.contains("loginVC已销毁"));
+}
+
+TEST_F(LoginWindowTest, TheFirstLoginBuildsTheBallAndStartsItsCountdown) {
+  ShareVale::sharedInstance()->setNoticeId(std::string("1"));
+  open();
+  EXPECT_FALSE(BVOHelperBtn::isCreate());
+  logIn("player01", "secret1");
+  settle("login/dologin");
+  clock_.advance(1.5);
+  settle("Sdkmsg/indexios");
+  auto subs = std::dynamic_pointer_cast<BVOSubNameVC>(form()->viewController()->presentedViewController());
+  ASSERT_TRUE(subs);
+  settle("login/iosxiaohao");
+  subs->view()->layoutIfNeeded();
+  ASSERT_TRUE(testsupport::selectRow(subs->tableView(), 0, 0));
+  clock_.advance(0.9);
+  ASSERT_EQ(successes_.size(), 1u);
+  EXPECT_TRUE(BVOHelperBtn::isCreate());
+  EXPECT_FALSE(BVOHelperBtn::shared()->window()->isHidden());
+}
+
+TEST_F(LoginWindowTest, OneWindowAtATimeWithTheNewerCallbacks) {
+  open();
+  auto first = screen();
+  open();
+  EXPECT_EQ(screen(), first) << "the open window stays";
+  EXPECT_EQ(loginWindowsShown(), 1u);
+  server.scriptJson("login/dologin", {{"z", "0"}, {"x", "密码错误"}});
+  logIn("player01", "bad");
+  idle();
+  ASSERT_EQ(failures_.size(), 1u);
+  EXPECT_EQ(lastCallbacks, 2) << "the second opening's callbacks hear it";
+  EXPECT_EQ(server.requests("pay/getjiasu").size(), 1u) << "the open window does not start again";
+}
+
+TEST_F(LoginWindowTest, FailuresAreRelayedAndTheWindowStays) {
+  open();
+  screen()->qzLoginViewLoginFaildeMessage("无法连接服务器", "501");
+  screen()->qzLoginViewLoginFaildeMessage("失败", "-8");
+  EXPECT_EQ(failures_, (std::vector<std::pair<std::string, std::string>>{{"无法连接服务器", "501"}, {"失败", "-8"}}));
+  clock_.advance(5);
+  EXPECT_TRUE(screen());
+  EXPECT_FALSE(screen()->keyWindow()->isHidden());
+}
+
+TEST_F(LoginWindowTest, TouchingTheDimDuringTheWelcomeStepStopsTheSequenceThere) {
+  open();
+  logIn("player01", "secret1");
+  settle("login/dologin");
+  clock_.advance(1);
+  auto window = screen()->keyWindow();
+  // A touch on the dimmed area beside the form.
+  ASSERT_TRUE(window->sendTouch(ui::Touch::Phase::Began, {5, 5}));
+  window->sendTouch(ui::Touch::Phase::Ended, {5, 5});
+  clock_.advance(5);
+  idle();
+  EXPECT_TRUE(server.requests("Sdkmsg/indexios").empty());
+  EXPECT_EQ(form()->UsingStyle(), QZLoginView::LoggingIn) << "the form keeps its style";
+  ASSERT_TRUE(tapTitled("切换账号"));
+  EXPECT_EQ(form()->UsingStyle(), QZLoginView::Login);
+}
+
+}  // namespace
