@@ -7,6 +7,7 @@
 #include "channel-sdk/ui-kit/BVOWindowManager.h"
 #include "channel-sdk/usercenter/BVOHelperBtn.h"
 #include "foundation/Keychain.h"
+#include "speed-tool/AccTouch.h"
 #include "support/net/NetTestSupport.h"
 #include "ui/Label.h"
 
@@ -26,7 +27,7 @@ void LoginWindowTest::SetUp() {
   ShareVale::sharedInstance()->setChanelid(postlogin::kAgent);
   ShareVale::sharedInstance()->setLoginStyle(0);
   window_->setRootViewController(std::make_shared<ui::ViewController>());
-  previousLink_ = acc::setTouchLink(speedBall_);
+  AccTouch::getInstance()->setHidden(true);
   BVOHelperBtn::resetShared();
 }
 
@@ -43,7 +44,7 @@ void LoginWindowTest::TearDown() {
     BVOWindowManager::destroyWindowForKey(ball->md5Key());
   }
   BVOHelperBtn::resetShared();
-  acc::setTouchLink(previousLink_);
+  AccTouch::getInstance()->setHidden(true);
   PostLoginTest::TearDown();
 }
 
@@ -66,6 +67,8 @@ void LoginWindowTest::open() {
   shown->keyWindow()->layoutIfNeeded();
   idle();
 }
+
+bool LoginWindowTest::speedBallShown() const { return !AccTouch::getInstance()->isHidden(); }
 
 void LoginWindowTest::idle() { ASSERT_TRUE(testsupport::waitForNetworkIdle()); }
 

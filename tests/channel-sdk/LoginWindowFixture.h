@@ -11,16 +11,8 @@
 #include "channel-sdk/account/QZAlterLoginVC.h"
 #include "channel-sdk/account/QZLoginView.h"
 #include "foundation/Log.h"
-#include "speed-tool/acc.h"
 
 namespace loginwindow {
-
-// The speed ball's side of the facade: counts how often it was asked to show.
-class SpeedBall : public AccTouchLink {
- public:
-  void showAssistiveTouch() override { ++shown; }
-  int shown = 0;
-};
 
 struct Success {
   std::string logintime, userName, sign, rzStatus;
@@ -44,17 +36,16 @@ class LoginWindowTest : public postlogin::PostLoginTest {
   // The toasts shown inside the form, oldest first.
   std::vector<std::string> toasts() const;
 
+  // Whether the speed tool's ball shows (it starts hidden in each test).
+  bool speedBallShown() const;
+
   foundation::LogCapture log_;
-  std::shared_ptr<SpeedBall> speedBall_ = std::make_shared<SpeedBall>();
   std::vector<Success> successes_;
   std::vector<std::pair<std::string, std::string>> failures_;
   std::shared_ptr<QZLoginView> form_;
   int opened_ = 0;
   // Which opening's callbacks heard last (1 for the first).
   int lastCallbacks = 0;
-
- private:
-  std::shared_ptr<AccTouchLink> previousLink_;
 };
 
 }  // namespace loginwindow

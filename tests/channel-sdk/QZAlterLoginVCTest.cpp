@@ -69,7 +69,7 @@ TEST_F(LoginWindowTest, ALogoThatCannotBeLoadedLeavesTheLogoEmpty) {
 struct SpeedCase {
   const char* name;
   Value reply;  // null: nothing answers
-  int shown;
+  bool shown;
 };
 
 class SpeedSwitch : public LoginWindowTest, public testing::WithParamInterface<SpeedCase> {};
@@ -82,13 +82,13 @@ TEST_P(SpeedSwitch, ShowsTheSpeedBallOnlyForOne) {
   auto asked = server.receivedFields("pay/getjiasu");
   ASSERT_EQ(asked.size(), 1u);
   EXPECT_EQ(asked[0].value_or(Value()), (Value{{"g", postlogin::kGameId}}));
-  EXPECT_EQ(speedBall_->shown, c.shown);
+  EXPECT_EQ(speedBallShown(), c.shown);
 }
 
 INSTANTIATE_TEST_SUITE_P(QZAlterLoginVC, SpeedSwitch,
-                         testing::Values(SpeedCase{"NumberOne", {{"b", 1}}, 1}, SpeedCase{"TextOne", {{"b", "1"}}, 1},
-                                         SpeedCase{"Two", {{"b", 2}}, 0}, SpeedCase{"Missing", {{"z", "1"}}, 0},
-                                         SpeedCase{"Unreadable", nullptr, 0}),
+                         testing::Values(SpeedCase{"NumberOne", {{"b", 1}}, true}, SpeedCase{"TextOne", {{"b", "1"}}, true},
+                                         SpeedCase{"Two", {{"b", 2}}, false}, SpeedCase{"Missing", {{"z", "1"}}, false},
+                                         SpeedCase{"Unreadable", nullptr, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 struct AutoLoginCase {

@@ -383,12 +383,15 @@ class LoginViewNotice : public LoginViewTest, public testing::WithParamInterface
 TEST_P(LoginViewNotice, IsShownWhenDueThenTheSubAccountsFollow) {
   const auto& c = GetParam();
   ShareVale::sharedInstance()->setNoticeId(std::string(c.storedId));
-  if (c.notice.is_null()) server.script("Sdkmsg/indexios", sandbox::Reply::text("broken", "text/plain", 500));
-  else server.scriptJson("Sdkmsg/indexios", {{"code", "1"}, {"msg", "ok"}, {"data", c.notice}});
+  // The reply waits a moment, so the cover can be seen before it comes.
+  auto reply = c.notice.is_null() ? sandbox::Reply::text("broken", "text/plain", 500)
+                                  : sandbox::ChannelApiServer::reply("Sdkmsg/indexios",
+                                                                     {{"code", "1"}, {"msg", "ok"}, {"data", c.notice}});
+  server.script("Sdkmsg/indexios", reply.delayed(0.2));
   logIn("player01", "secret1");
   settle("login/dologin");
   clock_.advance(1.5);
-  EXPECT_TRUE(form()->hud().isShown()) << "the form waits under its cover";
+  ASSERT_TRUE(form()->hud().isShown()) << "the form waits under its cover";
   EXPECT_EQ(form()->hud().view()->backgroundColor(), ui::Color::black(0.1));
   settle("Sdkmsg/indexios");
   EXPECT_FALSE(form()->hud().isShown());
