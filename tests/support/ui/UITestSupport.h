@@ -13,9 +13,11 @@
 #include "ui/AlertView.h"
 #include "ui/Application.h"
 #include "ui/ScrollView.h"
+#include "ui/ViewLookup.h"
 #include "ui/TableView.h"
 #include "ui/TextField.h"
 #include "ui/View.h"
+#include "ui/ViewLookup.h"
 
 namespace testsupport {
 
@@ -58,23 +60,15 @@ testing::AssertionResult tapAlertButton(int index);
 // controller), or of the alert view in front when no alert screen shows.
 testing::AssertionResult tapAlertAction(const std::string& title);
 
-// The text a view shows: a label's text, a button's current title, a field's text.
-std::string textOf(const ui::View& view);
-
-// Lookups in a view tree (root included), depth first; root null searches every window,
-// front to back.
-std::shared_ptr<ui::View> findView(const std::shared_ptr<ui::View>& root,
-                                   const std::function<bool(const ui::View&)>& match);
-std::vector<std::shared_ptr<ui::View>> findViews(const std::shared_ptr<ui::View>& root,
-                                                 const std::function<bool(const ui::View&)>& match);
-std::shared_ptr<ui::View> findViewByTag(const std::shared_ptr<ui::View>& root, int tag);
-std::shared_ptr<ui::View> findViewByText(const std::shared_ptr<ui::View>& root, const std::string& text);
-std::shared_ptr<ui::View> findViewByOutlet(const std::shared_ptr<ui::View>& root, const std::string& name);
-
-template <typename T>
-std::shared_ptr<T> findViewOfType(const std::shared_ptr<ui::View>& root) {
-  return std::dynamic_pointer_cast<T>(findView(root, [](const ui::View& v) { return dynamic_cast<const T*>(&v) != nullptr; }));
-}
+// Lookups in view trees (textOf, findView, findViews, findViewByTag/Text/Outlet,
+// findViewOfType) are ui::ViewLookup's, used here as they stand.
+using ui::findView;
+using ui::findViewByOutlet;
+using ui::findViewByTag;
+using ui::findViewByText;
+using ui::findViewOfType;
+using ui::findViews;
+using ui::textOf;
 
 // Where a test writes a picture named name: the folder ORVANTA_UI_SNAPSHOT_DIR when set, else
 // fallback (made when missing).
