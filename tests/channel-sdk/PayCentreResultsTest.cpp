@@ -137,7 +137,9 @@ TEST_F(PaymentTest, NoWaySelectedDoesNothing) {
   screen->setPayStyle(7);
   screen->doPay();
   EXPECT_TRUE(screen->payBtn()->isEnabled());
-  EXPECT_EQ(server.requestCount(), 1u) << "only the pay ways were asked";
+  // The floating ball, made when the pay centre hides it, fetched its icon while the pay ways came.
+  const std::size_t icon = server.requestCount(ChannelApiServer::kFloatIconPath);
+  EXPECT_EQ(server.requestCount() - icon, 1u) << "only the pay ways were asked";
 }
 
 TEST_F(PaymentTest, CoinsSendCoinCountsAndNoOrderNumber) {
