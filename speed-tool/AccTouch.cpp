@@ -49,14 +49,16 @@ std::optional<Margins> marginsFor(ui::InterfaceOrientation orientation, const ui
 
 std::shared_ptr<AccTouch> AccTouch::getInstance() {
   static std::once_flag once;
-  static std::shared_ptr<AccTouch> ball;
+  // Never destroyed: the ball stays for the life of the process, and a window destroyed while
+  // the process ends would unlist itself from an application that may be gone already.
+  static std::shared_ptr<AccTouch>* ball = nullptr;
   std::call_once(once, [] {
     double height = ui::Screen::main()->bounds().height();
     ui::Rect frame(0, height / 3, 50, 50);
-    ball = std::make_shared<AccTouch>(frame);
-    ball->initWithFrame(frame, AccTool::share()->float_icon());
+    ball = new std::shared_ptr<AccTouch>(std::make_shared<AccTouch>(frame));
+    (*ball)->initWithFrame(frame, AccTool::share()->float_icon());
   });
-  return ball;
+  return *ball;
 }
 
 AccTouch::AccTouch(const ui::Rect& frame) : ui::Window(frame) {}
