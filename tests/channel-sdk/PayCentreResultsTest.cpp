@@ -137,9 +137,7 @@ TEST_F(PaymentTest, NoWaySelectedDoesNothing) {
   screen->setPayStyle(7);
   screen->doPay();
   EXPECT_TRUE(screen->payBtn()->isEnabled());
-  // The floating ball, made when the pay centre hides it, fetched its icon while the pay ways came.
-  const std::size_t icon = server.requestCount(ChannelApiServer::kFloatIconPath);
-  EXPECT_EQ(server.requestCount() - icon, 1u) << "only the pay ways were asked";
+  for (unsigned long style = 1; style <= 6; ++style) EXPECT_EQ(server.requestCount(routeOf(style)), 0u) << style;
 }
 
 TEST_F(PaymentTest, CoinsSendCoinCountsAndNoOrderNumber) {
@@ -191,6 +189,7 @@ TEST_F(PaymentTest, WebWaysSendTheDiscountAndAnOrderNumberAndTheSecondPathsWhenO
 // --- the web payment page and the poll
 
 TEST_F(PaymentTest, WebPagePaidAtTheCashierIsConfirmedByThePollWhenThePlayerComesBack) {
+  foundation::LogCapture log;
   auto screen = openFor(QZNewPayVC::kAlipayWeb);
   pay(screen, QZNewPayVC::kAlipayWeb);
   auto page = webPage();
@@ -204,6 +203,7 @@ TEST_F(PaymentTest, WebPagePaidAtTheCashierIsConfirmedByThePollWhenThePlayerCome
   EXPECT_EQ(shown[0].header("Referer"), "") << "the web page pay carries no Referer";
 
   payAtCashier(page->url());
+  page.reset();
   // The player comes back to the app from the browser.
   ui::Application::shared().becomeActive();
   EXPECT_FALSE(webPage()) << "the page is gone";
@@ -217,6 +217,12 @@ TEST_F(PaymentTest, WebPagePaidAtTheCashierIsConfirmedByThePollWhenThePlayerCome
   auto fields = server.receivedFields("Pay/getUserSuccess");
   EXPECT_EQ(*fields[0], (Value{{"z", postlogin::kPlayer}}));
   ASSERT_TRUE(ui::snapshot(picturePath("pay-notice.png")));
+  // The page that has gone stops listening: coming back again changes nothing.
+  ui::Application::shared().becomeActive();
+  clock_.advance(10);
+  EXPECT_EQ(server.requestCount("Pay/getUserSuccess"), 1u);
+  EXPECT_TRUE(log.contains("开始加载"));
+  EXPECT_TRUE(log.contains("web销毁了"));
   tapNotice("返回游戏");
   EXPECT_EQ(reports, (std::vector<std::string>{"success 支付成功 10"}));
   EXPECT_FALSE(payNav());
@@ -373,16 +379,22 @@ TEST_F(PaymentTest, TheApplyButtonReportsFirstThenOpensTheBoxOrItsDownloadPage) 
   }
 }
 
-TEST_F(PaymentTest, ACoinPaymentAcceptedAfterTheBackButtonIsStillReportedOnce) {
+TEST_F(PaymentTest, ACoinPaymentAcceptedAfterTheBackButtonIsReportedOnceThroughItsOwnOrder) {
   server.script("Ttbpaynew/ttbnew", ChannelApiServer::codedReply({{"z", "1"}, {"c", "支付成功"}}).delayed(0.3));
   auto screen = openFor(QZNewPayVC::kCoins);
   tapOutlet(screen, "payBtn");
-  std::weak_ptr<QZNewPayVC> weak = screen;
   screen->popAction();
   screen.reset();
   EXPECT_FALSE(payNav());
+  // A newer order opens meanwhile; the late reply still belongs to the first.
+  std::vector<std::string> newer;
+  QZNewPayVC::loadToPayVCWithroleid(
+      "role2", "zone1", "30", "cp-2", "礼包", "礼包",
+      [&](const std::string& message, const std::string&) { newer.push_back(message); },
+      [&](const std::string& message, const std::string&, const std::string&) { newer.push_back(message); });
   settle("Ttbpaynew/ttbnew");
   EXPECT_EQ(reports, (std::vector<std::string>{"success 支付成功 10"}));
+  EXPECT_TRUE(newer.empty());
 }
 
 }  // namespace
