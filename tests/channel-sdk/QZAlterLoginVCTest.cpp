@@ -17,6 +17,9 @@
 #include "ui/Label.h"
 #include "ui/Renderer.h"
 #include "ui/Screen.h"
+#include "web/Backend.h"
+#include "web/PageView.h"
+#include "sandbox/GamePageServer.h"
 
 namespace {
 
@@ -132,19 +135,43 @@ INSTANTIATE_TEST_SUITE_P(QZAlterLoginVC, AutoLogin,
                                          AutoLoginCase{"UnknownStyle", 7, "player01", "", false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// The game's page under the login window: a coloured page with its title.
-void showGamePage(const std::shared_ptr<ui::Window>& window) {
-  auto page = window->rootViewController()->view();
-  page->setBackgroundColor(ui::Color::fromRGB255(32, 96, 160));
-  auto title = std::make_shared<ui::Label>(ui::Rect(20, 20, 300, 40));
-  title->setText("Orvanta");
-  title->setFont(ui::Font::boldSystemFont(30));
-  title->setTextColor(ui::Color::white());
-  page->addSubview(title);
-}
+// Hears that the game page finished loading.
+class PageLoads : public web::PageViewDelegate {
+ public:
+  void webViewDidFinishLoad(web::PageView&) override { ++finished; }
+  int finished = 0;
+};
+
+// The game's page under the login window: the sample page from the game's web host in a page
+// view filling the game's window. A picture shows no page content (the web engine draws it
+// in its own window), so the page view is tinted and titled for the eye.
+struct GamePage {
+  sandbox::GamePageServer host;
+  std::shared_ptr<PageLoads> loads = std::make_shared<PageLoads>();
+  std::shared_ptr<web::PageView> view;
+
+  testing::AssertionResult showIn(const std::shared_ptr<ui::Window>& window) {
+    if (!host.start()) return testing::AssertionFailure() << "the game page host did not start";
+    web::setBackend(web::Backend::Headless);
+    auto root = window->rootViewController()->view();
+    view = std::make_shared<web::PageView>(root->bounds());
+    view->setDelegate(loads);
+    view->setBackgroundColor(ui::Color::fromRGB255(32, 96, 160));
+    root->addSubview(view);
+    auto title = std::make_shared<ui::Label>(ui::Rect(20, 20, 300, 40));
+    title->setText("Orvanta");
+    title->setFont(ui::Font::boldSystemFont(30));
+    title->setTextColor(ui::Color::white());
+    root->addSubview(title);
+    view->loadRequest(host.pageURL());
+    if (!testsupport::waitFor([&] { return loads->finished > 0; })) return testing::AssertionFailure() << "no page";
+    return testing::AssertionSuccess();
+  }
+};
 
 TEST_F(LoginWindowTest, LogsInThroughNoticeAndSubAccountAndReportsTheChosenSubAccount) {
-  showGamePage(window_);
+  GamePage page;
+  ASSERT_TRUE(page.showIn(window_));
   BVOHelperBtn::shared()->create();
   ASSERT_TRUE(BVOHelperBtn::isCreate());
   open();
