@@ -1,4 +1,4 @@
-// libs: channel_sdk
+// libs: channel_coder
 // The channel API's body coding: coding a login request as the client sends it, and decoding a
 // login reply (coded) and a sub-account list (gzip JSON) as the clients receive them.
 #include <benchmark/benchmark.h>

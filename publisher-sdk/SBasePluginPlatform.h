@@ -111,6 +111,8 @@ class SBasePluginPlatform : public SPluginPlatform,
   // --- accessors
   bool didCallInitSDKMethod() const { return didCallInitSDKMethod_.load(); }
   void setDidCallInitSDKMethod(bool v) { didCallInitSDKMethod_.store(v); }
+  // Sets didCallInitSDKMethod in one step; true only for the call that found it clear.
+  bool claimInitSDKCall() { return !didCallInitSDKMethod_.exchange(true); }
   bool didCallLoginMethod() const { return didCallLoginMethod_.load(); }
   void setDidCallLoginMethod(bool v) { didCallLoginMethod_.store(v); }
   bool initSucceed() const { return initSucceed_.load(); }

@@ -2,9 +2,11 @@
 
 #include <memory>
 
+#include "channel-sdk/account/QZAlterLoginVC.h"
 #include "channel-sdk/api/QZLoginAPI.h"
 #include "channel-sdk/core/QZSettingsKeys.h"
 #include "channel-sdk/core/ShareVale.h"
+#include "channel-sdk/pay/QZNewPayVC.h"
 #include "channel-sdk/pay/QZPayPlug.h"
 #include "channel-sdk/usercenter/BVOHelperBtn.h"
 #include "foundation/Bundle.h"
@@ -18,6 +20,30 @@ using foundation::Value;
 
 void QeltSDK::didFinishLaunching() {
   net::URLCache::setShared({.memoryCapacity = 4194304, .diskCapacity = 33554432, .diskPath = "nsurlcache"});
+}
+
+void QeltSDK::loadToPayVCWithroleid(const std::string& roleId, const std::string& money, const std::string& serverId,
+                                    const std::string& productName, const std::string& productDesc,
+                                    const std::string& attach, QeltPaySuccess success, QeltPayFailure faild) {
+  QZNewPayVC::loadToPayVCWithroleid(
+      roleId, serverId, money, attach, productName, productDesc,
+      [success](const std::string& message, const std::string& amount) {
+        if (success) success(message, amount);
+      },
+      [faild](const std::string& message, const std::string& code, const std::string& amount) {
+        if (faild) faild(message, codeOf(code), amount);
+      });
+}
+
+void QeltSDK::loadLoginViewResultSuccess(QeltLoginSuccess success, QeltLoginFailure failed) {
+  QZAlterLoginVC::loadAlterLoginVCResultSuccess(
+      [success](const std::string& loginTime, const std::string& userName, const std::string& sign,
+                const std::string& rzStatus) {
+        if (success) success(loginTime, userName, sign, rzStatus);
+      },
+      [failed](const std::string& message, const std::string& code) {
+        if (failed) failed(codeOf(code), message);
+      });
 }
 
 void QeltSDK::LoginOut() {

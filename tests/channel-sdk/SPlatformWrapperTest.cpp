@@ -1,0 +1,256 @@
+// The publisher SDK's platform plug-in for the channel, loaded by name as the publisher SDK loads
+// it, against the publisher and channel stand-ins over real HTTP: the plug-in's own answers, the
+// login and the payment all the way from the plug-in to the publisher's report, the role, and the
+// account switch.
+#include <gtest/gtest.h>
+
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "LoginWindowFixture.h"
+#include "channel-sdk/account/BVOSubNameVC.h"
+#include "channel-sdk/account/QZNoticeVC.h"
+#include "channel-sdk/core/QZSettingsKeys.h"
+#include "channel-sdk/core/SPlatformWrapper.h"
+#include "channel-sdk/core/ShareVale.h"
+#include "channel-sdk/pay/QZNewPayVC.h"
+#include "channel-sdk/pay/QZPayOrder.h"
+#include "foundation/UserDefaults.h"
+#include "foundation/ValueText.h"
+#include "publisher-sdk/KDSDK.h"
+#include "publisher-sdk/KDSDKPlatform.h"
+#include "publisher-sdk/SPluginManager.h"
+#include "publisher-sdk/SRequestCacheManager.h"
+#include "sandbox/PublisherApiServer.h"
+#include "ui/NavigationController.h"
+
+namespace {
+
+using foundation::Value;
+using sandbox::PublisherApiServer;
+using sandbox::Reply;
+
+struct Report {
+  std::int64_t code;
+  Value result;
+};
+
+class PlatformWrapperTest : public loginwindow::LoginWindowTest {
+ protected:
+  void SetUp() override {
+    LoginWindowTest::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    KDSDK::resetForTests();
+    SRequestCacheManager::resetInstanceForTests();
+    ASSERT_TRUE(publisher_.start());
+    auto sdk = KDSDK::getInstance();
+    sdk->setApiURL(publisher_.baseURL());
+    sdk->setDebug(false);
+    KDSDKPlatform::getInstance()->setCallback([this](std::int64_t code, const Value& result) {
+      std::lock_guard lock(mutex_);
+      reports_.push_back({code, result});
+    });
+    sdk->initWithParams(Value{{"name", "Orvanta"}, {"shortName", "orvantakpw"}, {"direction", "1"}});
+    ASSERT_TRUE(waitForReport(0)) << "init success";
+  }
+
+  void TearDown() override {
+    if (auto nav = payNav()) nav->dismissViewController(false);
+    QZPayOrder::setShared(nullptr);
+    KDSDK::resetForTests();
+    SRequestCacheManager::resetInstanceForTests();
+    LoginWindowTest::TearDown();
+    publisher_.stop();
+  }
+
+  std::shared_ptr<SPlatformWrapper> plugin() const {
+    return std::dynamic_pointer_cast<SPlatformWrapper>(SPluginManager::getInstance()->getPlugin(0));
+  }
+  std::vector<Report> reports() const {
+    std::lock_guard lock(mutex_);
+    return reports_;
+  }
+  // Waits for a report with that code; answers it.
+  std::optional<Report> waitForReport(std::int64_t code) {
+    std::optional<Report> found;
+    testsupport::waitFor([&] {
+      for (const auto& r : reports())
+        if (r.code == code) found = r;
+      return found.has_value();
+    });
+    return found;
+  }
+  std::shared_ptr<ui::NavigationController> payNav() const {
+    auto root = window_ ? window_->rootViewController() : nullptr;
+    return root ? std::dynamic_pointer_cast<ui::NavigationController>(root->presentedViewController()) : nullptr;
+  }
+
+  // The whole login as the player makes it: the window, name and password, the notice, the
+  // first sub-account.
+  void logInThroughTheWindow() {
+    auto screen = QZAlterLoginVC::openWindow();
+    ASSERT_TRUE(screen) << "the plug-in opened the login window";
+    form_ = screen->loginView();
+    screen->keyWindow()->layoutIfNeeded();
+    idle();
+    logIn("player01", "secret1");
+    idle();
+    clock_.advance(1.5);
+    idle();
+    auto presenter = form()->viewController();
+    for (const auto& child : presenter->childViewControllers()) {
+      if (auto notice = std::dynamic_pointer_cast<QZNoticeVC>(child))
+        ASSERT_TRUE(testsupport::tap(testsupport::findViewByText(notice->view(), "我知道了")));
+    }
+    auto subs = std::dynamic_pointer_cast<BVOSubNameVC>(presenter->presentedViewController());
+    ASSERT_TRUE(subs) << "the sub-account list";
+    idle();
+    subs->view()->layoutIfNeeded();
+    ASSERT_TRUE(testsupport::selectRow(subs->tableView(), 0, 0));
+    clock_.advance(0.3 + 0.6);
+    idle();
+  }
+
+  // A role that passes the publisher's checks.
+  static Value role(const std::string& zoneName = "一区") {
+    return Value{{"roleId", "r1"},      {"roleName", "勇者"},    {"zoneId", "z9"},
+                 {"zoneName", zoneName}, {"partyName", "(null)"}, {"roleLevel", "12"},
+                 {"roleVipLevel", "0"}, {"balance", "30"},       {"isNewRole", "0"}};
+  }
+  static Value payment(const std::string& price, const std::string& count) {
+    Value pay = role();
+    pay.update(Value{{"productId", "gems"},    {"productName", "宝石"}, {"productDesc", "一袋宝石"},
+                     {"productPrice", price},  {"productCount", count}, {"productType", "1"},
+                     {"coinName", ""},         {"coinRate", "10"},      {"extendInfo", "ext-1"}});
+    return pay;
+  }
+  // The publisher knows the player and the role, as after a verified login.
+  void loggedInWithRole() {
+    publisher_.script("login", Reply::json(PublisherApiServer::envelope(
+                                   0, "ok", Value{{"uid", "u1"}, {"puid", "p1"}, {"token", "t"}, {"pfid", "3"},
+                                                  {"appid", "7"}, {"anti_addiction", 0}})));
+    plugin()->doLoginVerify(Value{{"username", "player01_1"}, {"sign", "s1"}, {"logintime", "1700000000"}});
+    ASSERT_TRUE(waitForReport(2));
+    plugin()->setRoleInfo(role());
+    ASSERT_TRUE(testsupport::waitFor([&] { return log_.contains("TovukanSDK设置角色信息：提交成功"); }));
+  }
+  // Pays through the publisher SDK and answers the pay centre it opened.
+  std::shared_ptr<QZNewPayVC> payAndOpenThePayCentre(const Value& pay) {
+    plugin()->doPay(pay);
+    testsupport::waitFor([&] { return payNav() != nullptr; });
+    auto nav = payNav();
+    if (!nav || nav->viewControllers().empty()) return nullptr;
+    idle();
+    return std::dynamic_pointer_cast<QZNewPayVC>(nav->viewControllers().front());
+  }
+
+  PublisherApiServer publisher_;
+  mutable std::mutex mutex_;
+  std::vector<Report> reports_;
+};
+
+TEST_F(PlatformWrapperTest, IsThePublishersPlatformPlugInWithItsKeyVersionAndOneInit) {
+  auto wrapper = plugin();
+  ASSERT_TRUE(wrapper) << "loaded by name";
+  EXPECT_EQ(wrapper->getPlatformKey(), "tovuplay");
+  EXPECT_EQ(wrapper->getPlatformSDKVersion(), "2.2");
+  const auto inits = reports().size();
+  wrapper->initSDK();
+  EXPECT_EQ(reports().size(), inits) << "a second init reports nothing";
+
+  wrapper->doPlatformAntiAddiction();
+  auto answer = waitForReport(8);
+  ASSERT_TRUE(answer);
+  EXPECT_EQ(foundation::memberText(answer->result, "result"), "2");
+}
+
+TEST_F(PlatformWrapperTest, ALoginBeforeInitStartsInitWhoseSuccessOpensTheWindow) {
+  auto fresh = std::make_shared<SPlatformWrapper>();
+  ASSERT_FALSE(fresh->initSucceed());
+  fresh->doLogin();
+  EXPECT_TRUE(fresh->initSucceed());
+  EXPECT_TRUE(fresh->didCallLoginMethod());
+  EXPECT_TRUE(QZAlterLoginVC::openWindow()) << "init success ran the login asked for before";
+}
+
+TEST_F(PlatformWrapperTest, ALoginEndsInTheVerifiedUserOfTheChosenSubAccount) {
+  plugin()->doLogin();
+  logInThroughTheWindow();
+  auto verified = waitForReport(2);
+  ASSERT_TRUE(verified) << "the publisher verified the channel's login";
+  auto sent = publisher_.requests("login");
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0].field("username"), "player01_1") << "the chosen sub-account";
+  EXPECT_FALSE(sent[0].field("sign").empty());
+  EXPECT_FALSE(sent[0].field("logintime").empty());
+}
+
+TEST_F(PlatformWrapperTest, AFailedChannelLoginIsThePublishersLoginFailure) {
+  server.script("login/dologin", Reply::json(Value{{"z", "0"}, {"x", "密码错误"}}));
+  plugin()->doLogin();
+  auto screen = QZAlterLoginVC::openWindow();
+  ASSERT_TRUE(screen);
+  form_ = screen->loginView();
+  screen->keyWindow()->layoutIfNeeded();
+  idle();
+  logIn("player01", "wrong");
+  idle();
+  auto failure = waitForReport(3);
+  ASSERT_TRUE(failure);
+  EXPECT_EQ(foundation::memberText(failure->result, "code"), "11");
+  EXPECT_TRUE(publisher_.requests("login").empty());
+}
+
+struct RoleLineCase {
+  const char* name;
+  std::string zoneName;
+  std::optional<Reply> reply;  // nullopt: the channel stand-in answers by itself
+  const char* line;
+  bool stored;
+};
+void PrintTo(const RoleLineCase& c, std::ostream* os) { *os << c.name; }
+
+class RoleLineTest : public PlatformWrapperTest, public testing::WithParamInterface<RoleLineCase> {};
+
+TEST_P(RoleLineTest, TheRoleGoesToTheChannelAndItsOutcomeIsLogged) {
+  const RoleLineCase& c = GetParam();
+  if (c.reply) server.script("User/setRole", *c.reply);
+  plugin()->setRoleInfo(role(c.zoneName));
+  ASSERT_TRUE(testsupport::waitFor([&] { return log_.contains(std::string("TovukanSDK设置角色信息：") + c.line); }));
+  auto stored = foundation::UserDefaults::standard()->objectForKey(QZSettingsKeys::RoleInfo);
+  EXPECT_EQ(!stored.is_null(), c.stored);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, RoleLineTest,
+    testing::Values(RoleLineCase{"sent", "一区", std::nullopt, "提交成功", true},
+                    RoleLineCase{"empty_zone_name", "", std::nullopt, "信息不全", false},
+                    RoleLineCase{"refused", "一区", Reply::json(Value{{"code", "0"}, {"msg", "no"}}), "服务连接失败", true}),
+    [](const testing::TestParamInfo<RoleLineCase>& info) { return std::string(info.param.name); });
+
+// The pay centre opens with the order's own amount: unit price times count.
+TEST_F(PlatformWrapperTest, APaymentOpensThePayCentreWithTheOrdersWholeAmount) {
+  loggedInWithRole();
+  auto screen = payAndOpenThePayCentre(payment("6", "3"));
+  ASSERT_TRUE(screen);
+  ASSERT_TRUE(screen->order());
+  EXPECT_EQ(screen->order()->money(), "18.00");
+  EXPECT_EQ(screen->order()->productName(), "宝石");
+  auto orders = publisher_.requests("order");
+  ASSERT_EQ(orders.size(), 1u);
+  EXPECT_EQ(orders[0].field("amount"), "18.00");
+}
+
+TEST_F(PlatformWrapperTest, AnAccountSwitchLogsOutReportsAndOpensTheWindowWithTheStoredName) {
+  loggedInWithRole();
+  plugin()->doAccountSwitch();
+  EXPECT_TRUE(waitForReport(4)) << "logged out by the switch";
+  EXPECT_EQ(ShareVale::sharedInstance()->loginStyle(), 2u);
+  EXPECT_TRUE(QZAlterLoginVC::openWindow()) << "the login window opens again";
+  idle();
+  EXPECT_EQ(server.requestCount("login/logout"), 1u);
+}
+
+}  // namespace
