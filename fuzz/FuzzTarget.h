@@ -9,6 +9,8 @@
 #include <map>
 #include <string>
 
+#include "foundation/Log.h"
+
 namespace fuzz {
 
 using Target = std::function<void(const std::uint8_t* data, std::size_t size)>;
@@ -26,9 +28,12 @@ struct Registration {
 }  // namespace fuzz
 
 #ifdef ORVANTA_LIBFUZZER
+// The code under test logs what it refuses; millions of such lines would only slow the run.
 #define ORVANTA_FUZZ_ENTRY(name)                                                        \
   extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) { \
+    static foundation::LogCapture quiet;                                                \
     name##Input(data, size);                                                            \
+    quiet.clear();                                                                      \
     return 0;                                                                           \
   }
 #else

@@ -219,7 +219,7 @@ void Application::rotateTo(InterfaceOrientation o) {
   auto screen = Screen::main();
   const Rect old = screen->bounds();
   const bool turns = isLandscape(o) != (old.width() > old.height());
-  const Size size = turns ? Size(old.height(), old.width()) : old.size;
+  const Size size = turns ? Size{old.height(), old.width()} : old.size;
   const auto list = windows();
   for (const auto& window : list)
     if (const auto root = window->rootViewController()) root->viewWillTransitionToSize(size);
