@@ -162,8 +162,8 @@ void AccTouch::changBoundsabovePanPoint(ui::Point p) {
     centre.x = std::min(std::max(x, m->left + half), sw - m->right - half);
     centre.y = std::min(std::max(y, m->top + half), sh - m->bottom - half);
     // On the chosen side's border line, at the released point's other coordinate.
-    if (vertical) rest = ui::Point(p.x, centre.y == m->top + half ? m->top : sh - m->bottom);
-    else rest = ui::Point(centre.x == m->left + half ? m->left : sw - m->right, p.y);
+    if (vertical) rest = ui::Point{p.x, centre.y == m->top + half ? m->top : sh - m->bottom};
+    else rest = ui::Point{centre.x == m->left + half ? m->left : sw - m->right, p.y};
   }
 
   std::weak_ptr<AccTouch> weak = self();
@@ -197,7 +197,7 @@ void AccTouch::changeToHiddenLocationWithPoint(const std::shared_ptr<foundation:
   const float y = foundation::floatValue((*info)["y"]);
   std::weak_ptr<AccTouch> weak = self();
   ui::View::animate(
-      kRestDuration, [this, x, y] { setCenter(ui::Point(x, y)); },
+      kRestDuration, [this, x, y] { setCenter(ui::Point{x, y}); },
       [weak](bool) {
         if (auto ball = weak.lock()) ball->cancelHiddenAndResetTimer();
       });

@@ -5,5 +5,5 @@ void FillColor::setBackgroundColor(ui::Button& button, const ui::Color& color, u
 }
 
 std::shared_ptr<ui::Image> FillColor::imageWithColor(const ui::Color& color) {
-  return ui::Image::filled(color, ui::Size(1, 1), 1.0);
+  return ui::Image::filled(color, ui::Size{1, 1}, 1.0);
 }

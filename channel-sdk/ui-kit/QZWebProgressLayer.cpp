@@ -28,7 +28,7 @@ QZWebProgressLayer::~QZWebProgressLayer() { closeTimer(); }
 void QZWebProgressLayer::initialize() {
   setLineWidth(2);
   setStrokeColor(ui::Color(1.0, 127.0 / 255.0, 0, 1));
-  setPath({ui::Point(0, 2), ui::Point(ui::Screen::main()->bounds().width(), 2)});
+  setPath({ui::Point{0, 2}, ui::Point{ui::Screen::main()->bounds().width(), 2}});
   setStrokeEnd(0);
   plusWidth_ = 0.01;
   std::weak_ptr<QZWebProgressLayer> weak = std::static_pointer_cast<QZWebProgressLayer>(shared_from_this());

@@ -43,7 +43,7 @@ void RefreshComponent::layoutSubviews() {
   const Rect b = bounds();
   stateLabel_->setFrame(Rect(0, 0, b.width(), b.height()));
   // The spinner sits left of the text.
-  const double textWidth = stateLabel_->sizeThatFits(Size(b.width(), b.height())).width;
+  const double textWidth = stateLabel_->sizeThatFits(Size{b.width(), b.height()}).width;
   const Size spin = spinner_->sizeThatFits(Size());
   spinner_->setFrame(Rect(b.width() / 2 - textWidth / 2 - kSpinnerGap - spin.width, (b.height() - spin.height) / 2,
                           spin.width, spin.height));

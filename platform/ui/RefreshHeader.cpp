@@ -57,7 +57,7 @@ void RefreshHeader::beginRefreshing() {
     inset.top += kHeight;
     insetAdded_ = kHeight;
     scroll->setContentInset(inset);
-    scroll->setContentOffset(Point(scroll->contentOffset().x, -inset.top));
+    scroll->setContentOffset(Point{scroll->contentOffset().x, -inset.top});
   }
   runAction();
 }
@@ -76,7 +76,7 @@ void RefreshHeader::endRefreshing() {
   scroll->setContentInset(inset);
   // A finger still on the content keeps it; otherwise the content closes over the header.
   if (!scroll->isDragging() && scroll->contentOffset().y < -inset.top)
-    scroll->setContentOffset(Point(scroll->contentOffset().x, -inset.top));
+    scroll->setContentOffset(Point{scroll->contentOffset().x, -inset.top});
   followPull(*scroll);
 }
 
