@@ -311,6 +311,23 @@ TEST_F(PaymentTest, TheOfficialWeChatPageCarriesItsRefererAndAPageTheAppCannotSh
   EXPECT_EQ(noticeText(), "支付中...");
 }
 
+TEST_F(PaymentTest, TheOfficialWeChatPageGivesUpAfterSixtySecondsAndBackStillReturns) {
+  server.script(sandbox::CashierDesk::kCashierPath, Reply::text("<html></html>", "text/html").delayed(5));
+  auto screen = openFor(QZNewPayVC::kOfficialWx);
+  // No settling here: the network stays busy with the page that does not come.
+  tapOutlet(screen, "payBtn");
+  ASSERT_TRUE(testsupport::waitFor([&] { return server.requestCount(sandbox::CashierDesk::kCashierPath) == 1; }));
+  foundation::LogCapture log;
+  clock_.advance(59.9);
+  EXPECT_FALSE(log.contains("加载失败"));
+  clock_.advance(0.1);
+  EXPECT_TRUE(log.contains("加载失败"));
+  ASSERT_TRUE(webPage());
+  EXPECT_TRUE(webPage()->avi()->isAnimating()) << "a failed load keeps the spinner";
+  webPage()->popAction();
+  EXPECT_EQ(noticeText(), "支付中...");
+}
+
 TEST_F(PaymentTest, TheOfficialPageAddressIsEscapedOnlyWhereAnAddressCannotHoldIt) {
   EXPECT_EQ(QZWebPayVC::escapedAddress("https://pay.example/cashier?r=https%3A%2F%2Fx&n=月 卡"),
             "https://pay.example/cashier?r=https%3A%2F%2Fx&n=%E6%9C%88%20%E5%8D%A1");
