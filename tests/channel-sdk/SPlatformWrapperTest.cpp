@@ -16,6 +16,7 @@
 #include "channel-sdk/core/SPlatformWrapper.h"
 #include "channel-sdk/core/ShareVale.h"
 #include "channel-sdk/pay/QZNewPayVC.h"
+#include "channel-sdk/pay/QZPayNoticeView.h"
 #include "channel-sdk/pay/QZPayOrder.h"
 #include "foundation/UserDefaults.h"
 #include "foundation/ValueText.h"
@@ -24,7 +25,9 @@
 #include "publisher-sdk/SPluginManager.h"
 #include "publisher-sdk/SRequestCacheManager.h"
 #include "sandbox/PublisherApiServer.h"
+#include "ui/Label.h"
 #include "ui/NavigationController.h"
+#include "wallet/PaymentService.h"
 
 namespace {
 
@@ -241,6 +244,68 @@ TEST_F(PlatformWrapperTest, APaymentOpensThePayCentreWithTheOrdersWholeAmount) {
   auto orders = publisher_.requests("order");
   ASSERT_EQ(orders.size(), 1u);
   EXPECT_EQ(orders[0].field("amount"), "18.00");
+}
+
+// The pay centre's result reaches the publisher as its pay report: coins settle at once, a
+// refused coin payment is the publisher's pay failure.
+struct CoinCase {
+  const char* name;
+  std::optional<Reply> reply;
+  std::int64_t report;
+};
+void PrintTo(const CoinCase& c, std::ostream* os) { *os << c.name; }
+
+class CoinPaymentTest : public PlatformWrapperTest, public testing::WithParamInterface<CoinCase> {};
+
+TEST_P(CoinPaymentTest, EndsInOnePayReport) {
+  const CoinCase& c = GetParam();
+  if (c.reply) server.script("Ttbpaynew/ttbnew", *c.reply);
+  loggedInWithRole();
+  auto screen = payAndOpenThePayCentre(payment("6", "1"));
+  ASSERT_TRUE(screen);
+  screen->setPayStyle(QZNewPayVC::kCoins);
+  ASSERT_TRUE(testsupport::tap(testsupport::findViewByOutlet(screen->view(), "payBtn")));
+  idle();
+  auto report = waitForReport(c.report);
+  ASSERT_TRUE(report);
+  if (c.report == 7) EXPECT_EQ(foundation::memberText(report->result, "code"), "21");
+  std::size_t payReports = 0;
+  for (const auto& r : reports()) payReports += (r.code == 6 || r.code == 7);
+  EXPECT_EQ(payReports, 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, CoinPaymentTest,
+    testing::Values(CoinCase{"paid", std::nullopt, 6},
+                    CoinCase{"refused", Reply::json(Value{{"z", "0"}, {"c", "余额不足"}}), 7}),
+    [](const testing::TestParamInfo<CoinCase>& info) { return std::string(info.param.name); });
+
+// The wallet's return comes back into the app as an opened URL and travels through the plug-in
+// manager and the plug-in to the pay centre.
+TEST_F(PlatformWrapperTest, AWalletPaymentReturnsThroughThePlugInsOpenURL) {
+  std::string returnURL;
+  ui::Application::shared().setURLOpener([&](const std::string& url) {
+    if (url.rfind("orvantawallet://pay?", 0) != 0) return false;
+    // The wallet answers on the scheme the order named.
+    auto from = url.find("fromScheme=");
+    if (from == std::string::npos) return false;
+    std::string scheme = url.substr(from + 11);
+    scheme = scheme.substr(0, scheme.find('&'));
+    returnURL = scheme + "://safepay/?resultStatus=9000&memo=ok";
+    return true;
+  });
+  loggedInWithRole();
+  auto screen = payAndOpenThePayCentre(payment("6", "1"));
+  ASSERT_TRUE(screen);
+  screen->setPayStyle(QZNewPayVC::kAlipayApp);
+  ASSERT_TRUE(testsupport::tap(testsupport::findViewByOutlet(screen->view(), "payBtn")));
+  idle();
+  ASSERT_FALSE(returnURL.empty()) << "the wallet was handed the order";
+  SPluginManager::getInstance()->applicationOpenURLOptions(ui::Application::shared(), returnURL, Value::object());
+  auto notice = testsupport::findViewOfType<QZPayNoticeView>(nullptr);
+  ASSERT_TRUE(notice);
+  ASSERT_TRUE(testsupport::tap(testsupport::findViewByText(notice, "返回游戏")));
+  EXPECT_TRUE(waitForReport(6)) << "paid";
 }
 
 TEST_F(PlatformWrapperTest, AnAccountSwitchLogsOutReportsAndOpensTheWindowWithTheStoredName) {
