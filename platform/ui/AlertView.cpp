@@ -5,6 +5,7 @@
 #include <foundation/DispatchQueue.h>
 
 #include "ui/Application.h"
+#include "ui/MainThread.h"
 #include "ui/Screen.h"
 
 namespace ui {
@@ -77,6 +78,7 @@ std::string AlertView::buttonTitleAtIndex(int index) const {
 }
 
 void AlertView::show() {
+  UI_CHECK_MAIN_THREAD();
   if (window_) return;
   auto self = std::static_pointer_cast<AlertView>(shared_from_this());
   previousKeyWindow_ = Application::shared().defaultKeyWindow();
@@ -184,6 +186,7 @@ void AlertView::buttonTapped(int index) {
 }
 
 void AlertView::dismissWithClickedButtonIndex(int index, bool animated) {
+  UI_CHECK_MAIN_THREAD();
   if (!window_) return;
   auto self = std::static_pointer_cast<AlertView>(shared_from_this());
   if (auto d = delegate()) d->alertViewWillDismissWithButtonIndex(*this, index);

@@ -1,4 +1,5 @@
 #include "ui/Button.h"
+#include "ui/MainThread.h"
 
 #include <algorithm>
 
@@ -34,6 +35,7 @@ std::optional<T> Button::lookup(const std::map<unsigned, T>& values, unsigned st
 }
 
 void Button::setTitle(std::optional<std::string> title, unsigned state) {
+  UI_CHECK_MAIN_THREAD();
   if (title) titles_[state] = std::move(*title);
   else titles_.erase(state);
   refresh();
@@ -42,6 +44,7 @@ void Button::setTitle(std::optional<std::string> title, unsigned state) {
 std::optional<std::string> Button::titleForState(unsigned state) const { return lookup(titles_, state); }
 
 void Button::setTitleColor(std::optional<Color> color, unsigned state) {
+  UI_CHECK_MAIN_THREAD();
   if (color) titleColors_[state] = *color;
   else titleColors_.erase(state);
   refresh();
@@ -50,6 +53,7 @@ void Button::setTitleColor(std::optional<Color> color, unsigned state) {
 std::optional<Color> Button::titleColorForState(unsigned state) const { return lookup(titleColors_, state); }
 
 void Button::setImage(std::shared_ptr<const Image> image, unsigned state) {
+  UI_CHECK_MAIN_THREAD();
   if (image) images_[state] = std::move(image);
   else images_.erase(state);
   refresh();
@@ -60,6 +64,7 @@ std::shared_ptr<const Image> Button::imageForState(unsigned state) const {
 }
 
 void Button::setBackgroundImage(std::shared_ptr<const Image> image, unsigned state) {
+  UI_CHECK_MAIN_THREAD();
   if (image) backgroundImages_[state] = std::move(image);
   else backgroundImages_.erase(state);
   refresh();

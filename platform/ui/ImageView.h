@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "ui/Image.h"
+#include "ui/MainThread.h"
 #include "ui/View.h"
 
 namespace ui {
@@ -16,7 +17,10 @@ class ImageView : public View {
   std::string className() const override { return "ImageView"; }
 
   const std::shared_ptr<const Image>& image() const { return image_; }
-  void setImage(std::shared_ptr<const Image> image) { image_ = std::move(image); }
+  void setImage(std::shared_ptr<const Image> image) {
+    UI_CHECK_MAIN_THREAD();
+    image_ = std::move(image);
+  }
 
   Size sizeThatFits(Size size) const override;  // the image's size
   void drawContent(cairo_t* cr) const override;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "ui/Font.h"
+#include "ui/MainThread.h"
 #include "ui/View.h"
 
 namespace ui {
@@ -26,11 +27,13 @@ class Label : public View {
   const std::string& text() const { return text_; }
   // Plain text: any attributes of an earlier attributed text go.
   void setText(std::string text) {
+    UI_CHECK_MAIN_THREAD();
     text_ = std::move(text);
     attributes_ = {};
   }
   // The text with attributes over all of it; text() answers the plain text.
   void setAttributedText(std::string text, const TextAttributes& attributes) {
+    UI_CHECK_MAIN_THREAD();
     text_ = std::move(text);
     attributes_ = attributes;
   }

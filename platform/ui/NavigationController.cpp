@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "ui/MainThread.h"
 #include "ui/Screen.h"
 
 namespace ui {
@@ -120,6 +121,7 @@ void NavigationController::show(const std::shared_ptr<ViewController>& from, con
 }
 
 void NavigationController::pushViewController(std::shared_ptr<ViewController> controller, bool animated) {
+  UI_CHECK_MAIN_THREAD();
   if (!controller || std::find(stack_.begin(), stack_.end(), controller) != stack_.end()) return;
   auto from = topViewController();
   stack_.push_back(controller);
@@ -128,6 +130,7 @@ void NavigationController::pushViewController(std::shared_ptr<ViewController> co
 }
 
 std::shared_ptr<ViewController> NavigationController::popViewController(bool animated) {
+  UI_CHECK_MAIN_THREAD();
   if (stack_.size() < 2) return nullptr;
   auto popped = stack_.back();
   stack_.pop_back();
@@ -148,6 +151,7 @@ std::vector<std::shared_ptr<ViewController>> NavigationController::popToRootView
 }
 
 void NavigationController::setViewControllers(std::vector<std::shared_ptr<ViewController>> controllers, bool animated) {
+  UI_CHECK_MAIN_THREAD();
   std::erase(controllers, nullptr);
   auto from = topViewController();
   auto old = std::move(stack_);

@@ -5,6 +5,7 @@
 
 #include <foundation/DispatchQueue.h>
 
+#include "ui/MainThread.h"
 #include "ui/RefreshFooter.h"
 #include "ui/RefreshHeader.h"
 
@@ -74,12 +75,14 @@ void ScrollView::setRefreshFooter(std::shared_ptr<RefreshFooter> footer) {
 }
 
 void ScrollView::setContentSize(Size s) {
+  UI_CHECK_MAIN_THREAD();
   if (s == contentSize_) return;
   contentSize_ = s;
   notifyObservers([this](ScrollViewObserver& o) { o.scrollViewContentSizeChanged(*this); });
 }
 
 void ScrollView::setContentOffset(Point offset) {
+  UI_CHECK_MAIN_THREAD();
   if (offset == contentOffset()) return;
   Rect b = bounds();
   b.origin = offset;

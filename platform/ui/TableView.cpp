@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "ui/InterfaceFile.h"
+#include "ui/MainThread.h"
 
 namespace ui {
 
@@ -78,6 +79,7 @@ void TableView::enqueue(const std::shared_ptr<TableViewCell>& cell) {
 }
 
 void TableView::reloadData() {
+  UI_CHECK_MAIN_THREAD();
   for (auto& row : rows_) {
     if (row.cell) enqueue(row.cell);
   }

@@ -4,6 +4,7 @@
 
 #include <foundation/Text.h>
 
+#include "ui/MainThread.h"
 #include "ui/TextLayout.h"
 
 namespace ui {
@@ -20,6 +21,7 @@ TextField::TextField() { setOpaque(false); }
 TextField::TextField(const Rect& frame) : Control(frame) { setOpaque(false); }
 
 void TextField::setText(std::string text) {
+  UI_CHECK_MAIN_THREAD();
   text_ = std::move(text);
   setNeedsLayout();
 }

@@ -7,6 +7,7 @@
 #include <foundation/DispatchQueue.h>
 
 #include "ui/GestureRecognizer.h"
+#include "ui/MainThread.h"
 #include "ui/ViewController.h"
 #include "ui/Window.h"
 
@@ -35,6 +36,7 @@ Rect View::frame() const {
 }
 
 void View::setFrame(const Rect& frame) {
+  UI_CHECK_MAIN_THREAD();
   if (frame.isNull()) return;
   Rect f = frame.standardized();
   // A scaled view keeps its scale: its bounds are the frame's size before scaling (a view
@@ -60,22 +62,36 @@ Point View::convertPointToSuperview(Point p) const {
 }
 
 void View::setBounds(const Rect& bounds) {
+  UI_CHECK_MAIN_THREAD();
   if (bounds.isNull()) return;
   if (bounds.size != bounds_.size) setNeedsLayout();
   bounds_ = bounds.standardized();
 }
 
-void View::setCenter(Point center) { center_ = center; }
+void View::setCenter(Point center) {
+  UI_CHECK_MAIN_THREAD();
+  center_ = center;
+}
 
-void View::setTransform(const Transform& t) { transform_ = t; }
+void View::setTransform(const Transform& t) {
+  UI_CHECK_MAIN_THREAD();
+  transform_ = t;
+}
 
-void View::setAlpha(double alpha) { alpha_ = std::clamp(alpha, 0.0, 1.0); }
+void View::setAlpha(double alpha) {
+  UI_CHECK_MAIN_THREAD();
+  alpha_ = std::clamp(alpha, 0.0, 1.0);
+}
 
-void View::setHidden(bool hidden) { hidden_ = hidden; }
+void View::setHidden(bool hidden) {
+  UI_CHECK_MAIN_THREAD();
+  hidden_ = hidden;
+}
 
 // --- hierarchy
 
 void View::attach(const std::shared_ptr<View>& view, std::size_t index) {
+  UI_CHECK_MAIN_THREAD();
   if (!view || view.get() == this || isDescendantOf(view.get())) return;
   auto oldWindow = view->window();
   if (auto old = view->superview()) {
@@ -113,6 +129,7 @@ void View::insertSubviewAbove(const std::shared_ptr<View>& view, const View* sib
 }
 
 void View::bringSubviewToFront(const View* view) {
+  UI_CHECK_MAIN_THREAD();
   auto it = std::find_if(subviews_.begin(), subviews_.end(), [&](auto& v) { return v.get() == view; });
   if (it == subviews_.end()) return;
   auto keep = *it;
@@ -121,6 +138,7 @@ void View::bringSubviewToFront(const View* view) {
 }
 
 void View::sendSubviewToBack(const View* view) {
+  UI_CHECK_MAIN_THREAD();
   auto it = std::find_if(subviews_.begin(), subviews_.end(), [&](auto& v) { return v.get() == view; });
   if (it == subviews_.end()) return;
   auto keep = *it;
@@ -129,6 +147,7 @@ void View::sendSubviewToBack(const View* view) {
 }
 
 void View::removeFromSuperview() {
+  UI_CHECK_MAIN_THREAD();
   auto parent = superview();
   if (!parent) return;
   auto keep = shared_from_this();
@@ -247,6 +266,7 @@ Responder* View::nextResponder() const {
 // --- gesture recognisers
 
 void View::addGestureRecognizer(const std::shared_ptr<GestureRecognizer>& recognizer) {
+  UI_CHECK_MAIN_THREAD();
   if (!recognizer || std::find(recognizers_.begin(), recognizers_.end(), recognizer) != recognizers_.end()) return;
   // A recogniser watches one view.
   if (auto old = recognizer->view()) old->removeGestureRecognizer(recognizer.get());
@@ -255,6 +275,7 @@ void View::addGestureRecognizer(const std::shared_ptr<GestureRecognizer>& recogn
 }
 
 void View::removeGestureRecognizer(const GestureRecognizer* recognizer) {
+  UI_CHECK_MAIN_THREAD();
   auto it = std::find_if(recognizers_.begin(), recognizers_.end(), [&](auto& r) { return r.get() == recognizer; });
   if (it == recognizers_.end()) return;
   (*it)->setView({});
@@ -264,6 +285,7 @@ void View::removeGestureRecognizer(const GestureRecognizer* recognizer) {
 // --- first responder
 
 bool View::becomeFirstResponder() {
+  UI_CHECK_MAIN_THREAD();
   if (!canBecomeFirstResponder()) return false;
   auto win = window();
   if (!win) return false;
@@ -275,6 +297,7 @@ bool View::becomeFirstResponder() {
 }
 
 bool View::resignFirstResponder() {
+  UI_CHECK_MAIN_THREAD();
   auto win = window();
   if (win && win->firstResponder().get() == this) win->setFirstResponder(nullptr);
   return true;
@@ -304,6 +327,7 @@ void View::sizeToFit() {
 }
 
 void View::layoutIfNeeded() {
+  UI_CHECK_MAIN_THREAD();
   if (needsLayout_) {
     needsLayout_ = false;
     if (controller_) controller_->viewWillLayoutSubviews();
@@ -314,17 +338,20 @@ void View::layoutIfNeeded() {
 }
 
 void View::addConstraint(std::shared_ptr<LayoutConstraint> constraint) {
+  UI_CHECK_MAIN_THREAD();
   if (!constraint) return;
   constraints_.push_back(std::move(constraint));
   setNeedsLayout();
 }
 
 void View::removeConstraint(const LayoutConstraint* constraint) {
+  UI_CHECK_MAIN_THREAD();
   std::erase_if(constraints_, [&](const auto& c) { return c.get() == constraint; });
   setNeedsLayout();
 }
 
 void View::setStackAxis(StackAxis axis) {
+  UI_CHECK_MAIN_THREAD();
   stackAxis_ = axis;
   setNeedsLayout();
 }
@@ -365,6 +392,7 @@ void View::animateWithSpring(double duration, double delay, double, double, unsi
 // --- keyed animations
 
 void View::addAnimation(const BasicAnimation& animation, const std::string& key) {
+  UI_CHECK_MAIN_THREAD();
   auto copy = std::make_shared<BasicAnimation>(animation);
   if (copy->beginTime() == 0) copy->setBeginTime(foundation::Clock::current()->now());
   removeAnimationForKey(key);
@@ -372,10 +400,14 @@ void View::addAnimation(const BasicAnimation& animation, const std::string& key)
 }
 
 void View::removeAnimationForKey(const std::string& key) {
+  UI_CHECK_MAIN_THREAD();
   std::erase_if(animations_, [&](const auto& entry) { return entry.first == key; });
 }
 
-void View::removeAllAnimations() { animations_.clear(); }
+void View::removeAllAnimations() {
+  UI_CHECK_MAIN_THREAD();
+  animations_.clear();
+}
 
 std::vector<std::string> View::animationKeys() const {
   const double now = foundation::Clock::current()->now();

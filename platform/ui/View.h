@@ -13,6 +13,7 @@
 #include "ui/Color.h"
 #include "ui/Geometry.h"
 #include "ui/LayoutConstraint.h"
+#include "ui/MainThread.h"
 #include "ui/Outlets.h"
 #include "ui/Responder.h"
 
@@ -63,7 +64,7 @@ class View : public Responder, public std::enable_shared_from_this<View> {
   // transform scales about: (0.5, 0.5) by default, (0.5, 0) grows a view from its top edge.
   // Moving it keeps center() and so moves the frame.
   Point anchorPoint() const { return anchorPoint_; }
-  void setAnchorPoint(Point anchor) { anchorPoint_ = anchor; }
+  void setAnchorPoint(Point anchor) { UI_CHECK_MAIN_THREAD(); anchorPoint_ = anchor; }
   const Transform& transform() const { return transform_; }
   void setTransform(const Transform& t);
   // A point of the superview in this view's bounds coordinates (nullopt when the transform
@@ -77,24 +78,24 @@ class View : public Responder, public std::enable_shared_from_this<View> {
   bool isHidden() const { return hidden_; }
   virtual void setHidden(bool hidden);
   bool isOpaque() const { return opaque_; }
-  void setOpaque(bool opaque) { opaque_ = opaque; }
+  void setOpaque(bool opaque) { UI_CHECK_MAIN_THREAD(); opaque_ = opaque; }
   const std::optional<Color>& backgroundColor() const { return backgroundColor_; }
-  void setBackgroundColor(std::optional<Color> color) { backgroundColor_ = std::move(color); }
+  void setBackgroundColor(std::optional<Color> color) { UI_CHECK_MAIN_THREAD(); backgroundColor_ = std::move(color); }
   double cornerRadius() const { return cornerRadius_; }
-  void setCornerRadius(double r) { cornerRadius_ = r; }
+  void setCornerRadius(double r) { UI_CHECK_MAIN_THREAD(); cornerRadius_ = r; }
   double borderWidth() const { return borderWidth_; }
-  void setBorderWidth(double w) { borderWidth_ = w; }
+  void setBorderWidth(double w) { UI_CHECK_MAIN_THREAD(); borderWidth_ = w; }
   const Color& borderColor() const { return borderColor_; }
-  void setBorderColor(const Color& c) { borderColor_ = c; }
+  void setBorderColor(const Color& c) { UI_CHECK_MAIN_THREAD(); borderColor_ = c; }
   bool clipsToBounds() const { return clipsToBounds_; }
-  void setClipsToBounds(bool clips) { clipsToBounds_ = clips; }
+  void setClipsToBounds(bool clips) { UI_CHECK_MAIN_THREAD(); clipsToBounds_ = clips; }
   ContentMode contentMode() const { return contentMode_; }
-  void setContentMode(ContentMode mode) { contentMode_ = mode; }
+  void setContentMode(ContentMode mode) { UI_CHECK_MAIN_THREAD(); contentMode_ = mode; }
 
   int tag() const { return tag_; }
-  void setTag(int tag) { tag_ = tag; }
+  void setTag(int tag) { UI_CHECK_MAIN_THREAD(); tag_ = tag; }
   bool isUserInteractionEnabled() const { return userInteractionEnabled_; }
-  void setUserInteractionEnabled(bool enabled) { userInteractionEnabled_ = enabled; }
+  void setUserInteractionEnabled(bool enabled) { UI_CHECK_MAIN_THREAD(); userInteractionEnabled_ = enabled; }
   // Name given by an interface file (an outlet) or by code, for lookups.
   const std::string& name() const { return name_; }
   void setName(std::string name) { name_ = std::move(name); }

@@ -5,6 +5,7 @@
 #include <foundation/DispatchQueue.h>
 
 #include "ui/InterfaceFile.h"
+#include "ui/MainThread.h"
 #include "ui/NavigationController.h"
 #include "ui/Window.h"
 
@@ -26,6 +27,7 @@ const std::shared_ptr<View>& ViewController::view() {
 }
 
 void ViewController::setView(std::shared_ptr<View> view) {
+  UI_CHECK_MAIN_THREAD();
   auto old = view_;
   if (old == view) return;
   if (old && old->viewController() == this) old->setViewController(nullptr);
@@ -50,6 +52,7 @@ void ViewController::loadView() {
 }
 
 void ViewController::setTitle(const std::string& title) {
+  UI_CHECK_MAIN_THREAD();
   title_ = title;
   if (navigationItem_) navigationItem_->setTitle(title);
 }
@@ -126,6 +129,7 @@ void finish(bool animated, std::function<void()> completion) {
 
 void ViewController::presentViewController(std::shared_ptr<ViewController> controller, bool animated,
                                            std::function<void()> completion) {
+  UI_CHECK_MAIN_THREAD();
   if (!controller || presented_ || controller->presentingViewController()) return;
   auto win = view()->window();
   if (!win) return;  // a screen that is not on screen cannot present
@@ -144,6 +148,7 @@ void ViewController::presentViewController(std::shared_ptr<ViewController> contr
 }
 
 void ViewController::dismissViewController(bool animated, std::function<void()> completion) {
+  UI_CHECK_MAIN_THREAD();
   auto target = presented_ ? presented_ : shared_from_this();
   auto presenter = target->presentingViewController();
   if (!presenter) return;
@@ -163,6 +168,7 @@ void ViewController::dismissViewController(bool animated, std::function<void()> 
 // --- children
 
 void ViewController::addChildViewController(const std::shared_ptr<ViewController>& child) {
+  UI_CHECK_MAIN_THREAD();
   if (!child || child.get() == this || child->parentViewController().get() == this) return;
   child->removeFromParentViewController();
   children_.push_back(child);
@@ -170,6 +176,7 @@ void ViewController::addChildViewController(const std::shared_ptr<ViewController
 }
 
 void ViewController::removeFromParentViewController() {
+  UI_CHECK_MAIN_THREAD();
   auto parent = parent_.lock();
   parent_.reset();
   if (!parent) return;

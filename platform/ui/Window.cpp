@@ -4,6 +4,7 @@
 
 #include "ui/Application.h"
 #include "ui/GestureRecognizer.h"
+#include "ui/MainThread.h"
 #include "ui/Screen.h"
 #include "ui/ViewController.h"
 
@@ -25,9 +26,13 @@ Window::Window(const Rect& frame, OverlayTag) : View(frame), overlay_(true) {
 
 Window::~Window() { Application::shared().unregisterWindow(this); }
 
-void Window::setWindowLevel(WindowLevel level) { level_ = level; }
+void Window::setWindowLevel(WindowLevel level) {
+  UI_CHECK_MAIN_THREAD();
+  level_ = level;
+}
 
 void Window::setHidden(bool hidden) {
+  UI_CHECK_MAIN_THREAD();
   if (hidden == isHidden()) return;
   // A window that comes up stands in front of the windows of its level.
   if (!hidden) orderStamp_ = Application::shared().nextOrderStamp();
@@ -43,6 +48,7 @@ void Window::setHidden(bool hidden) {
 void Window::orderFront() { orderStamp_ = Application::shared().nextOrderStamp(); }
 
 void Window::setRootViewController(std::shared_ptr<ViewController> controller) {
+  UI_CHECK_MAIN_THREAD();
   if (controller == root_) return;
   const bool visible = !isHidden();
   auto old = root_;
@@ -61,11 +67,13 @@ void Window::setRootViewController(std::shared_ptr<ViewController> controller) {
 }
 
 void Window::makeKeyAndVisible() {
+  UI_CHECK_MAIN_THREAD();
   setHidden(false);
   makeKeyWindow();
 }
 
 void Window::makeKeyWindow() {
+  UI_CHECK_MAIN_THREAD();
   Application::shared().windowBecameKey(std::static_pointer_cast<Window>(shared_from_this()));
 }
 
