@@ -231,6 +231,8 @@ int main(int argc, char** argv) {
     return 1;
   }
 
+  // The channel lets this game use the speed tool, so a person trying the app meets its ball.
+  channel.setDefaultReply("pay/getjiasu", sandbox::Reply::json(foundation::Value{{"z", "1"}, {"b", 1}}));
   if (!channel.start(options.channelPort)) {
     std::cerr << "sandbox: the channel API cannot listen on port " << options.channelPort << "\n";
     return 1;

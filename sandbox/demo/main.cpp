@@ -9,6 +9,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <algorithm>
 #include <functional>
 #include <iostream>
 #include <memory>
@@ -25,11 +26,13 @@
 #include "channel-sdk/pay/QZNewPayVC.h"
 #include "channel-sdk/usercenter/BVOHelperBtn.h"
 #include "desktop/MainLoop.h"
+#include "speed-tool/AccTouch.h"
 #include "desktop/Presenter.h"
 #include "foundation/Format.h"
 #include "foundation/Log.h"
 #include "sandbox/demo/XInput.h"
 #include "ui/Application.h"
+#include "ui/Button.h"
 #include "ui/NavigationController.h"
 #include "ui/TableView.h"
 #include "ui/ViewLookup.h"
@@ -81,7 +84,47 @@ class Demo {
     tapView(ui::findViewByOutlet(centre->view(), "ptbIconBtn"));
     settle(0.3);
     tapView(ui::findViewByOutlet(centre->view(), "payBtn"));
-    return step("paid", [&] { return pageHeard("action 7"); }, 30, 1.0);
+    if (!step("paid", [&] { return pageHeard("action 7"); }, 30, 1.0)) return false;
+    return playSpeed();
+  }
+
+  // The speed ball (the channel switched it on when the login window opened): its panel, a rate
+  // of 5 started, and the page's game clock running five times as fast.
+  bool playSpeed() {
+    // Let a notice the payment left behind go first.
+    settle(1.0);
+    if (auto back = ui::findViewByText(nullptr, "返回游戏")) tapView(back);
+    auto ball = AccTouch::getInstance();
+    if (!wait([&] { return !ball->isHidden(); }, 10)) return fail("the speed ball");
+    settle(3.5);  // it comes to rest half hidden at its edge
+    const auto frame = ball->frame();
+    clickAtScreenPoint({std::max(frame.origin.x, 0.0) + 12, frame.origin.y + frame.size.height / 2});
+    if (!step("speed panel", [&] { return speedPanel() != nullptr; }, 10, 0.5)) return false;
+    auto panel = speedPanel();
+    for (int i = 0; i < 4; ++i) tapView(ui::findViewByText(panel, "＋\n加速"));
+    tapView(ui::findViewByText(panel, "开始"));
+    tapView(closeButton(panel));
+    auto first = pageText("document.getElementById('game-clock').getAttribute('data-elapsed-ms')");
+    settle(2.0);
+    auto second = pageText("document.getElementById('game-clock').getAttribute('data-elapsed-ms')");
+    const double gained = first && second ? std::stod(*second) - std::stod(*first) : 0;
+    std::cout << "demo: the game clock gained " << gained << " ms in 2 s" << std::endl;
+    return step("speed on", [&] { return gained > 4 * 2000 * 0.8; }, 1, 0.2);
+  }
+
+  // The speed panel's window, found by its start button.
+  std::shared_ptr<ui::View> speedPanel() const {
+    auto start = ui::findViewByText(nullptr, "开始");
+    if (!start || !start->window() || start->window()->isHidden()) return nullptr;
+    return start->window();
+  }
+
+  // The panel's close button: the small picture-only button at the card's corner.
+  static std::shared_ptr<ui::View> closeButton(const std::shared_ptr<ui::View>& root) {
+    return ui::findView(root, [](const ui::View& v) {
+      auto* button = dynamic_cast<const ui::Button*>(&v);
+      return button && v.frame().size.width == 20 && v.frame().size.height == 20 && button->imageForState(0) != nullptr;
+    });
   }
 
   void list() const {
@@ -235,6 +278,10 @@ class Demo {
       onScreen.x += window->frame().origin.x;
       onScreen.y += window->frame().origin.y;
     }
+    clickAtScreenPoint(onScreen);
+  }
+
+  void clickAtScreenPoint(ui::Point onScreen) {
     int originX = 0, originY = 0;
     gdk_window_get_origin(gtk_widget_get_window(presenter_.window()), &originX, &originY);
     demo::clickOnScreen(originX + static_cast<int>(onScreen.x), originY + static_cast<int>(onScreen.y));
