@@ -156,7 +156,7 @@ void AccTouch::changBoundsabovePanPoint(ui::Point p) {
   if (vertical) y = p.y >= sh - p.y ? sh : 0;
   else x = p.x >= sw - p.x ? sw : 0;
 
-  ui::Point centre(x, y);
+  ui::Point centre{x, y};
   ui::Point rest = p;
   if (auto m = marginsFor(ui::Screen::main()->orientation(), screen)) {
     centre.x = std::min(std::max(x, m->left + half), sw - m->right - half);
