@@ -26,6 +26,10 @@ constexpr const char* kCodedContentType = "text/html";
 
 std::string ChannelApiServer::channelHost() const { return "http://" + hostAndPort(); }
 
+std::string ChannelApiServer::customerServicePage() const {
+  return channelHost() + kChatPagePath + "?sysNum=10000000000000001&receiveId=&sourceId=20001";
+}
+
 ChannelApiServer::BodyForm ChannelApiServer::formOf(const std::string& route) {
   static const std::set<std::string> gzipReplies = {"login/iosxiaohao", "login/iosaddxiaohao"};
   static const std::set<std::string> forms = {
@@ -224,12 +228,12 @@ constexpr std::size_t kRowsPerPage = 4;
 
 // Page "pagecode" (1 when missing or below 1) of rows: the counters alternate between numbers
 // and numeric texts, so clients meet both.
-Value pageOf(const Value& fields, const std::vector<Value>& rows) {
+Value pageOf(const Value& fields, const std::vector<Value>& rows, std::size_t perPage = kRowsPerPage) {
   const std::int64_t asked = foundation::integerValue(foundation::member(fields, "pagecode"));
   const std::size_t page = asked < 1 ? 1 : static_cast<std::size_t>(asked);
-  const std::size_t total = (rows.size() + kRowsPerPage - 1) / kRowsPerPage;
+  const std::size_t total = (rows.size() + perPage - 1) / perPage;
   Value list = Value::array();
-  for (std::size_t i = (page - 1) * kRowsPerPage; i < rows.size() && i < page * kRowsPerPage; ++i) list.push_back(rows[i]);
+  for (std::size_t i = (page - 1) * perPage; i < rows.size() && i < page * perPage; ++i) list.push_back(rows[i]);
   Value reply = Value::object();
   if (page % 2 == 1) {
     reply["total_page"] = total;
@@ -275,6 +279,73 @@ Value tradeList(const Value& fields, const std::string& pictureHost) {
     if (i > 3) rows.back()["devicetype"] = std::to_string(i % 3);
   }
   return pageOf(fields, rows);
+}
+
+// --- the assistant panel
+
+constexpr int kNewsCount = 23;
+
+// The game's news, newest first, "num" a page (10 when missing, at most 50): every third an
+// activity, every fourth without a picture.
+Value newsList(const Value& fields, const std::string& host) {
+  const std::int64_t asked = foundation::integerValue(foundation::member(fields, "num"));
+  const std::size_t perPage = asked < 1 ? 10 : static_cast<std::size_t>(std::min<std::int64_t>(asked, 50));
+  std::vector<Value> rows;
+  for (int i = 1; i <= kNewsCount; ++i) {
+    const bool activity = i % 3 == 1;
+    rows.push_back(Value{{"tag", activity ? "活动" : (i % 3 == 2 ? "公告" : "攻略")},
+                         {"post_title", activity ? foundation::format("第%d期限时活动：登录领钻石", (kNewsCount - i) / 3 + 1)
+                                                 : foundation::format("版本更新公告（第%d号）", kNewsCount - i + 1)},
+                         {"url", host + ChannelApiServer::kNewsPagePath + "?id=" + std::to_string(i)},
+                         {"time", foundation::format("2026-12-%02d", 28 - i)},
+                         {"pic", i % 4 == 0 ? "" : host + ChannelApiServer::kNewsPicturePath}});
+  }
+  return pageOf(fields, rows, perPage);
+}
+
+// The player's page: name, balances, the current activity and the rebate rules.
+Value homeIndex(const Value& fields, const std::string& host) {
+  std::string name = field(fields, "username");
+  return {{"a", 1},
+          {"c",
+           {{"uinfo", {{"nicename", name.empty() ? "游客" : name}, {"avatar", host + ChannelApiServer::kAvatarPath},
+                       {"money", "128"}, {"djq", "35"}}},
+            {"post", {{"t_desc", "双旦狂欢：12月20日至1月3日，每日登录领取限定头像框与钻石礼包"},
+                      {"url", host + ChannelApiServer::kNewsPagePath + "?id=1"}}},
+            {"ginfo",
+             {{"fanli", "单日累计充值满100元返10%平台币，满500元返15%，满1000元返20%并赠送限定时装；"
+                        "返利于次日中午12点前发放至账号，请在活动页面提交区服与角色名。"
+                        "同一角色每日仅可申请一次，跨服角色以申请时所在区服为准。"}}}}}};
+}
+
+// Counts for the red dots: more messages and gifts than a new player has seen.
+Value homeNumber(const Value&) {
+  return {{"a", "1"}, {"c", {{"posts", {{"log", kNewsCount}}}, {"card", {{"total", "6"}, {"log", 9}}}}}};
+}
+
+std::string htmlPage(const std::string& title, const std::string& body) {
+  return "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><meta name=\"viewport\" "
+         "content=\"width=device-width\"><title>" + title + "</title><style>body{font-family:sans-serif;"
+         "margin:16px;color:#333}a{display:block;margin:12px 0;color:#ff7f00}code{word-break:break-all}"
+         "</style></head><body><h3>" + title + "</h3>" + body + "</body></html>";
+}
+
+std::string escapeHTML(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    switch (c) {
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      case '&': out += "&amp;"; break;
+      case '"': out += "&quot;"; break;
+      default: out += c;
+    }
+  }
+  return out;
+}
+
+Reply htmlReply(const std::string& title, const std::string& body) {
+  return Reply::text(htmlPage(title, body), "text/html; charset=utf-8");
 }
 
 struct GiftPack {
@@ -415,6 +486,7 @@ const std::map<std::string, ChannelApiServer::CannedReply>& ChannelApiServer::ca
       // The speed tool stays off unless a test scripts "b" = 1.
       {"pay/getjiasu", [](const Value&) -> Value { return {{"z", "1"}, {"b", 0}}; }},
       {"Server/lists", serverList},
+      {"Home/number", homeNumber},
       {"home/getCoupons", [](const Value& fields) { return couponList(fields, false); }},
       {"home/getCouponsLog", [](const Value& fields) { return couponList(fields, true); }},
   };
@@ -431,6 +503,32 @@ const std::map<std::string, ChannelApiServer::Page>& ChannelApiServer::pages() {
       {kFloatIconPath, [](const RecordedRequest&) { return Reply::text(floatIconPng(), "image/png"); }},
       {kTradePicturePath, [](const RecordedRequest&) { return Reply::text(floatIconPng(), "image/png"); }},
       {kLogoPath, [](const RecordedRequest&) { return Reply::text(logoPng(), "image/png"); }},
+      {kAvatarPath, [](const RecordedRequest&) { return Reply::text(floatIconPng(), "image/png"); }},
+      {kNewsPicturePath, [](const RecordedRequest&) { return Reply::text(floatIconPng(), "image/png"); }},
+      {kUserPagePath,
+       [](const RecordedRequest& request) {
+         return htmlReply("个人中心", "<p>签名参数：</p><p><code>" + escapeHTML(request.query) +
+                                          "</code></p><a id=\"identify\" href=\"" + std::string(kUserPagePath) +
+                                          "?identifySuccess=1\">完成实名认证</a>");
+       }},
+      {kNewsPagePath,
+       [](const RecordedRequest& request) {
+         return htmlReply("消息" + escapeHTML(foundation::memberText(request.fields, "id")),
+                          "<p>活动详情请留意游戏内公告。</p>");
+       }},
+      {kChatPagePath,
+       [](const RecordedRequest&) {
+         return htmlReply("在线客服", std::string("<p>您好，请问有什么可以帮您？</p><a id=\"copy\" href=\"qeltcopy://copy?") +
+                                          kChatCopyText + "\">复制礼包码</a><a id=\"qq\" href=\"mqqapi://card/"
+                                          "show_pslcard?uin=800000001\">QQ客服</a>");
+       }},
+      {kFeedbackPagePath,
+       [](const RecordedRequest& request) {
+         return htmlReply("问题反馈", "<p><code>" + escapeHTML(request.query) + "</code></p><textarea></textarea>");
+       }},
+      {kAgreementPagePath, [](const RecordedRequest&) { return htmlReply("用户协议", "<p>欢迎使用本平台服务。</p>"); }},
+      {kForgetPasswordPath, [](const RecordedRequest&) { return htmlReply("忘记密码", "<p>请输入绑定的手机号。</p>"); }},
+      {kBoxDownloadPath, [](const RecordedRequest&) { return htmlReply("盒子下载", "<p>下载盒子，福利更多。</p>"); }},
   };
   return table;
 }
@@ -460,6 +558,11 @@ Reply ChannelApiServer::cannedReply(const RecordedRequest& request) {
   // The gift lists and claims answer from what this stand-in remembers.
   if (request.route == "Card/lists") return reply(request.route, giftList(fieldsOf(request).value_or(Value::object())));
   if (request.route == "Card/receive") return reply(request.route, claimGift(fieldsOf(request).value_or(Value::object())));
+  if (request.route == "Home/index" || request.route == "News/lists") {
+    const std::string host = "http://" + request.header("Host");
+    const Value fields = fieldsOf(request).value_or(Value::object());
+    return reply(request.route, request.route == "Home/index" ? homeIndex(fields, host) : newsList(fields, host));
+  }
   if (request.route == "Transaction/lists")
     return reply(request.route, tradeList(fieldsOf(request).value_or(Value::object()), "http://" + request.header("Host")));
   const auto& replies = cannedReplies();

@@ -37,6 +37,24 @@ class ChannelApiServer final : public ScriptedServer {
   static constexpr const char* kTradePicturePath = "/appview/trade/listing.png";
   // The channel's logo over the login form (a PNG), on the same host.
   static constexpr const char* kLogoPath = "/appview/kefu/sdk_logo";
+  // The assistant panel's pages on the channel's web host (HTML, not coded): the user page
+  // (its signed query shown, and a link that reports a finished identity check), a news
+  // message, the customer-service chat page (a copy link and a QQ link), the feedback and
+  // agreement pages under the API base, the forgotten-password page and the box download page;
+  // the player's avatar and the messages' pictures (PNG).
+  static constexpr const char* kUserPagePath = "/appview/User/sdkuser";
+  static constexpr const char* kNewsPagePath = "/appview/News/detail";
+  static constexpr const char* kChatPagePath = "/robot/h5chat.html";
+  static constexpr const char* kFeedbackPagePath = "/sdkapicoupon/Servicesdk/feedback";
+  static constexpr const char* kAgreementPagePath = "/sdkapicoupon/Agreement/xieyi";
+  static constexpr const char* kForgetPasswordPath = "/appview/User/forgetpwd";
+  static constexpr const char* kBoxDownloadPath = "/cdcloud/welcome/box";
+  static constexpr const char* kAvatarPath = "/appview/user/avatar.png";
+  static constexpr const char* kNewsPicturePath = "/appview/News/picture.png";
+  // The text the chat page's copy link copies.
+  static constexpr const char* kChatCopyText = "QZ-GIFT-2026";
+  // The value of the setting "CustomerServicePage" that points at the chat page here.
+  std::string customerServicePage() const;
 
   // The value of the setting "ChannelHost" that points the clients here: "http://127.0.0.1:<port>".
   std::string channelHost() const;

@@ -166,6 +166,7 @@ std::vector<std::string> settingsLines(const sandbox::GamePageServer& page, cons
       "ORVANTA_PUBLISHER_API_BASE_AREA_0=http://" + api.hostAndPort(),
       "ORVANTA_REACHABILITY_HOST=127.0.0.1",
       "ORVANTA_CHANNEL_HOST=" + channel.channelHost(),
+      "ORVANTA_CUSTOMER_SERVICE_PAGE=" + channel.customerServicePage(),
   };
 }
 

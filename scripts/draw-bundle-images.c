@@ -253,6 +253,195 @@ static void helpBtnStop(cairo_t *cr, double s) {
   cairo_fill(cr);
 }
 
+/* The assistant panel's pictures. Tab icons come in the tab bar's grey and, for the chosen
+ * tab, the channel's orange; tint is the colour of the one being drawn. */
+static unsigned tint = 0x999999;
+
+/* A house: the home tab. */
+static void tabHome(cairo_t *cr, double s) {
+  rgb(cr, tint);
+  cairo_set_line_width(cr, s * 0.08);
+  cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+  cairo_move_to(cr, s * 0.12, s * 0.48);
+  cairo_line_to(cr, s * 0.5, s * 0.14);
+  cairo_line_to(cr, s * 0.88, s * 0.48);
+  cairo_stroke(cr);
+  rounded(cr, s * 0.24, s * 0.44, s * 0.52, s * 0.42, s * 0.05);
+  cairo_stroke(cr);
+}
+
+/* A stack of three server racks: the server list tab. */
+static void tabServer(cairo_t *cr, double s) {
+  rgb(cr, tint);
+  cairo_set_line_width(cr, s * 0.07);
+  for (int i = 0; i < 3; ++i) {
+    rounded(cr, s * 0.16, s * (0.14 + 0.25 * i), s * 0.68, s * 0.2, s * 0.04);
+    cairo_stroke(cr);
+    cairo_arc(cr, s * 0.3, s * (0.24 + 0.25 * i), s * 0.035, 0, 2 * M_PI);
+    cairo_fill(cr);
+  }
+}
+
+/* A wrapped gift: the welfare tab. */
+static void tabGift(cairo_t *cr, double s) {
+  rgb(cr, tint);
+  cairo_set_line_width(cr, s * 0.07);
+  cairo_rectangle(cr, s * 0.16, s * 0.34, s * 0.68, s * 0.18);
+  cairo_stroke(cr);
+  cairo_rectangle(cr, s * 0.22, s * 0.52, s * 0.56, s * 0.34);
+  cairo_stroke(cr);
+  cairo_move_to(cr, s * 0.5, s * 0.34);
+  cairo_line_to(cr, s * 0.5, s * 0.86);
+  cairo_stroke(cr);
+  cairo_move_to(cr, s * 0.5, s * 0.34);
+  cairo_curve_to(cr, s * 0.3, s * 0.08, s * 0.16, s * 0.3, s * 0.5, s * 0.34);
+  cairo_move_to(cr, s * 0.5, s * 0.34);
+  cairo_curve_to(cr, s * 0.7, s * 0.08, s * 0.84, s * 0.3, s * 0.5, s * 0.34);
+  cairo_stroke(cr);
+}
+
+/* Two arrows passing each other: the trade tab. */
+static void tabTrade(cairo_t *cr, double s) {
+  rgb(cr, tint);
+  cairo_set_line_width(cr, s * 0.08);
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+  cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+  cairo_move_to(cr, s * 0.16, s * 0.36);
+  cairo_line_to(cr, s * 0.84, s * 0.36);
+  cairo_line_to(cr, s * 0.66, s * 0.2);
+  cairo_move_to(cr, s * 0.84, s * 0.64);
+  cairo_line_to(cr, s * 0.16, s * 0.64);
+  cairo_line_to(cr, s * 0.34, s * 0.8);
+  cairo_stroke(cr);
+}
+
+/* A headset: the customer-service tab. */
+static void tabService(cairo_t *cr, double s) {
+  rgb(cr, tint);
+  cairo_set_line_width(cr, s * 0.08);
+  cairo_arc(cr, s * 0.5, s * 0.52, s * 0.32, M_PI, 2 * M_PI);
+  cairo_stroke(cr);
+  rounded(cr, s * 0.12, s * 0.48, s * 0.16, s * 0.3, s * 0.05);
+  cairo_fill(cr);
+  rounded(cr, s * 0.72, s * 0.48, s * 0.16, s * 0.3, s * 0.05);
+  cairo_fill(cr);
+  cairo_move_to(cr, s * 0.8, s * 0.78);
+  cairo_curve_to(cr, s * 0.8, s * 0.9, s * 0.66, s * 0.9, s * 0.56, s * 0.9);
+  cairo_stroke(cr);
+}
+
+static Draw tabs[5] = {tabHome, tabServer, tabGift, tabTrade, tabService};
+
+/* The red dot of a tab with news. */
+static void redDot(cairo_t *cr, double s) {
+  cairo_set_source_rgb(cr, 239 / 255.0, 86 / 255.0, 81 / 255.0);
+  cairo_arc(cr, s * 0.5, s * 0.5, s * 0.5, 0, 2 * M_PI);
+  cairo_fill(cr);
+}
+
+/* The player's avatar until (or when not) loaded: a white head on a pale orange ground. */
+static void userIcon(cairo_t *cr, double s) {
+  rgb(cr, 0xffd9b3);
+  cairo_arc(cr, s * 0.5, s * 0.5, s * 0.5, 0, 2 * M_PI);
+  cairo_fill(cr);
+  rgb(cr, 0xffffff);
+  cairo_arc(cr, s * 0.5, s * 0.4, s * 0.17, 0, 2 * M_PI);
+  cairo_fill(cr);
+  cairo_move_to(cr, s * 0.2, s * 0.86);
+  cairo_curve_to(cr, s * 0.2, s * 0.56, s * 0.8, s * 0.56, s * 0.8, s * 0.86);
+  cairo_close_path(cr);
+  cairo_fill(cr);
+}
+
+static void chevron(cairo_t *cr, double s, double x0, double y0, double x1, double y1, double x2, double y2) {
+  rgb(cr, 0x999999);
+  cairo_set_line_width(cr, s * 0.1);
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+  cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+  cairo_move_to(cr, s * x0, s * y0);
+  cairo_line_to(cr, s * x1, s * y1);
+  cairo_line_to(cr, s * x2, s * y2);
+  cairo_stroke(cr);
+}
+static void chevronDown(cairo_t *cr, double s) { chevron(cr, s, 0.2, 0.36, 0.5, 0.64, 0.8, 0.36); }
+static void chevronUp(cairo_t *cr, double s) { chevron(cr, s, 0.2, 0.64, 0.5, 0.36, 0.8, 0.64); }
+static void chevronRight(cairo_t *cr, double s) { chevron(cr, s, 0.36, 0.2, 0.64, 0.5, 0.36, 0.8); }
+
+/* The home page's four round buttons, each on a ground of its own colour. */
+static void roundGround(cairo_t *cr, double s, unsigned ground) {
+  rgb(cr, ground);
+  cairo_arc(cr, s * 0.5, s * 0.5, s * 0.48, 0, 2 * M_PI);
+  cairo_fill(cr);
+  rgb(cr, 0xffffff);
+  cairo_set_line_width(cr, s * 0.06);
+  cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+}
+static void homeStore(cairo_t *cr, double s) {
+  roundGround(cr, s, 0xffa940);
+  cairo_rectangle(cr, s * 0.28, s * 0.42, s * 0.44, s * 0.3);
+  cairo_stroke(cr);
+  cairo_move_to(cr, s * 0.24, s * 0.42);
+  cairo_line_to(cr, s * 0.32, s * 0.28);
+  cairo_line_to(cr, s * 0.68, s * 0.28);
+  cairo_line_to(cr, s * 0.76, s * 0.42);
+  cairo_stroke(cr);
+}
+static void homeFanli(cairo_t *cr, double s) {
+  roundGround(cr, s, 0xef5651);
+  cairo_move_to(cr, s * 0.34, s * 0.28);
+  cairo_line_to(cr, s * 0.5, s * 0.46);
+  cairo_line_to(cr, s * 0.66, s * 0.28);
+  cairo_move_to(cr, s * 0.5, s * 0.46);
+  cairo_line_to(cr, s * 0.5, s * 0.74);
+  cairo_move_to(cr, s * 0.36, s * 0.52);
+  cairo_line_to(cr, s * 0.64, s * 0.52);
+  cairo_move_to(cr, s * 0.36, s * 0.62);
+  cairo_line_to(cr, s * 0.64, s * 0.62);
+  cairo_stroke(cr);
+}
+static void homeCoin(cairo_t *cr, double s) {
+  roundGround(cr, s, 0xf5c518);
+  cairo_arc(cr, s * 0.5, s * 0.5, s * 0.24, 0, 2 * M_PI);
+  cairo_stroke(cr);
+  cairo_arc(cr, s * 0.5, s * 0.5, s * 0.1, 0, 2 * M_PI);
+  cairo_fill(cr);
+}
+static void homeUser(cairo_t *cr, double s) {
+  roundGround(cr, s, 0x5ab9fd);
+  cairo_arc(cr, s * 0.5, s * 0.4, s * 0.11, 0, 2 * M_PI);
+  cairo_fill(cr);
+  cairo_move_to(cr, s * 0.3, s * 0.74);
+  cairo_curve_to(cr, s * 0.3, s * 0.54, s * 0.7, s * 0.54, s * 0.7, s * 0.74);
+  cairo_close_path(cr);
+  cairo_fill(cr);
+}
+
+/* Title marks of the agreement and forgotten-password pages: a page with lines, a key. */
+static void userProtocol(cairo_t *cr, double s) {
+  rgb(cr, 0xff7f00);
+  cairo_set_line_width(cr, s * 0.08);
+  rounded(cr, s * 0.2, s * 0.1, s * 0.6, s * 0.8, s * 0.06);
+  cairo_stroke(cr);
+  for (int i = 0; i < 3; ++i) {
+    cairo_move_to(cr, s * 0.32, s * (0.32 + 0.17 * i));
+    cairo_line_to(cr, s * 0.68, s * (0.32 + 0.17 * i));
+  }
+  cairo_stroke(cr);
+}
+static void forgetPwd(cairo_t *cr, double s) {
+  rgb(cr, 0xff7f00);
+  cairo_set_line_width(cr, s * 0.08);
+  cairo_arc(cr, s * 0.32, s * 0.5, s * 0.18, 0, 2 * M_PI);
+  cairo_stroke(cr);
+  cairo_move_to(cr, s * 0.5, s * 0.5);
+  cairo_line_to(cr, s * 0.9, s * 0.5);
+  cairo_move_to(cr, s * 0.78, s * 0.5);
+  cairo_line_to(cr, s * 0.78, s * 0.66);
+  cairo_move_to(cr, s * 0.66, s * 0.5);
+  cairo_line_to(cr, s * 0.66, s * 0.62);
+  cairo_stroke(cr);
+}
+
 static int draw(const char *name, int points, Draw body) {
   const int px = points * 2;
   cairo_surface_t *surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, px, px);
@@ -292,5 +481,25 @@ int main(void) {
   failed |= draw("QZ_trade_ios", 16, tradeIos);
   failed |= draw("QZ_trade_head", 40, tradeHead);
   failed |= draw("QZ_HelpBtn_StopIcon", 60, helpBtnStop);
+  for (int i = 0; i < 5; ++i) {
+    char name[32];
+    tint = 0x999999;
+    snprintf(name, sizeof name, "QZ_su_tab_%d", i);
+    failed |= draw(name, 22, tabs[i]);
+    tint = 0xff7f00;
+    snprintf(name, sizeof name, "QZ_su_tab_%d_on", i);
+    failed |= draw(name, 22, tabs[i]);
+  }
+  failed |= draw("QZ_su_red", 8, redDot);
+  failed |= draw("QZ_Helper_UserIcon", 56, userIcon);
+  failed |= draw("QZ_su_down", 12, chevronDown);
+  failed |= draw("QZ_su_up", 12, chevronUp);
+  failed |= draw("QZ_su_more", 12, chevronRight);
+  failed |= draw("QZ_su_store", 36, homeStore);
+  failed |= draw("QZ_su_fanli", 36, homeFanli);
+  failed |= draw("QZ_su_coin", 36, homeCoin);
+  failed |= draw("QZ_su_user", 36, homeUser);
+  failed |= draw("QZ_User_Protocol", 20, userProtocol);
+  failed |= draw("QZ_ForgetPwd_Icon", 20, forgetPwd);
   return failed;
 }

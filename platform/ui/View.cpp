@@ -185,6 +185,10 @@ std::shared_ptr<Window> View::window() const {
 
 void View::notifyMovedToWindow() {
   didMoveToWindow();
+  if (controller_) {
+    auto win = window();
+    controller_->rootViewMovedToWindow(win && !win->isHidden());
+  }
   for (auto& sub : std::vector<std::shared_ptr<View>>(subviews_)) sub->notifyMovedToWindow();
 }
 

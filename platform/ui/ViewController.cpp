@@ -106,6 +106,13 @@ void ViewController::endAppearanceTransition() {
   for (auto& child : appearanceChildren()) child->endAppearanceTransition();
 }
 
+void ViewController::rootViewMovedToWindow(bool onScreen) {
+  // Presentation and windows send the events themselves around their own view changes.
+  if (transition_ != 0 || onScreen == visible_) return;
+  beginAppearanceTransition(onScreen, false);
+  endAppearanceTransition();
+}
+
 // --- presentation
 
 namespace {

@@ -100,6 +100,9 @@ class ViewController : public Responder, public std::enable_shared_from_this<Vie
   void beginAppearanceTransition(bool appearing, bool animated);
   void endAppearanceTransition();
   bool isAppearing() const { return visible_; }
+  // The root view went into a window (onScreen: a shown one) or out of it outside any
+  // transition: the screen hears its appearance events as if shown or taken away.
+  void rootViewMovedToWindow(bool onScreen);
 
   static constexpr double kTransitionDuration = 0.3;
 

@@ -2,6 +2,7 @@
 // What a web view asks of a web engine. Two engines stand behind it: WebKitGTK (the product) and
 // an in-process JavaScriptCore engine without a display (tests). Everything here runs on the
 // main thread; clients are called there too.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -87,6 +88,12 @@ class Engine {
 
   // The GTK widget that shows the page, or null for an engine without a display.
   virtual GtkWidget* widget() const { return nullptr; }
+
+  // Empties the response cache every web view of the process shares (memory and disk) on the
+  // backend in use. Main thread.
+  static void clearSharedCache();
+  // How often the shared cache was emptied since the process started, for tests.
+  static std::uint64_t sharedCacheClears();
 };
 
 }  // namespace web

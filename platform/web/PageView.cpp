@@ -1,10 +1,14 @@
 #include "web/PageView.h"
 
+#include "foundation/ClassRegistry.h"
 #include "foundation/DispatchQueue.h"
 #include "foundation/Log.h"
 #include "web/PageClock.h"
 
 namespace web {
+
+// Interface files name web views by the class name the phone's files use.
+ORVANTA_REGISTER_CLASS_AS(ui::View, PageView, "WebView");
 
 PageView::PageView() : PageView(ui::Rect()) {}
 

@@ -71,6 +71,11 @@ bool WebKitEngine::available() {
   return started;
 }
 
+void WebKitEngine::clearSharedCache() {
+  if (!available()) return;
+  webkit_web_context_clear_cache(webkit_web_context_get_default());
+}
+
 WebKitEngine::WebKitEngine(EngineClient& client) : client_(client) {
   if (!available()) {
     foundation::log("web: no display for the web engine; pages will not load");

@@ -23,6 +23,8 @@ class WebKitEngine final : public Engine {
 
   // False when GTK cannot start here (no display); such an engine fails every load.
   static bool available();
+  // Empties the default web context's memory and disk caches (no-op without a display).
+  static void clearSharedCache();
 
   void loadURL(const std::string& url) override;
   void loadRequest(const URLRequest& request) override;
