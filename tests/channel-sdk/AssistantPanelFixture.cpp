@@ -1,6 +1,7 @@
 #include "AssistantPanelFixture.h"
 
 #include "channel-sdk/core/ShareVale.h"
+#include "foundation/Settings.h"
 #include "channel-sdk/usercenter/panel/QZSubPage.h"
 #include "support/net/NetTestSupport.h"
 #include "support/ui/UITestSupport.h"
@@ -12,6 +13,8 @@ namespace paneltest {
 
 void AssistantPanelTest::SetUp() {
   ListPageTest::SetUp();
+  chatPage_.emplace("ORVANTA_CUSTOMER_SERVICE_PAGE", server.customerServicePage());
+  foundation::Settings::reload();
   web::setBackend(web::Backend::Headless);
   ShareVale::sharedInstance()->setChanelid(std::string(postlogin::kAgent));
   ui::Application::shared().setURLOpener([this](const std::string& url) {

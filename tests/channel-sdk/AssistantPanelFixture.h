@@ -2,6 +2,7 @@
 // The assistant panel as the floating ball shows it: presented over a game screen in the key
 // window, against the channel stand-in, with the headless web engine for its web pages.
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,9 @@ class AssistantPanelTest : public listpages::ListPageTest {
 
   std::shared_ptr<ui::ViewController> game_ = std::make_shared<ui::ViewController>();
   std::shared_ptr<QZSuspendVC> panel_;
+
+ private:
+  std::optional<testsupport::ScopedEnv> chatPage_;
 };
 
 }  // namespace paneltest

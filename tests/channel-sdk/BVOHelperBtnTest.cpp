@@ -293,6 +293,7 @@ TEST_F(BallTest, AMoveWithinThirtyPointsIsATap) {
 }
 
 TEST_F(BallTest, WithoutItsPanelTheBallComesBack) {
+  writeBundleFile("QZSDK.bundle/QZSuspendVC.json", R"({"kind": "storyboard", "scenes": {}})");
   makeBall();
   ASSERT_TRUE(testsupport::tap(ball_));
   foundation::LogCapture log;
