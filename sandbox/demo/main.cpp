@@ -25,6 +25,9 @@
 #include "channel-sdk/account/QZNoticeVC.h"
 #include "channel-sdk/pay/QZNewPayVC.h"
 #include "channel-sdk/usercenter/BVOHelperBtn.h"
+#include "channel-sdk/usercenter/QZSuspendVC.h"
+#include "channel-sdk/usercenter/panel/QZSuHomeMsgVC.h"
+#include "channel-sdk/usercenter/panel/QZSuHomeVC.h"
 #include "desktop/MainLoop.h"
 #include "speed-tool/AccTouch.h"
 #include "desktop/Presenter.h"
@@ -47,7 +50,8 @@ class Demo {
     log_.setEcho(true);
   }
 
-  // The road: page, login window, login, ball, role, pay centre, payment. Answers whether every
+  // The road: page, login window, login, ball, assistant panel and messages, role, pay centre,
+  // payment. Answers whether every
   // step was reached.
   bool play() {
     if (!step("page shown", [&] { return pageText("document.getElementById('bridge').textContent") == "bridge ready"; },
@@ -74,6 +78,7 @@ class Demo {
     tapView(subAccountRow());
     if (!step("logged in", [&] { return pageHeard("action 3"); }, 30, 1.0)) return false;
     if (!step("assistant ball", [&] { return ballShown(); }, 10, 0.5)) return false;
+    if (!playPanel()) return false;
 
     tapPageButton("setRoleInfo");
     if (!step("role reported", [&] { return log_.contains("TovukanSDK设置角色信息：提交成功"); }, 20, 0.5)) return false;
@@ -110,6 +115,62 @@ class Demo {
     const double gained = first && second ? std::stod(*second) - std::stod(*first) : 0;
     std::cout << "demo: the game clock gained " << gained << " ms in 2 s" << std::endl;
     return step("speed on", [&] { return gained > 4 * 2000 * 0.8; }, 1, 0.2);
+  }
+
+  // The assistant panel from the ball, its home page with the stand-in's data, the messages
+  // list from its "more" button; then back to the game, where the ball shows again.
+  bool playPanel() {
+    // A ball resting half hidden at its edge comes out at the first tap and opens at the next.
+    for (int i = 0; i < 3 && !panel(); ++i) {
+      settle(1.0);
+      auto window = BVOHelperBtn::shared()->window();
+      if (!window) break;
+      const auto frame = window->frame();
+      clickAtScreenPoint({std::max(frame.origin.x, 0.0) + 12, frame.origin.y + frame.size.height / 2});
+    }
+    if (!step("assistant panel", [&] { return panelHomeReady(); }, 20, 1.0)) return false;
+    tapView(panelHome()->moreBtn());
+    if (!step("messages", [&] { return messagesList() != nullptr; }, 20, 1.2)) return false;
+    // The list's back button, then the dimmed game beside the card.
+    auto list = messagesList();
+    tapView(ui::findViewByText(list->view(), "消息列表")->superview()->subviews().front());
+    settle(1.2);
+    auto shown = panel();
+    const auto window = shown->view()->window();
+    clickAt({window->bounds().size.width - 10, window->bounds().size.height / 2}, window);
+    return wait([&] { return !panel() && ballShown(); }, 10) || fail("back to the game from the assistant panel");
+  }
+
+  std::shared_ptr<QZSuspendVC> panel() const {
+    for (const auto& window : ui::Application::shared().windows()) {
+      auto root = window->rootViewController();
+      if (auto shown = root ? std::dynamic_pointer_cast<QZSuspendVC>(root->presentedViewController()) : nullptr) {
+        return shown;
+      }
+    }
+    return nullptr;
+  }
+
+  std::shared_ptr<QZSuHomeVC> panelHome() const {
+    auto shown = panel();
+    if (!shown || shown->childViewControllers().empty()) return nullptr;
+    return std::dynamic_pointer_cast<QZSuHomeVC>(shown->childViewControllers().front());
+  }
+
+  bool panelHomeReady() const {
+    auto home = panelHome();
+    return home && home->isViewLoaded() && home->view()->window() && home->nameL() &&
+           home->nameL()->text().rfind("玩家:", 0) == 0 && !home->msgData().empty();
+  }
+
+  // The messages list over the panel once it shows its first rows.
+  std::shared_ptr<QZSuHomeMsgVC> messagesList() const {
+    auto shown = panel();
+    if (!shown) return nullptr;
+    auto list = std::dynamic_pointer_cast<QZSuHomeMsgVC>(shown->childViewControllers().back());
+    auto table = list ? list->tableView() : nullptr;
+    if (!table || !table->window() || table->numberOfRowsInSection(0) == 0) return nullptr;
+    return list;
   }
 
   // The speed panel's window, found by its start button.
