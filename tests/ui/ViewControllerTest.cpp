@@ -109,3 +109,34 @@ TEST(ViewController, ChildrenHaveOneParent) {
   child->removeFromParentViewController();
   EXPECT_TRUE(b->childViewControllers().empty());
 }
+
+// A screen whose root view is put into a shown window by hand (a page sliding over another
+// screen's view) hears its appearance as if shown, and its disappearance when taken out;
+// a hidden window, or a presentation that sends the events itself, adds nothing.
+TEST(ViewController, AViewJoiningAShownWindowBringsItsScreensAppearance) {
+  testsupport::ScopedUIReset reset;
+  std::vector<std::string> log;
+  auto window = std::make_shared<Window>();
+  auto host = std::make_shared<ViewController>();
+  window->setRootViewController(host);
+  window->makeKeyAndVisible();
+  auto page = std::make_shared<LoggingScreen>("page", &log);
+  host->view()->addSubview(page->view());
+  host->addChildViewController(page);
+  EXPECT_EQ(log, (std::vector<std::string>{"page load", "page willAppear", "page didAppear"}));
+  EXPECT_TRUE(page->isAppearing());
+  log.clear();
+  page->view()->removeFromSuperview();
+  EXPECT_EQ(log, (std::vector<std::string>{"page willDisappear", "page didDisappear"}));
+  EXPECT_FALSE(page->isAppearing());
+  log.clear();
+  window->setHidden(true);
+  host->view()->addSubview(page->view());
+  EXPECT_TRUE(log.empty()) << "not on screen";
+  page->view()->removeFromSuperview();
+  page->removeFromParentViewController();
+  window->setHidden(false);
+  auto presented = std::make_shared<LoggingScreen>("presented", &log);
+  host->presentViewController(presented, false);
+  EXPECT_EQ(log, (std::vector<std::string>{"presented load", "presented willAppear", "presented didAppear"}));
+}

@@ -7,7 +7,9 @@
 #include "foundation/Log.h"
 #include "foundation/RunLoop.h"
 #include "support/TestSupport.h"
+#include "ui/InterfaceFile.h"
 #include "web/Backend.h"
+#include "web/Engine.h"
 #include "web/PageDocument.h"
 #include "web/PageView.h"
 #include "WebTestSupport.h"
@@ -281,3 +283,30 @@ TEST_F(PageRequestTest, TimesOutOnTheClockAndALatePageIsNotShown) {
 }
 
 }  // namespace
+
+// Interface files name web views "WebView": they are page views.
+TEST_F(PageViewTest, InterfaceFilesMakeWebViewsAsPageViews) {
+  std::string error;
+  auto nib = ui::InterfaceFile::parse(R"({"kind": "nib", "objects": [{"class": "WebView", "frame": [0, 0, 300, 200]}]})", ".",
+                                      &error);
+  ASSERT_TRUE(nib) << error;
+  auto view = std::dynamic_pointer_cast<web::PageView>(nib->instantiateLastView());
+  ASSERT_TRUE(view);
+  EXPECT_EQ(view->frame(), ui::Rect(0, 0, 300, 200));
+}
+
+class SharedCache : public testing::TestWithParam<web::Backend> {};
+
+TEST_P(SharedCache, IsEmptiedOnEitherEngine) {
+  web::setBackend(GetParam());
+  const auto before = web::Engine::sharedCacheClears();
+  web::Engine::clearSharedCache();
+  web::Engine::clearSharedCache();
+  EXPECT_EQ(web::Engine::sharedCacheClears(), before + 2);
+  web::setBackend(web::Backend::Headless);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, SharedCache, testing::Values(web::Backend::Headless, web::Backend::WebKit),
+                         [](const testing::TestParamInfo<web::Backend>& info) {
+                           return std::string(info.param == web::Backend::WebKit ? "WebKit" : "Headless");
+                         });
