@@ -21,8 +21,8 @@ export ORVANTA_DATA_DIR="$work/data" NO_AT_BRIDGE=1
 timeout 180 "$demo" --screenshots "$work/pictures" >"$work/demo.log" 2>&1
 status=$?
 grep -E '^(demo:|  )' "$work/demo.log"
-for step in "page shown" "login window" "logged in" "assistant ball" "role reported" "pay centre" "paid" \
-            "speed panel" "speed on"; do
+for step in "page shown" "login window" "logged in" "assistant ball" "assistant panel" "messages" \
+            "role reported" "pay centre" "paid" "speed panel" "speed on"; do
   grep -q "^  $step (" "$work/demo.log" || { echo "not reached: $step (status $status)"; exit 1; }
 done
 exit "$status"
