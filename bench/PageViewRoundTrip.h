@@ -33,24 +33,43 @@ class BridgeAnswer : public web::ScriptObject {
 // Runs the main loop until pred() holds or the seconds pass; answers pred().
 using WaitOnMain = std::function<bool(const std::function<bool()>& pred, double seconds)>;
 
-inline void pageViewRoundTrips(benchmark::State& state, web::Backend backend, const WaitOnMain& wait) {
-  web::setBackend(backend);
+// A page view showing the bridge page, ready for round trips.
+class PageViewBridge {
+ public:
+  PageViewBridge(web::Backend backend, WaitOnMain wait) : wait_(std::move(wait)) {
+    web::setBackend(backend);
+    view_->setDelegate(loads_);
+    view_->exportObject("SJsToClient", answer_);
+  }
+  // Loads the page; answers whether it finished loading.
+  bool load() {
+    view_->loadHTMLString(kBridgePage, "http://127.0.0.1:9/");
+    return wait_([&] { return loads_->finished == 1; }, 30);
+  }
+  // One native -> page -> native round trip; answers whether the page answered.
+  bool roundTrip() {
+    int before = answer_->count;
+    view_->evaluateScript(script_);
+    return wait_([&] { return answer_->count > before; }, 10);
+  }
+
+ private:
   struct Loads : web::PageViewDelegate {
     int finished = 0;
     void webViewDidFinishLoad(web::PageView&) override { ++finished; }
   };
-  auto loads = std::make_shared<Loads>();
-  auto answer = std::make_shared<BridgeAnswer>();
-  auto view = std::make_shared<web::PageView>(ui::Rect(0, 0, 360, 640));
-  view->setDelegate(loads);
-  view->exportObject("SJsToClient", answer);
-  view->loadHTMLString(kBridgePage, "http://127.0.0.1:9/");
-  if (!wait([&] { return loads->finished == 1; }, 30)) return state.SkipWithError("no load");
-  const std::string script = "javascript:SClientToJs('" + kBridgeMessage + "')";
+  WaitOnMain wait_;
+  std::shared_ptr<Loads> loads_ = std::make_shared<Loads>();
+  std::shared_ptr<BridgeAnswer> answer_ = std::make_shared<BridgeAnswer>();
+  std::shared_ptr<web::PageView> view_ = std::make_shared<web::PageView>(ui::Rect(0, 0, 360, 640));
+  const std::string script_ = "javascript:SClientToJs('" + kBridgeMessage + "')";
+};
+
+inline void pageViewRoundTrips(benchmark::State& state, web::Backend backend, const WaitOnMain& wait) {
+  PageViewBridge bridge(backend, wait);
+  if (!bridge.load()) return state.SkipWithError("no load");
   for (auto _ : state) {
-    int before = answer->count;
-    view->evaluateScript(script);
-    if (!wait([&] { return answer->count > before; }, 10)) {
+    if (!bridge.roundTrip()) {
       state.SkipWithError("the page did not answer");
       break;
     }

@@ -4,9 +4,20 @@
 
 #include "speed-tool/AccIcons.h"
 
-std::shared_ptr<AccTool> AccTool::share() {
+namespace {
+
+const std::shared_ptr<AccTool>& sharedInstance() {
   static const auto* instance = new std::shared_ptr<AccTool>(new AccTool);
   return *instance;
+}
+
+}  // namespace
+
+std::shared_ptr<AccTool> AccTool::share() { return sharedInstance(); }
+
+AccTool& AccTool::instance() {
+  static AccTool& tool = *sharedInstance();
+  return tool;
 }
 
 std::shared_ptr<ui::Image> AccTool::stringToImage(std::string_view text) {

@@ -15,6 +15,9 @@ class AccTool {
   // The single instance, made once on first use; it outlives every other static, so a time
   // query made while the process ends still finds it.
   static std::shared_ptr<AccTool> share();
+  // The same instance by reference: the time-of-day replacement reads it on every call, on any
+  // thread, and a shared pointer's copy would cost each call two contended reference counts.
+  static AccTool& instance();
   // Base64 text (characters outside the alphabet ignored) to image; nullptr when either the
   // decoding or the image fails.
   static std::shared_ptr<ui::Image> stringToImage(std::string_view text);

@@ -59,18 +59,29 @@ std::uint64_t advanceLocked(std::uint64_t now, float rate) {
   return lastScaledMicros;
 }
 
+// The line every running time query logs; made on first use, so it exists for queries made
+// before main.
+foundation::RepeatedLine* timeQueryLine() noexcept {
+  static foundation::RepeatedLine* const line = []() noexcept -> foundation::RepeatedLine* {
+    try {
+      return new foundation::RepeatedLine("***** new_gettimeofday *****");
+    } catch (...) {
+      return nullptr;  // a line that cannot be kept must not cost the caller its time
+    }
+  }();
+  return line;
+}
+
 }  // namespace
 
 int new_gettimeofday(struct timeval* tv, void* tz) noexcept {
-  auto tool = AccTool::share();
-  if (!tv || !tool->do_rating()) return realTime(tv, tz);
+  AccTool& tool = AccTool::instance();
+  if (!tv || !tool.do_rating()) return realTime(tv, tz);
 
-  try {
-    foundation::log("***** new_gettimeofday *****");
-  } catch (...) {
-    // A line that could not be written must not cost the caller its time.
-  }
-  float rate = tool->rate();
+  // Counted here and written by the log in order with every other line, so that a game asking
+  // for the time thousands of times a second does not wait on a write to stderr each time.
+  if (auto* line = timeQueryLine()) line->log();
+  float rate = tool.rate();
   std::uint64_t reported = 0;
   int result = 0;
   {

@@ -2,6 +2,8 @@
 // Diagnostic lines: one line per call, to stderr, and to every active LogCapture.
 #include <fmt/format.h>
 
+#include <atomic>
+#include <cstdint>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -16,6 +18,30 @@ template <typename... Args>
 void log(fmt::format_string<Args...> f, Args&&... args) {
   logLine(fmt::format(f, std::forward<Args>(args)...));
 }
+
+// A fixed line that a hot path logs on every call (the time of day's replacement). A call only
+// counts it; the counted lines are written in order with every other line: before the next
+// other line, before a capture starts, ends or is read, by a background writer shortly after,
+// and at exit. Construct once and keep (a static): it is never unregistered.
+class RepeatedLine {
+ public:
+  explicit RepeatedLine(std::string_view line);
+  RepeatedLine(const RepeatedLine&) = delete;
+  RepeatedLine& operator=(const RepeatedLine&) = delete;
+
+  void log() noexcept {
+    if (pending_.fetch_add(1, std::memory_order_relaxed) == 0) wakeWriter();
+  }
+
+ private:
+  friend void writeRepeatedLinesLocked();
+  static void wakeWriter() noexcept;
+  const std::string line_;
+  std::atomic<std::uint64_t> pending_{0};
+};
+
+// Writes the counted repeated lines now (before a stream is redirected or closed).
+void writeRepeatedLines();
 
 // Collects the lines logged from any thread while it lives (tests read them).
 class LogCapture {
@@ -34,6 +60,7 @@ class LogCapture {
 
  private:
   friend void logLine(std::string_view line);
+  friend void emitLocked(std::string_view line, std::uint64_t times);
   void append(std::string_view line);
   mutable std::mutex mutex_;
   std::vector<std::string> lines_;

@@ -20,11 +20,14 @@ namespace {
 constexpr std::int64_t kStart = 1'700'000'000LL * 1'000'000;  // the fake clock's first reading
 
 std::atomic<std::int64_t> fakeMicros{kStart};
-std::atomic<std::int64_t> fakeStep{0};  // added on every reading (threads test)
+std::atomic<std::int64_t> fakeStep{0};  // added on every reading of a stepping thread (threads test)
 std::atomic<int> fakeResult{0};
+// The threads test's own threads; a library's thread (the JavaScript engine's timers) may ask
+// for the time at any moment, and must not move the clock the test counts on.
+thread_local bool steppingThread = false;
 
 int fakeTime(struct timeval* tv, void*) {
-  auto now = fakeMicros.fetch_add(fakeStep);
+  auto now = fakeMicros.fetch_add(steppingThread ? fakeStep.load() : 0);
   if (tv) {
     tv->tv_sec = static_cast<time_t>(now / 1'000'000);
     tv->tv_usec = static_cast<suseconds_t>(now % 1'000'000);
@@ -176,6 +179,7 @@ TEST_F(SpeedTimeTest, ThreadsAskingAtOnceShareOneConsistentScaledTime) {
   std::vector<std::thread> threads;
   for (int t = 0; t < kThreads; ++t) {
     threads.emplace_back([&seen, t] {
+      steppingThread = true;
       for (int i = 0; i < kCalls; ++i) {
         timeval tv{};
         gettimeofday(&tv, nullptr);
