@@ -6,6 +6,9 @@
 #include <cstdlib>
 #include <string>
 
+#include <zlib.h>
+
+#include "Interleaved.h"
 #include "channel-sdk/coder/DecodeGzipBase64.h"
 #include "foundation/Coding.h"
 #include "foundation/Settings.h"
@@ -39,6 +42,48 @@ void BM_CodeLoginRequest(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(DecodeGzipBase64::codingJSON(fields));
 }
 BENCHMARK(BM_CodeLoginRequest)->Unit(benchmark::kMicrosecond);
+
+// Plain zlib, as a caller with no state to keep would use it: a gzip stream at the default level.
+std::string zlibGzip(const std::string& text) {
+  z_stream stream{};
+  deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 31, 8, Z_DEFAULT_STRATEGY);
+  std::string out(deflateBound(&stream, text.size()), '\0');
+  stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(text.data()));
+  stream.avail_in = static_cast<uInt>(text.size());
+  stream.next_out = reinterpret_cast<Bytef*>(out.data());
+  stream.avail_out = static_cast<uInt>(out.size());
+  deflate(&stream, Z_FINISH);
+  out.resize(stream.total_out);
+  deflateEnd(&stream);
+  return out;
+}
+
+// A body of about range(0) bytes of JSON, coded whole against its two library steps alone:
+// Base64 of the JSON text and zlib on the keyed text it gives (keyed once, outside the
+// timing). speed_vs_libraries is the libraries' time over ours (goal: at least 0.8).
+void BM_CodeBodyVsZlibAndBase64(benchmark::State& state) {
+  ensureKey();
+  std::string filler;
+  std::uint32_t seed = 12345;
+  const auto size = static_cast<std::size_t>(state.range(0));
+  while (filler.size() < size) {
+    seed = seed * 1103515245u + 12345u;
+    filler += "abcdefghijklmnopqrstuvwxyz0123456789 "[(seed >> 16) % 37];
+  }
+  const Value fields = {{"z", "player2024"}, {"data", filler}};
+  const std::string json = fields.dump();
+  const std::string keyed = DecodeGzipBase64::keyedText(foundation::base64Encode(json, true)).value();
+  benchsupport::interleaved(
+      state, 1, [&] { benchmark::DoNotOptimize(DecodeGzipBase64::codingJSON(fields)); },
+      [&] {
+        benchmark::DoNotOptimize(foundation::base64Encode(json, true));
+        benchmark::DoNotOptimize(zlibGzip(keyed));
+      });
+  const double ours = state.counters["ours_ns"], base = state.counters["base_ns"];
+  state.counters["speed_vs_libraries"] = ours > 0 ? base / ours : 0;
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * json.size()));
+}
+BENCHMARK(BM_CodeBodyVsZlibAndBase64)->Arg(1 << 10)->Arg(1 << 20)->Arg(10 << 20)->Unit(benchmark::kMillisecond);
 
 void BM_DecodeLoginReply(benchmark::State& state) {
   ensureKey();

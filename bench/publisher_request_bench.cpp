@@ -1,12 +1,15 @@
-// libs: publisher_sdk sandbox_servers
+// libs: publisher_sdk sandbox_servers CURL::libcurl
 // The publisher SDK's request layer: merging the common device and app parameters into a
-// request and writing its form text, and one whole request to the API stand-in on loopback.
+// request and writing its form text, and one whole request to the API stand-in on loopback
+// against a bare libcurl request with the same URL and body, interleaved in one run.
 #include <benchmark/benchmark.h>
+#include <curl/curl.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 
+#include "Interleaved.h"
 #include "foundation/RunLoop.h"
 #include "publisher-sdk/SAppInfo.h"
 #include "publisher-sdk/SDataCenter.h"
@@ -42,17 +45,15 @@ const foundation::Value kRoleParams = {{"roleid", "10001"}, {"rolename", "\xE5\x
                                        {"psid", "3"},      {"psname", "\xE4\xB8\x89\xE5\x8C\xBA"},
                                        {"rolelevel", "42"}, {"level", "42"}, {"isnew", "0"}};
 
-// Builds the request with the common parameters and its form text; the request is cancelled
-// before anything is sent.
+// Builds the request with the common parameters and its form text; nothing is sent.
 void BM_BuildRequestWithCommonParameters(benchmark::State& state) {
   environment();
   for (auto _ : state) {
-    auto request = SHttpUtils::requestWithPath("role", kRoleParams, nullptr, nullptr);
-    request->cancelAndCleanCallback();
-    benchmark::DoNotOptimize(request);
+    auto request = SHttpUtils::buildRequestWithPath(SRequest::MethodPost, "role", kRoleParams, nullptr, nullptr, true);
+    benchmark::DoNotOptimize(SRequest::dic2HttpStr(request->params()));
   }
 }
-BENCHMARK(BM_BuildRequestWithCommonParameters);
+BENCHMARK(BM_BuildRequestWithCommonParameters)->Unit(benchmark::kMicrosecond);
 
 void BM_FormTextOfACommonRequest(benchmark::State& state) {
   foundation::Value params = kRoleParams;
@@ -65,20 +66,34 @@ void BM_FormTextOfACommonRequest(benchmark::State& state) {
 }
 BENCHMARK(BM_FormTextOfACommonRequest);
 
-// One statistics request to the stand-in and its reply handled on this thread.
-void BM_PublisherRequestRoundTrip(benchmark::State& state) {
+// One statistics request to the stand-in and its reply handled on this thread, against libcurl
+// alone posting the same form text to the same URL (one handle kept, as a caller would).
+void BM_PublisherRequestVsBareLibcurl(benchmark::State& state) {
   environment();
   auto loop = foundation::RunLoop::main();
-  for (auto _ : state) {
-    bool done = false;
-    SHttpUtils::requestWithPath(
-        "role", kRoleParams, [&](const auto&, const auto&) { done = true; }, [&](const auto&, const auto&) {
-          done = true;
-        });
-    loop->runUntil([&] { return done; }, 10.0);
-  }
+  auto built = SHttpUtils::buildRequestWithPath(SRequest::MethodPost, "role", kRoleParams, nullptr, nullptr, true);
+  const std::string url = built->url();
+  const std::string body = SRequest::dic2HttpStr(built->params());
+  CURL* curl = curl_easy_init();
+  curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+  curl_easy_setopt(curl, CURLOPT_POSTFIELDS, body.c_str());
+  curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE, static_cast<long>(body.size()));
+  curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, +[](char*, size_t size, size_t count, void*) { return size * count; });
+  bool failed = false;
+  benchsupport::interleaved(
+      state, 1,
+      [&] {
+        bool done = false;
+        SHttpUtils::requestWithPath(
+            "role", kRoleParams, [&](const auto&, const auto&) { done = true; },
+            [&](const auto&, const auto&) { done = failed = true; });
+        loop->runUntil([&] { return done; }, 10.0);
+      },
+      [&] { failed = curl_easy_perform(curl) != CURLE_OK || failed; });
+  curl_easy_cleanup(curl);
+  if (failed) state.SkipWithError("a request failed");
 }
-BENCHMARK(BM_PublisherRequestRoundTrip)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PublisherRequestVsBareLibcurl)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -4,14 +4,19 @@
 #include "foundation/Clock.h"
 #include "foundation/Format.h"
 #include "foundation/NamedException.h"
+#include "foundation/NotificationCenter.h"
 #include "foundation/ValueText.h"
 #include "net/DeviceInfo.h"
+#include "net/Reachability.h"
 #include "publisher-sdk/SAppInfo.h"
 #include "publisher-sdk/SDataCenter.h"
 #include "publisher-sdk/SDevice.h"
 #include "publisher-sdk/SPluginManager.h"
 #include "publisher-sdk/SPluginPlatform.h"
 #include "ui/Screen.h"
+
+#include <chrono>
+#include <mutex>
 
 namespace {
 
@@ -34,11 +39,58 @@ foundation::Value optionalText(const std::optional<std::string>& text) {
   return text ? foundation::Value(*text) : foundation::Value();
 }
 
+// The device facts among the common parameters. Reading them costs system calls (interfaces,
+// addresses, the routing table), so they are read once and again after any reachability report
+// (an address or route may have changed with it), and at the latest when a minute old for a
+// change no monitor reports.
+struct DeviceFacts {
+  std::string systemVersion, mac, deviceCode, netType, ip;
+};
+
+class DeviceFactsCache {
+ public:
+  DeviceFacts get() {
+    std::call_once(observing_, [this] {
+      foundation::NotificationCenter::defaultCenter().addObserver(
+          net::Reachability::changedNotification, nullptr, [this](const foundation::Notification&) {
+            std::lock_guard lock(mutex_);
+            stale_ = true;
+          });
+    });
+    auto now = std::chrono::steady_clock::now();
+    {
+      std::lock_guard lock(mutex_);
+      if (!stale_ && now - readAt_ < kMaxAge) return facts_;
+      stale_ = false;  // a report during the read below marks them stale again
+    }
+    DeviceFacts fresh{net::DeviceInfo::systemVersion(), SDevice::getMacAddress(), SDevice::getDeviceCode(),
+                      SDevice::getNetWorkType(), SDevice::getIPAddress()};
+    std::lock_guard lock(mutex_);
+    facts_ = fresh;
+    readAt_ = now;
+    return fresh;
+  }
+
+ private:
+  static constexpr std::chrono::seconds kMaxAge{60};
+  std::once_flag observing_;
+  std::mutex mutex_;
+  bool stale_ = true;
+  DeviceFacts facts_;
+  std::chrono::steady_clock::time_point readAt_{};
+};
+
+DeviceFacts deviceFacts() {
+  static auto* cache = new DeviceFactsCache;  // its observer lives as long as the process
+  return cache->get();
+}
+
 void mergePublicParams(foundation::Value& params, SPluginPlatform& platform) {
   auto bundle = foundation::Bundle::main();
   auto dataCenter = SDataCenter::getInstance();
+  const DeviceFacts facts = deviceFacts();
   std::string advertisingId = SDevice::getIDFA();
-  std::string systemVersion = net::DeviceInfo::systemVersion();
+  const std::string& systemVersion = facts.systemVersion;
   ui::Rect screen = ui::Screen::main()->bounds();
 
   put(params, "udid", advertisingId);
@@ -50,14 +102,14 @@ void mergePublicParams(foundation::Value& params, SPluginPlatform& platform) {
   put(params, "app_identifier", bundle->objectForInfoDictionaryKey("CFBundleIdentifier"));
   put(params, "app_name", bundle->objectForInfoDictionaryKey("CFBundleDisplayName"));
   put(params, "idfa", advertisingId);
-  put(params, "mac", SDevice::getMacAddress());
-  put(params, "device", SDevice::getDeviceCode());
+  put(params, "mac", facts.mac);
+  put(params, "device", facts.deviceCode);
   put(params, "os_vname", systemVersion);
   put(params, "os_vcode", systemVersion);
   put(params, "resolution", foundation::format("%.1f*%.1f", screen.size.width, screen.size.height));
-  put(params, "net_env", SDevice::getNetWorkType());
+  put(params, "net_env", facts.netType);
   put(params, "net_market", optionalText(SDevice::getCarrierName()));
-  put(params, "cip", SDevice::getIPAddress());
+  put(params, "cip", facts.ip);
   put(params, "os_brand", "Apple");
   put(params, "idfv", SDevice::getIDFV());
   put(params, "lang", dataCenter->getLanguageString());
@@ -162,10 +214,22 @@ std::shared_ptr<SRequest> SHttpUtils::requestWithHttpMethodURLParamsSuccessFailu
 std::shared_ptr<SRequest> SHttpUtils::requestWithHttpMethodURLParamsSuccessFailureAddPublicParams(
     std::uint64_t method, const std::string& url, const foundation::Value& params, SRequest::Success success,
     SRequest::Failure failure, bool addPublicParams) {
+  auto request = buildRequestWithURL(method, url, params, std::move(success), std::move(failure), addPublicParams);
+  request->asyncExecute();
+  return request;
+}
+
+std::shared_ptr<SRequest> SHttpUtils::buildRequestWithPath(std::uint64_t method, const std::string& path,
+                                                           const foundation::Value& params, SRequest::Success success,
+                                                           SRequest::Failure failure, bool addPublicParams) {
+  return buildRequestWithURL(method, pathURL(path), params, std::move(success), std::move(failure), addPublicParams);
+}
+
+std::shared_ptr<SRequest> SHttpUtils::buildRequestWithURL(std::uint64_t method, const std::string& url,
+                                                          const foundation::Value& params, SRequest::Success success,
+                                                          SRequest::Failure failure, bool addPublicParams) {
   auto platform = platformPlugin();
   foundation::Value merged = params.is_object() ? params : foundation::Value::object();
   if (addPublicParams) mergePublicParams(merged, *platform);
-  auto request = std::make_shared<SRequest>(method, url, std::move(merged), std::move(success), std::move(failure));
-  request->asyncExecute();
-  return request;
+  return std::make_shared<SRequest>(method, url, std::move(merged), std::move(success), std::move(failure));
 }

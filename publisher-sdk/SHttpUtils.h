@@ -50,4 +50,11 @@ class SHttpUtils {
   static std::shared_ptr<SRequest> requestWithHttpMethodURLParamsSuccessFailureAddPublicParams(
       std::uint64_t method, const std::string& url, const foundation::Value& params, SRequest::Success success,
       SRequest::Failure failure, bool addPublicParams);
+  // The same request built (URL of the path form, common parameters merged) and not started.
+  static std::shared_ptr<SRequest> buildRequestWithPath(std::uint64_t method, const std::string& path,
+                                                        const foundation::Value& params, SRequest::Success success,
+                                                        SRequest::Failure failure, bool addPublicParams);
+  static std::shared_ptr<SRequest> buildRequestWithURL(std::uint64_t method, const std::string& url,
+                                                       const foundation::Value& params, SRequest::Success success,
+                                                       SRequest::Failure failure, bool addPublicParams);
 };

@@ -1,5 +1,7 @@
 #include "channel-sdk/coder/DecodeGzipBase64.h"
 
+#include <charconv>
+
 std::vector<std::string> DecodeGzipBase64::getArrayFromStr(std::string_view text) {
   std::vector<std::string> characters;
   std::size_t i = 0;
@@ -33,14 +35,18 @@ std::optional<std::string> DecodeGzipBase64::keyedText(std::string_view base64) 
   auto key = keyCodes();
   if (!key) return std::nullopt;
   std::u16string characters = foundation::toUtf16(base64);
-  std::string text;
-  text.reserve(characters.size() * 4 + 2);
-  text += 'x';
+  // Written in place: the number per character is the bulk of a large body's coding. Both
+  // terms are UTF-16 units, so each number has at most six digits.
+  std::string text(characters.size() * 7 + 2, '\0');
+  char* out = text.data();
+  *out++ = 'x';
+  char* const end = text.data() + text.size();
   for (std::size_t i = 0; i < characters.size(); ++i) {
-    if (i > 0) text += '_';
-    text += std::to_string(static_cast<std::int64_t>(characters[i]) + (*key)[i % kKeyLength]);
+    if (i > 0) *out++ = '_';
+    out = std::to_chars(out, end, static_cast<std::int64_t>(characters[i]) + (*key)[i % kKeyLength]).ptr;
   }
-  text += 'y';
+  *out++ = 'y';
+  text.resize(static_cast<std::size_t>(out - text.data()));
   return text;
 }
 

@@ -38,6 +38,57 @@ std::string decodeChecked(std::string_view text) {
   return out;
 }
 
+// Each thread keeps one deflate and one inflate state and resets it between bodies: setting a
+// state up and giving its memory back costs far more than coding a small body.
+class ZlibState {
+ public:
+  explicit ZlibState(bool deflating) : deflating_(deflating) {}
+  ~ZlibState() { drop(); }
+  ZlibState(const ZlibState&) = delete;
+  ZlibState& operator=(const ZlibState&) = delete;
+
+  // The state reset for a new stream (level: deflate only); on failure zlib's code, with its
+  // message in stream().msg.
+  int take(int level) {
+    if (ready_ && level_ == level && (deflating_ ? deflateReset(&stream_) : inflateReset(&stream_)) == Z_OK) {
+      return Z_OK;
+    }
+    drop();
+    stream_ = z_stream{};
+    int status = deflating_ ? deflateInit2(&stream_, level, Z_DEFLATED, 31, 8, Z_DEFAULT_STRATEGY)
+                            : inflateInit2(&stream_, 47);  // gzip or zlib header, found out
+    if (status == Z_OK) {
+      ready_ = true;
+      level_ = level;
+    }
+    return status;
+  }
+  // After a failure the state is not trusted again.
+  void drop() {
+    if (!ready_) return;
+    if (deflating_) deflateEnd(&stream_);
+    else inflateEnd(&stream_);
+    ready_ = false;
+  }
+  z_stream& stream() { return stream_; }
+
+ private:
+  const bool deflating_;
+  z_stream stream_{};
+  bool ready_ = false;
+  int level_ = 0;
+};
+
+ZlibState& threadDeflater() {
+  thread_local ZlibState state(true);
+  return state;
+}
+
+ZlibState& threadInflater() {
+  thread_local ZlibState state(false);
+  return state;
+}
+
 }  // namespace
 
 std::string hexEncode(std::string_view bytes, bool upper) {
@@ -111,10 +162,17 @@ std::optional<std::string> gzipCompress(std::string_view bytes, int level, ZlibF
     return std::nullopt;
   };
   if (bytes.size() > UINT_MAX) return fail(false, Z_BUF_ERROR, nullptr);
-  z_stream stream{};
-  int status = deflateInit2(&stream, level, Z_DEFLATED, 31, 8, Z_DEFAULT_STRATEGY);
+  ZlibState& deflater = threadDeflater();
+  z_stream& stream = deflater.stream();
+  int status = deflater.take(level);
   if (status != Z_OK) return fail(true, status, stream.msg);
-  std::string out(outputCapacity ? outputCapacity : deflateBound(&stream, bytes.size()), '\0');
+  std::string out;
+  try {
+    out.resize(outputCapacity ? outputCapacity : deflateBound(&stream, bytes.size()));
+  } catch (...) {
+    deflater.drop();
+    throw;
+  }
   stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
   stream.avail_in = static_cast<uInt>(bytes.size());
   do {
@@ -124,11 +182,10 @@ std::optional<std::string> gzipCompress(std::string_view bytes, int level, ZlibF
   } while (status == Z_OK);
   if (status != Z_STREAM_END) {
     std::string message = stream.msg ? stream.msg : "";
-    deflateEnd(&stream);
+    deflater.drop();
     return fail(false, status, message.c_str());
   }
   out.resize(stream.total_out);
-  deflateEnd(&stream);
   return out;
 }
 
@@ -140,8 +197,9 @@ std::optional<std::string> gzipDecompress(std::string_view bytes, std::size_t ma
   if (failure) *failure = InflateFailure::None;
   if (bytes.empty()) return std::string();
   if (bytes.size() > UINT_MAX) return fail(InflateFailure::TooLarge);
-  z_stream stream{};
-  if (inflateInit2(&stream, 47) != Z_OK) return fail(InflateFailure::TooLarge);  // zlib's only failure here: memory
+  ZlibState& inflater = threadInflater();
+  z_stream& stream = inflater.stream();
+  if (inflater.take(0) != Z_OK) return fail(InflateFailure::TooLarge);  // zlib's only failure here: memory
   stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
   stream.avail_in = static_cast<uInt>(bytes.size());
   std::string out;
@@ -169,7 +227,8 @@ std::optional<std::string> gzipDecompress(std::string_view bytes, std::size_t ma
     tooLarge = true;
   }
   std::size_t written = stream.total_out;
-  bool ended = inflateEnd(&stream) == Z_OK && status == Z_STREAM_END;
+  bool ended = status == Z_STREAM_END;
+  if (!ended) inflater.drop();
   if (tooLarge || status == Z_MEM_ERROR || written > maxOutput) return fail(InflateFailure::TooLarge);
   if (!ended) return fail(InflateFailure::Damaged);
   out.resize(written);

@@ -6,10 +6,13 @@
 
 #include "foundation/Bundle.h"
 #include "foundation/NamedException.h"
+#include "foundation/NotificationCenter.h"
+#include "net/Reachability.h"
 #include "publisher-sdk/SDevice.h"
 #include "publisher-sdk/SHttpUtils.h"
 #include "publisher-sdk/SPluginManager.h"
 #include "RequestTestSupport.h"
+#include "support/TestSupport.h"
 #include "ui/Screen.h"
 
 namespace {
@@ -209,6 +212,24 @@ TEST_F(SHttpUtilsTest, GetWithoutParametersRequestsTheUrlFollowedByAQuestionMark
                                                                        false);
   });
   EXPECT_EQ(server.requests("op").at(0).target, "/orvantakpw/op/testkey?");
+}
+
+// The network facts are kept between requests and read again once reachability changes.
+TEST_F(SHttpUtilsTest, DeviceFactsAreReadAgainAfterAReachabilityReport) {
+  auto addressIn = [] {
+    auto request = SHttpUtils::buildRequestWithPath(SRequest::MethodPost, "role", Value::object(), nullptr, nullptr, true);
+    return request->params().value("cip", std::string("absent"));
+  };
+  auto reachabilityChanged = [] {
+    foundation::NotificationCenter::defaultCenter().post(net::Reachability::changedNotification);
+  };
+  testsupport::ScopedEnv loopback("ORVANTA_NETWORK_INTERFACE", "lo");
+  reachabilityChanged();
+  EXPECT_EQ(addressIn(), "127.0.0.1");
+  testsupport::ScopedEnv missing("ORVANTA_NETWORK_INTERFACE", "nosuch0");
+  EXPECT_EQ(addressIn(), "127.0.0.1");
+  reachabilityChanged();
+  EXPECT_EQ(addressIn(), "");
 }
 
 TEST_F(SHttpUtilsTest, WithoutAPlatformPluginNothingIsSent) {
