@@ -97,6 +97,15 @@ bool writeFileAtomically(const std::filesystem::path& file, std::string_view byt
   return true;
 }
 
+bool syncFile(const std::filesystem::path& file) {
+  int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  bool ok = ::fsync(fd) == 0;
+  ::close(fd);
+  auto dir = file.parent_path();
+  return ok && syncDirectory(dir.empty() ? "." : dir);
+}
+
 std::size_t removeStaleTemporaries(const std::filesystem::path& file) {
   auto dir = file.parent_path();
   if (dir.empty()) dir = ".";

@@ -20,6 +20,9 @@ std::optional<std::string> readFile(const std::filesystem::path& file, std::uint
 bool writeFileAtomically(const std::filesystem::path& file, std::string_view bytes, bool durable = false,
                          std::string* error = nullptr);
 
+// Flushes a file written without durable to disk, and its directory (so its last rename too).
+bool syncFile(const std::filesystem::path& file);
+
 // Removes the temporary files that writes of file by writeFileAtomically left behind when their
 // process died in the middle (a write in progress, in this or another process, keeps its own).
 // Answers how many went.

@@ -94,11 +94,16 @@ void UserDefaults::setAside(const std::string& why) {
 }
 
 bool UserDefaults::write(bool durable) {
+  writtenNotFlushed_ = false;
   // Texts with broken UTF-8 are stored with replacement characters rather than failing the file.
-  std::string text = values_.dump(2, ' ', false, Value::error_handler_t::replace);
+  // Compact: the file is rewritten whole on every change, and large queues live in it.
+  std::string text = values_.dump(-1, ' ', false, Value::error_handler_t::replace);
   text.push_back('\n');
   std::string error;
-  if (writeFileAtomically(file_, text, durable, &error)) return true;
+  if (writeFileAtomically(file_, text, durable, &error)) {
+    writtenNotFlushed_ = !durable;
+    return true;
+  }
   log("UserDefaults: cannot save {}: {}", file_.string(), error);
   return false;
 }
@@ -160,6 +165,11 @@ void UserDefaults::removeObjectForKey(const std::string& key) {
 bool UserDefaults::synchronize() {
   std::lock_guard lock(mutex_);
   if (!writable_) return false;
+  // The change was just written whole; flushing that file is enough.
+  if (writtenNotFlushed_ && syncFile(file_)) {
+    writtenNotFlushed_ = false;
+    return true;
+  }
   return write(true);
 }
 

@@ -55,6 +55,9 @@ class UserDefaults {
   std::filesystem::path file_;
   Value values_ = Value::object();
   bool writable_ = true;  // false once the file on disk must not be replaced
+  // The file holds values_ as written by the last change, not yet flushed to disk: a
+  // synchronize then flushes that file instead of writing it again.
+  bool writtenNotFlushed_ = false;
 };
 
 // The directory of the app's own data files (defaults, device ids): see UserDefaults::standard.
