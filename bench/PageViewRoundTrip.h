@@ -36,8 +36,8 @@ using WaitOnMain = std::function<bool(const std::function<bool()>& pred, double 
 // A page view showing the bridge page, ready for round trips.
 class PageViewBridge {
  public:
-  PageViewBridge(web::Backend backend, WaitOnMain wait) : wait_(std::move(wait)) {
-    web::setBackend(backend);
+  PageViewBridge(web::Backend backend, WaitOnMain wait)
+      : backendChosen_((web::setBackend(backend), true)), wait_(std::move(wait)) {
     view_->setDelegate(loads_);
     view_->exportObject("SJsToClient", answer_);
   }
@@ -58,6 +58,7 @@ class PageViewBridge {
     int finished = 0;
     void webViewDidFinishLoad(web::PageView&) override { ++finished; }
   };
+  bool backendChosen_;  // first: the view below is made on the chosen engine
   WaitOnMain wait_;
   std::shared_ptr<Loads> loads_ = std::make_shared<Loads>();
   std::shared_ptr<BridgeAnswer> answer_ = std::make_shared<BridgeAnswer>();
