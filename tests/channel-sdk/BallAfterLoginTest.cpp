@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include "LoginWindowFixture.h"
-#include "channel-sdk/account/BVOSubNameVC.h"
 #include "channel-sdk/core/ShareVale.h"
 #include "channel-sdk/ui-kit/BVOWindowManager.h"
 #include "channel-sdk/usercenter/BVOHelperBtn.h"
@@ -18,16 +17,7 @@ TEST_F(LoginWindowTest, AMinorWithNoTimeLeftStaysBlockedAfterTheLoginWindowClose
   ShareVale::sharedInstance()->setNoticeId(std::string("1"));
   open();
   auto loginWindow = screen()->keyWindow();
-  logIn("minor0", "secret1");
-  settle("login/dologin");
-  clock_.advance(1.5);
-  settle("Sdkmsg/indexios");
-  auto subs = std::dynamic_pointer_cast<BVOSubNameVC>(form()->viewController()->presentedViewController());
-  ASSERT_TRUE(subs);
-  settle("login/iosxiaohao");
-  subs->view()->layoutIfNeeded();
-  ASSERT_TRUE(testsupport::selectRow(subs->tableView(), 0, 0));
-  clock_.advance(0.9);
+  ASSERT_NO_FATAL_FAILURE(logInToFirstSubAccount("minor0", "secret1"));
   ASSERT_EQ(successes_.size(), 1u);
   EXPECT_EQ(BVOWindowManager::topWindow(), loginWindow) << "the login window is still in front";
 

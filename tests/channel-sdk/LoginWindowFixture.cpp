@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include "channel-sdk/account/BVOSubNameVC.h"
+#include "channel-sdk/account/QZNoticeVC.h"
 #include "channel-sdk/core/QZPasswordStore.h"
 #include "channel-sdk/core/ShareVale.h"
 #include "channel-sdk/ui-kit/BVOWindowManager.h"
@@ -100,6 +102,24 @@ std::vector<std::string> LoginWindowTest::toasts() const {
     }
   }
   return texts;
+}
+
+void LoginWindowTest::logInToFirstSubAccount(const std::string& name, const std::string& password) {
+  logIn(name, password);
+  settle("login/dologin");
+  clock_.advance(1.5);
+  settle("Sdkmsg/indexios");
+  auto presenter = form()->viewController();
+  for (const auto& child : presenter->childViewControllers()) {
+    if (auto notice = std::dynamic_pointer_cast<QZNoticeVC>(child))
+      ASSERT_TRUE(testsupport::tap(testsupport::findViewByText(notice->view(), "我知道了")));
+  }
+  auto subs = std::dynamic_pointer_cast<BVOSubNameVC>(presenter->presentedViewController());
+  ASSERT_TRUE(subs) << "the sub-account list";
+  settle("login/iosxiaohao");
+  subs->view()->layoutIfNeeded();
+  ASSERT_TRUE(testsupport::selectRow(subs->tableView(), 0, 0));
+  clock_.advance(0.3 + 0.6);  // the sub-account screen goes, the form slides away
 }
 
 }  // namespace loginwindow

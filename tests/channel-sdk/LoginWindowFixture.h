@@ -31,6 +31,9 @@ class LoginWindowTest : public postlogin::PostLoginTest {
   std::shared_ptr<QZLoginView> form() const { return form_; }
   // Types the name and password into the login form and taps the login button.
   void logIn(const std::string& name, const std::string& password);
+  // The whole login as a player makes it: name and password, the welcome step, the notice when
+  // one shows, and the first sub-account of the list (the list's slide-away included).
+  void logInToFirstSubAccount(const std::string& name, const std::string& password);
   // Taps the layout's button with that title inside the form.
   testing::AssertionResult tapTitled(const std::string& title);
   // The toasts shown inside the form, oldest first.

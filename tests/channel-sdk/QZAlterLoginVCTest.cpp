@@ -238,16 +238,7 @@ TEST_F(LoginWindowTest, TheFirstLoginBuildsTheBallAndStartsItsCountdown) {
   ShareVale::sharedInstance()->setNoticeId(std::string("1"));
   open();
   EXPECT_FALSE(BVOHelperBtn::isCreate());
-  logIn("player01", "secret1");
-  settle("login/dologin");
-  clock_.advance(1.5);
-  settle("Sdkmsg/indexios");
-  auto subs = std::dynamic_pointer_cast<BVOSubNameVC>(form()->viewController()->presentedViewController());
-  ASSERT_TRUE(subs);
-  settle("login/iosxiaohao");
-  subs->view()->layoutIfNeeded();
-  ASSERT_TRUE(testsupport::selectRow(subs->tableView(), 0, 0));
-  clock_.advance(0.9);
+  ASSERT_NO_FATAL_FAILURE(logInToFirstSubAccount("player01", "secret1"));
   ASSERT_EQ(successes_.size(), 1u);
   EXPECT_TRUE(BVOHelperBtn::isCreate());
   EXPECT_FALSE(BVOHelperBtn::shared()->window()->isHidden());

@@ -10,8 +10,6 @@
 #include <vector>
 
 #include "LoginWindowFixture.h"
-#include "channel-sdk/account/BVOSubNameVC.h"
-#include "channel-sdk/account/QZNoticeVC.h"
 #include "channel-sdk/core/QZSettingsKeys.h"
 #include "channel-sdk/core/SPlatformWrapper.h"
 #include "channel-sdk/core/ShareVale.h"
@@ -98,21 +96,7 @@ class PlatformWrapperTest : public loginwindow::LoginWindowTest {
     form_ = screen->loginView();
     screen->keyWindow()->layoutIfNeeded();
     idle();
-    logIn("player01", "secret1");
-    idle();
-    clock_.advance(1.5);
-    idle();
-    auto presenter = form()->viewController();
-    for (const auto& child : presenter->childViewControllers()) {
-      if (auto notice = std::dynamic_pointer_cast<QZNoticeVC>(child))
-        ASSERT_TRUE(testsupport::tap(testsupport::findViewByText(notice->view(), "我知道了")));
-    }
-    auto subs = std::dynamic_pointer_cast<BVOSubNameVC>(presenter->presentedViewController());
-    ASSERT_TRUE(subs) << "the sub-account list";
-    idle();
-    subs->view()->layoutIfNeeded();
-    ASSERT_TRUE(testsupport::selectRow(subs->tableView(), 0, 0));
-    clock_.advance(0.3 + 0.6);
+    ASSERT_NO_FATAL_FAILURE(logInToFirstSubAccount("player01", "secret1"));
     idle();
   }
 
@@ -180,7 +164,7 @@ TEST_F(PlatformWrapperTest, ALoginBeforeInitStartsInitWhoseSuccessOpensTheWindow
 
 TEST_F(PlatformWrapperTest, ALoginEndsInTheVerifiedUserOfTheChosenSubAccount) {
   plugin()->doLogin();
-  logInThroughTheWindow();
+  ASSERT_NO_FATAL_FAILURE(logInThroughTheWindow());
   auto verified = waitForReport(2);
   ASSERT_TRUE(verified) << "the publisher verified the channel's login";
   auto sent = publisher_.requests("login");
