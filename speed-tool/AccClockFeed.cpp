@@ -31,9 +31,7 @@ void AccClockFeed::setRate(float rate) {
   auto tool = AccTool::share();
   if (tool->rate() == rate) return;
   if (tool->do_rating()) {
-    auto counters = settleScaledTime(tool->rate());
-    tool->setRate(rate);
-    publishCounters(counters);
+    publishCounters(settleScaledTime(tool->rate(), [&] { tool->setRate(rate); }));
   } else {
     tool->setRate(rate);
     publish();

@@ -1,8 +1,11 @@
 #include "speed-tool/HookClass.h"
 
+#include <atomic>
 #include <cerrno>
 #include <limits>
 #include <mutex>
+#include <optional>
+#include <thread>
 
 #include <foundation/ClassRegistry.h>
 #include <foundation/Log.h>
@@ -15,11 +18,69 @@ TimeOfDayFunction orig_gettimeofday = nullptr;
 
 namespace {
 
-// One lock for the pair: a reader never sees one thread's half-done update, and the real time
-// is read inside it, so the running calls see the real clock in the order they update the pair.
-std::mutex countersMutex;
-std::uint64_t lastRealMicros = 0;
-std::uint64_t lastScaledMicros = 0;
+// The settled point every thread starts from: the real and the scaled time at the last moment
+// the timeline was settled (the first running query sets the baseline, the clock feed settles
+// at each change of the speed state, a reset clears it). It changes only then, so a running
+// query only reads it and never waits for another query. The sequence count is odd while a
+// settle writes; each settle adds 2, and the even value names the settled point.
+struct alignas(128) SettledPoint {
+  std::atomic<std::uint64_t> sequence{0};
+  std::atomic<std::uint64_t> realMicros{0};  // 0: no baseline yet
+  std::atomic<std::uint64_t> scaledMicros{0};
+};
+SettledPoint settled;
+std::mutex settleMutex;  // one settle at a time
+
+// The pair of counters as one thread's running queries carry the formula on from the settled
+// point named by epoch: each query scales the real time elapsed since the thread's previous
+// running query (or since the settled point) and adds it to the scaled time.
+struct ThreadCounters {
+  std::uint64_t epoch;  // odd: none
+  std::uint64_t lastRealMicros;
+  std::uint64_t lastScaledMicros;
+};
+constinit thread_local ThreadCounters threadCounters{1, 0, 0};
+
+// A consistent read of the settled point: begin, read, and end answers false when a settle
+// wrote in between (read again then).
+std::uint64_t beginRead() noexcept {
+  for (;;) {
+    std::uint64_t sequence = settled.sequence.load(std::memory_order_acquire);
+    if ((sequence & 1) == 0) return sequence;
+    std::this_thread::yield();
+  }
+}
+
+bool endRead(std::uint64_t epoch) noexcept {
+  std::atomic_thread_fence(std::memory_order_acquire);
+  return settled.sequence.load(std::memory_order_relaxed) == epoch;
+}
+
+// A settle's write, under settleMutex. The real clock is read inside it, after the fence: a
+// query whose reading is later than the settle's cannot finish on the old point.
+class SettleWrite {
+ public:
+  SettleWrite() : before_(settled.sequence.load(std::memory_order_relaxed)) {
+    settled.sequence.store(before_ + 1, std::memory_order_relaxed);
+    std::atomic_thread_fence(std::memory_order_seq_cst);
+  }
+  ~SettleWrite() { settled.sequence.store(abandoned_ ? before_ : before_ + 2, std::memory_order_release); }
+  SettleWrite(const SettleWrite&) = delete;
+  SettleWrite& operator=(const SettleWrite&) = delete;
+
+  std::uint64_t epochBefore() const { return before_; }
+  std::uint64_t epochAfter() const { return before_ + 2; }
+  // Nothing was written: the settled point stays the one it was.
+  void abandon() { abandoned_ = true; }
+  void store(std::uint64_t real, std::uint64_t scaled) {
+    settled.realMicros.store(real, std::memory_order_relaxed);
+    settled.scaledMicros.store(scaled, std::memory_order_relaxed);
+  }
+
+ private:
+  const std::uint64_t before_;
+  bool abandoned_ = false;
+};
 
 // The float product as whole microseconds: the fraction dropped, negative (and NaN) as 0,
 // 2^64 or more as the largest value.
@@ -44,19 +105,27 @@ std::uint64_t microsOf(const struct timeval& tv) {
          static_cast<std::uint64_t>(static_cast<std::int64_t>(tv.tv_usec));
 }
 
-// One running step at the real time now, under countersMutex: the first sets the baseline and
-// answers now itself; later ones add the elapsed real time times rate.
-std::uint64_t advanceLocked(std::uint64_t now, float rate) {
-  if (lastRealMicros == 0) {
-    lastRealMicros = now;
-    lastScaledMicros = now;
-    return now;
-  }
-  std::uint64_t elapsed = now - lastRealMicros;  // modulo 2^64: a clock set back wraps
+// One running step after the baseline: the real time elapsed since the previous step, times
+// rate, added to the scaled time.
+std::uint64_t advance(ThreadCounters& counters, std::uint64_t now, float rate) {
+  std::uint64_t elapsed = now - counters.lastRealMicros;  // modulo 2^64: a clock set back wraps
   float product = static_cast<float>(elapsed) * rate;
-  lastRealMicros = now;
-  lastScaledMicros += saturatingMicros(product);
-  return lastScaledMicros;
+  counters.lastRealMicros = now;
+  counters.lastScaledMicros += saturatingMicros(product);
+  return counters.lastScaledMicros;
+}
+
+// The first running query: the baseline at the real time now, which it reports unchanged.
+// Empty when another thread set the baseline first.
+std::optional<int> setBaseline(struct timeval* tv, void* tz) {
+  std::lock_guard lock(settleMutex);
+  if (settled.realMicros.load(std::memory_order_relaxed) != 0) return std::nullopt;
+  SettleWrite write;
+  int result = realTime(tv, tz);
+  std::uint64_t now = microsOf(*tv);
+  write.store(now, now);
+  threadCounters = {write.epochAfter(), now, now};
+  return result;
 }
 
 // The line every running time query logs; made on first use, so it exists for queries made
@@ -81,35 +150,67 @@ int new_gettimeofday(struct timeval* tv, void* tz) noexcept {
   // Counted here and written by the log in order with every other line, so that a game asking
   // for the time thousands of times a second does not wait on a write to stderr each time.
   if (auto* line = timeQueryLine()) line->log();
-  float rate = tool.rate();
-  std::uint64_t reported = 0;
-  int result = 0;
-  {
-    std::lock_guard lock(countersMutex);
-    result = realTime(tv, tz);
-    reported = advanceLocked(microsOf(*tv), rate);
+  for (;;) {
+    std::uint64_t epoch = beginRead();
+    // Read after the settled pair's count: a rate changed inside a settle comes with its pair.
+    float rate = tool.rate();
+    std::uint64_t settledReal = settled.realMicros.load(std::memory_order_relaxed);
+    std::uint64_t settledScaled = settled.scaledMicros.load(std::memory_order_relaxed);
+    if (settledReal == 0) {
+      if (auto result = setBaseline(tv, tz)) return *result;
+      continue;
+    }
+    int result = realTime(tv, tz);
+    if (!endRead(epoch)) continue;
+    ThreadCounters& mine = threadCounters;
+    if (mine.epoch != epoch) mine = {epoch, settledReal, settledScaled};
+    std::uint64_t reported = advance(mine, microsOf(*tv), rate);
+    tv->tv_sec = static_cast<time_t>(reported / 1'000'000);
+    tv->tv_usec = static_cast<suseconds_t>(reported % 1'000'000);
+    return result;
   }
-  tv->tv_sec = static_cast<time_t>(reported / 1'000'000);
-  tv->tv_usec = static_cast<suseconds_t>(reported % 1'000'000);
-  return result;
 }
 
 ScaledTimeCounters scaledTimeCounters() {
-  std::lock_guard lock(countersMutex);
-  return {lastRealMicros, lastScaledMicros};
+  for (;;) {
+    std::uint64_t epoch = beginRead();
+    ScaledTimeCounters point{settled.realMicros.load(std::memory_order_relaxed),
+                             settled.scaledMicros.load(std::memory_order_relaxed)};
+    if (!endRead(epoch)) continue;
+    const ThreadCounters& mine = threadCounters;
+    if (mine.epoch == epoch) return {mine.lastRealMicros, mine.lastScaledMicros};
+    return point;
+  }
 }
 
-ScaledTimeCounters settleScaledTime(float rate) {
-  std::lock_guard lock(countersMutex);
+ScaledTimeCounters settleScaledTime(float rate, const std::function<void()>& change) {
+  std::lock_guard lock(settleMutex);
+  SettleWrite write;
+  ThreadCounters from = threadCounters;
+  if (from.epoch != write.epochBefore())
+    from = {write.epochBefore(), settled.realMicros.load(std::memory_order_relaxed),
+            settled.scaledMicros.load(std::memory_order_relaxed)};
   struct timeval tv {};
-  if (realTime(&tv, nullptr) == 0) advanceLocked(microsOf(tv), rate);
-  return {lastRealMicros, lastScaledMicros};
+  if (realTime(&tv, nullptr) != 0) {
+    if (change) change();
+    write.abandon();
+    return {from.lastRealMicros, from.lastScaledMicros};
+  }
+  std::uint64_t now = microsOf(tv);
+  if (from.lastRealMicros == 0)
+    from.lastRealMicros = from.lastScaledMicros = now;
+  else
+    advance(from, now, rate);
+  write.store(from.lastRealMicros, from.lastScaledMicros);
+  if (change) change();
+  threadCounters = {write.epochAfter(), from.lastRealMicros, from.lastScaledMicros};
+  return {from.lastRealMicros, from.lastScaledMicros};
 }
 
 void resetScaledTimeCounters() {
-  std::lock_guard lock(countersMutex);
-  lastRealMicros = 0;
-  lastScaledMicros = 0;
+  std::lock_guard lock(settleMutex);
+  SettleWrite write;
+  write.store(0, 0);
 }
 
 void HookClass::load() {

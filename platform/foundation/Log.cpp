@@ -89,7 +89,9 @@ void emitLocked(std::string_view line, std::uint64_t times) {
 
 void writeRepeatedLinesLocked() {
   for (auto* repeated : captures().repeated) {
-    if (std::uint64_t n = repeated->pending_.exchange(0, std::memory_order_relaxed)) emitLocked(repeated->line_, n);
+    std::uint64_t n = 0;
+    for (auto& shard : repeated->shards_) n += shard.pending.exchange(0, std::memory_order_relaxed);
+    if (n) emitLocked(repeated->line_, n);
   }
 }
 
@@ -102,6 +104,11 @@ RepeatedLine::RepeatedLine(std::string_view line) : line_(line) {
   auto& c = captures();
   std::lock_guard lock(c.mutex);
   c.repeated.push_back(this);
+}
+
+std::size_t RepeatedLine::nextShard() noexcept {
+  static std::atomic<std::size_t> next{0};
+  return next.fetch_add(1, std::memory_order_relaxed) % kShards;
 }
 
 void RepeatedLine::wakeWriter() noexcept {

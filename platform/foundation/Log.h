@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <mutex>
 #include <string>
@@ -30,14 +31,26 @@ class RepeatedLine {
   RepeatedLine& operator=(const RepeatedLine&) = delete;
 
   void log() noexcept {
-    if (pending_.fetch_add(1, std::memory_order_relaxed) == 0) wakeWriter();
+    if (shards_[shardOfThisThread()].pending.fetch_add(1, std::memory_order_relaxed) == 0) wakeWriter();
   }
 
  private:
   friend void writeRepeatedLinesLocked();
+  // The count is kept in shards, one cache line each, a thread always counting in the same one:
+  // threads logging at once then do not fight over one counter. The writer adds them up.
+  static constexpr std::size_t kShards = 16;
+  struct alignas(128) Shard {
+    std::atomic<std::uint64_t> pending{0};
+  };
+  static std::size_t shardOfThisThread() noexcept {
+    constinit thread_local std::size_t shard = kShards;  // kShards: not chosen yet
+    if (shard == kShards) shard = nextShard();
+    return shard;
+  }
+  static std::size_t nextShard() noexcept;
   static void wakeWriter() noexcept;
   const std::string line_;
-  std::atomic<std::uint64_t> pending_{0};
+  Shard shards_[kShards];
 };
 
 // Writes the counted repeated lines now (before a stream is redirected or closed).

@@ -12,6 +12,8 @@
 
 #include <foundation/Log.h>
 
+#include "support/TestSupport.h"
+#include "speed-tool/AccClockFeed.h"
 #include "speed-tool/AccTool.h"
 #include "speed-tool/HookClass.h"
 
@@ -165,8 +167,20 @@ TEST_F(SpeedTimeTest, ACallWithoutATimeValueOrAFailedReadingPassesThrough) {
   EXPECT_EQ(micros(tv), kStart + 2'000'000);
 }
 
-// Many threads share one pair of counters: every reading is counted once, in the order the
-// readings were taken, so no two answers are equal and each thread's answers only grow.
+// Each thread's answers strictly grow; answers the answers of all threads, sorted.
+std::vector<std::int64_t> answersOfAllThreads(const std::vector<std::vector<std::int64_t>>& seen) {
+  std::vector<std::int64_t> all;
+  for (const auto& s : seen) {
+    EXPECT_TRUE(std::is_sorted(s.begin(), s.end()) && std::adjacent_find(s.begin(), s.end()) == s.end());
+    all.insert(all.end(), s.begin(), s.end());
+  }
+  std::sort(all.begin(), all.end());
+  return all;
+}
+
+// Many threads asking at once: every reading is counted once on the one timeline that starts at
+// the first reading, so no two answers are equal, each thread's answers only grow, and together
+// they are exactly the readings scaled.
 TEST_F(SpeedTimeTest, ThreadsAskingAtOnceShareOneConsistentScaledTime) {
   constexpr int kThreads = 8;
   constexpr int kCalls = 2000;
@@ -189,19 +203,74 @@ TEST_F(SpeedTimeTest, ThreadsAskingAtOnceShareOneConsistentScaledTime) {
   }
   for (auto& th : threads) th.join();
 
-  std::vector<std::int64_t> all;
-  for (const auto& s : seen) {
-    EXPECT_TRUE(std::is_sorted(s.begin(), s.end()) && std::adjacent_find(s.begin(), s.end()) == s.end());
-    all.insert(all.end(), s.begin(), s.end());
+  std::vector<std::int64_t> all = answersOfAllThreads(seen);
+  std::vector<std::int64_t> scaledReadings;
+  for (std::int64_t k = 0; k < kThreads * kCalls; ++k) scaledReadings.push_back(kStart + k * 2 * kTick);
+  EXPECT_EQ(all, scaledReadings);
+  EXPECT_EQ(scaledTimeCounters().lastRealMicros, static_cast<std::uint64_t>(kStart)) << "the baseline is the first reading";
+}
+
+// The panel changes the rate while threads keep asking: each change settles the timeline at its
+// moment, and every answer lies on the timeline those settled points describe, at the rate in
+// force between them (the rates are whole and the readings a power of two apart, so every step
+// of the formula is exact and the timeline is one line per rate).
+TEST_F(SpeedTimeTest, RateChangesWhileThreadsAskKeepEveryAnswerOnTheSettledTimeline) {
+  constexpr int kThreads = 4;
+  constexpr std::int64_t kTick = 1024;
+  useFakeClock();
+  fakeStep = kTick;
+  struct Settled {
+    std::int64_t scaled;
+    std::int64_t rate;
+  };
+  std::vector<Settled> timeline;
+  auto settledNow = [&] {
+    timeline.push_back({static_cast<std::int64_t>(scaledTimeCounters().lastScaledMicros),
+                        static_cast<std::int64_t>(tool_->rate())});
+  };
+  AccClockFeed::setRate(2);
+  AccClockFeed::setRunning(true);
+  settledNow();
+  ASSERT_EQ(timeline[0].scaled, kStart);
+
+  std::atomic<bool> stop{false};
+  std::atomic<int> calls{0};
+  std::vector<std::vector<std::int64_t>> seen(kThreads);
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t) {
+    threads.emplace_back([&, t] {
+      steppingThread = true;
+      while (!stop) {
+        timeval tv{};
+        gettimeofday(&tv, nullptr);
+        seen[t].push_back(micros(tv));
+        calls.fetch_add(1);
+      }
+    });
   }
-  std::sort(all.begin(), all.end());
-  EXPECT_EQ(std::adjacent_find(all.begin(), all.end()), all.end());
-  const std::int64_t calls = kThreads * kCalls;
-  auto counters = scaledTimeCounters();
-  EXPECT_EQ(counters.lastRealMicros, static_cast<std::uint64_t>(kStart + (calls - 1) * kTick));
-  EXPECT_EQ(counters.lastScaledMicros, static_cast<std::uint64_t>(kStart + (calls - 1) * 2 * kTick));
-  EXPECT_EQ(all.front(), kStart);
-  EXPECT_EQ(all.back(), kStart + (calls - 1) * 2 * kTick);
+  for (float rate : {5.0f, 1.0f, 3.0f, 4.0f, 2.0f}) {
+    int before = calls;
+    EXPECT_TRUE(testsupport::waitFor([&] { return calls >= before + 200; }));
+    AccClockFeed::setRate(rate);
+    settledNow();
+  }
+  int before = calls;
+  EXPECT_TRUE(testsupport::waitFor([&] { return calls >= before + 200; }));
+  stop = true;
+  for (auto& th : threads) th.join();
+  AccClockFeed::setRunning(false);
+
+  std::vector<std::int64_t> all = answersOfAllThreads(seen);
+  EXPECT_EQ(std::adjacent_find(all.begin(), all.end()), all.end()) << "a reading answered twice";
+  int offTimeline = 0;
+  for (std::int64_t answer : all) {
+    auto next = std::upper_bound(timeline.begin(), timeline.end(), answer,
+                                 [](std::int64_t a, const Settled& s) { return a < s.scaled; });
+    ASSERT_NE(next, timeline.begin()) << answer << " before the baseline";
+    const Settled& segment = *std::prev(next);
+    if ((answer - segment.scaled) % (segment.rate * kTick) != 0) ++offTimeline;
+  }
+  EXPECT_EQ(offTimeline, 0) << "of " << all.size() << " answers";
 }
 
 class LoadedLibraryTest : public SpeedTimeTest {
