@@ -91,7 +91,8 @@ std::uint64_t saturatingMicros(float product) {
 }
 
 int realTime(struct timeval* tv, void* tz) {
-  auto previous = orig_gettimeofday;
+  // Read atomically: tests put a fake clock in its place while library threads ask for the time.
+  auto previous = std::atomic_ref<TimeOfDayFunction>(orig_gettimeofday).load(std::memory_order_acquire);
   if (!previous) {
     errno = ENOSYS;
     return -1;
@@ -205,6 +206,10 @@ ScaledTimeCounters settleScaledTime(float rate, const std::function<void()>& cha
   if (change) change();
   threadCounters = {write.epochAfter(), from.lastRealMicros, from.lastScaledMicros};
   return {from.lastRealMicros, from.lastScaledMicros};
+}
+
+void useRealTimeOfDay(TimeOfDayFunction real) {
+  std::atomic_ref<TimeOfDayFunction>(orig_gettimeofday).store(real, std::memory_order_release);
 }
 
 void resetScaledTimeCounters() {

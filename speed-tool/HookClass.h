@@ -39,5 +39,8 @@ ScaledTimeCounters scaledTimeCounters();
 // settle: no running call sees the settled pair without the change (a new rate) or the change
 // without the settled pair.
 ScaledTimeCounters settleScaledTime(float rate, const std::function<void()>& change = nullptr);
+// Tests only: a fake real clock in place of the previous implementation, or the previous
+// implementation back, while other threads may be asking for the time.
+void useRealTimeOfDay(TimeOfDayFunction real);
 // Tests only: back to no baseline.
 void resetScaledTimeCounters();

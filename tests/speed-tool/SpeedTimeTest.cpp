@@ -55,10 +55,10 @@ class SpeedTimeTest : public ::testing::Test {
   void TearDown() override {
     tool_->setDo_rating(false);
     tool_->setRate(1.0f);
-    orig_gettimeofday = real_;
+    useRealTimeOfDay(real_);
     resetScaledTimeCounters();
   }
-  void useFakeClock() { orig_gettimeofday = &fakeTime; }
+  void useFakeClock() { useRealTimeOfDay(&fakeTime); }
 
   std::shared_ptr<AccTool> tool_ = AccTool::share();
   TimeOfDayFunction real_ = nullptr;

@@ -41,7 +41,7 @@ class NativeClockTest : public ::testing::Test {
   void SetUp() override {
     web::setBackend(web::Backend::Headless);
     real_ = orig_gettimeofday;
-    orig_gettimeofday = &fakeTime;
+    useRealTimeOfDay(&fakeTime);
     fakeMicros = kStart;
     resetScaledTimeCounters();
     tool_->setDo_rating(false);
@@ -53,7 +53,7 @@ class NativeClockTest : public ::testing::Test {
   void TearDown() override {
     tool_->setDo_rating(false);
     tool_->setRate(1.0f);
-    orig_gettimeofday = real_;
+    useRealTimeOfDay(real_);
     resetScaledTimeCounters();
     web::PageClock::publish({});
     web::PageClock::setEnabled(wasEnabled_);
