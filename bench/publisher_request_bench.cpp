@@ -67,7 +67,10 @@ void BM_FormTextOfACommonRequest(benchmark::State& state) {
 BENCHMARK(BM_FormTextOfACommonRequest);
 
 // One statistics request to the stand-in and its reply handled on this thread, against libcurl
-// alone posting the same form text to the same URL (one handle kept, as a caller would).
+// alone posting the same form text to the same URL (one handle kept, as a caller would). Both
+// send the same head fields, so the stand-in does the same work for each: our session offers
+// compressed replies, and a compressed reply costs the stand-in and the client far more than
+// the rest of a loopback exchange. Neither keeps the connection (the stand-in closes it).
 void BM_PublisherRequestVsBareLibcurl(benchmark::State& state) {
   environment();
   auto loop = foundation::RunLoop::main();
@@ -79,6 +82,10 @@ void BM_PublisherRequestVsBareLibcurl(benchmark::State& state) {
   curl_easy_setopt(curl, CURLOPT_POSTFIELDS, body.c_str());
   curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE, static_cast<long>(body.size()));
   curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, +[](char*, size_t size, size_t count, void*) { return size * count; });
+  curl_easy_setopt(curl, CURLOPT_ACCEPT_ENCODING, "gzip, deflate");
+  curl_easy_setopt(curl, CURLOPT_USERAGENT, "Orvanta");
+  curl_slist* headers = curl_slist_append(nullptr, "Expect:");
+  curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
   bool failed = false;
   benchsupport::interleaved(
       state, 1,
@@ -91,6 +98,7 @@ void BM_PublisherRequestVsBareLibcurl(benchmark::State& state) {
       },
       [&] { failed = curl_easy_perform(curl) != CURLE_OK || failed; });
   curl_easy_cleanup(curl);
+  curl_slist_free_all(headers);
   if (failed) state.SkipWithError("a request failed");
 }
 BENCHMARK(BM_PublisherRequestVsBareLibcurl)->Unit(benchmark::kMicrosecond);

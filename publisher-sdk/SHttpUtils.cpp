@@ -22,6 +22,8 @@ namespace {
 
 // The SDK's own version, the one KDSDK::getSDKVersion answers.
 constexpr const char* kSDKVersion = "2.6";
+// The common parameters a request may gain, plug-in's own ones aside.
+constexpr std::size_t kCommonParameterCount = 24;
 
 std::shared_ptr<SPluginPlatform> platformPlugin() {
   auto platform = std::dynamic_pointer_cast<SPluginPlatform>(SPluginManager::getInstance()->getPlugin(0));
@@ -230,6 +232,11 @@ std::shared_ptr<SRequest> SHttpUtils::buildRequestWithURL(std::uint64_t method, 
                                                           SRequest::Failure failure, bool addPublicParams) {
   auto platform = platformPlugin();
   foundation::Value merged = params.is_object() ? params : foundation::Value::object();
-  if (addPublicParams) mergePublicParams(merged, *platform);
+  if (addPublicParams) {
+    // Room for the common parameters at once: the keys' pairs are copied, not moved, each time
+    // the object grows.
+    merged.get_ref<foundation::Value::object_t&>().reserve(merged.size() + kCommonParameterCount);
+    mergePublicParams(merged, *platform);
+  }
   return std::make_shared<SRequest>(method, url, std::move(merged), std::move(success), std::move(failure));
 }

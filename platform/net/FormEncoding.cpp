@@ -4,10 +4,10 @@
 
 namespace net {
 
-std::string percentEncode(std::string_view text) {
+namespace {
+
+void appendPercentEncoded(std::string& out, std::string_view text) {
   static constexpr char kHex[] = "0123456789ABCDEF";
-  std::string out;
-  out.reserve(text.size() * 3);
   for (unsigned char c : text) {
     bool unreserved = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
                       c == '.' || c == '_' || c == '~';
@@ -19,17 +19,33 @@ std::string percentEncode(std::string_view text) {
       out.push_back(kHex[c & 0x0F]);
     }
   }
+}
+
+}  // namespace
+
+std::string percentEncode(std::string_view text) {
+  std::string out;
+  out.reserve(text.size() * 3);
+  appendPercentEncoded(out, text);
   return out;
 }
 
 std::string formEncode(const foundation::Value& fields, bool encodeKeys) {
   std::string out;
   if (!fields.is_object()) return out;
+  std::size_t room = 0;
+  for (const auto& [key, value] : fields.items()) {
+    room += key.size() * (encodeKeys ? 3 : 1) + 2 + (value.is_string() ? value.get_ref<const std::string&>().size() * 3 : 24);
+  }
+  out.reserve(room);
   for (const auto& [key, value] : fields.items()) {
     if (!out.empty()) out.push_back('&');
-    out += encodeKeys ? percentEncode(key) : key;
+    if (encodeKeys) appendPercentEncoded(out, key);
+    else out += key;
     out.push_back('=');
-    out += percentEncode(foundation::describe(value));
+    // Texts, by far the most common values, are encoded where they stand.
+    if (value.is_string()) appendPercentEncoded(out, value.get_ref<const std::string&>());
+    else appendPercentEncoded(out, foundation::describe(value));
   }
   return out;
 }

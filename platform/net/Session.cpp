@@ -7,8 +7,10 @@
 #include <cmath>
 #include <cstdint>
 #include <new>
+#include <optional>
 #include <map>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "foundation/Log.h"
@@ -23,18 +25,29 @@ namespace net {
 struct Task::Private {
   using Event = std::function<void(Task&, ConnectionDelegate&)>;
 
-  // Posts one delegate event; final events end the task.
-  static void post(const std::shared_ptr<Task>& task, Event event, bool final) {
-    task->target_->post([task, event = std::move(event), final] {
-      std::shared_ptr<ConnectionDelegate> delegate;
-      {
-        std::lock_guard lock(task->mutex_);
-        if (task->cancelled_ || task->finished_) return;
-        // Over once its final event comes round, with or without a delegate to hear it.
-        if (final) task->finished_ = true;
-        delegate = final ? std::move(task->delegate_) : task->delegate_;
+  // Delegate events in order, the last one possibly final (it ends the task).
+  struct Batch {
+    std::vector<Event> events;
+    bool endsWithFinal = false;
+  };
+
+  // Posts a batch of delegate events as one piece of work, so the delivery thread wakes once
+  // per network round rather than once per event. Each event still sees the task as a posted
+  // event of its own would: a delegate that cancels the task hears nothing after that.
+  static void post(const std::shared_ptr<Task>& task, Batch batch) {
+    task->target_->post([task, batch = std::move(batch)] {
+      for (std::size_t i = 0; i < batch.events.size(); ++i) {
+        const bool final = batch.endsWithFinal && i + 1 == batch.events.size();
+        std::shared_ptr<ConnectionDelegate> delegate;
+        {
+          std::lock_guard lock(task->mutex_);
+          if (task->cancelled_ || task->finished_) return;
+          // Over once its final event comes round, with or without a delegate to hear it.
+          if (final) task->finished_ = true;
+          delegate = final ? std::move(task->delegate_) : task->delegate_;
+        }
+        if (delegate) batch.events[i](*task, *delegate);
       }
-      if (delegate) event(*task, *delegate);
     });
   }
 
@@ -124,23 +137,38 @@ struct Transfer {
     if (curl_easy_getinfo(easy, CURLINFO_EFFECTIVE_URL, &url) == CURLE_OK && url) response.url = url;
   }
 
-  void postResponseOnce() {
+  // Delegate events of this network round, handed to the delivery run loop together.
+  Task::Private::Batch outbox;
+
+  void queue(Task::Private::Event event, bool final = false) {
+    outbox.events.push_back(std::move(event));
+    outbox.endsWithFinal = final;
+  }
+
+  void queueResponseOnce() {
     if (responsePosted) return;
     responsePosted = true;
     readResponseInfo();
-    Task::Private::post(task, [response = response](Task& t, ConnectionDelegate& d) {
-      d.connectionDidReceiveResponse(t, response);
-    }, false);
+    queue([response = response](Task& t, ConnectionDelegate& d) { d.connectionDidReceiveResponse(t, response); });
   }
 
-  void flushData() {
+  void queueData() {
     if (!streaming || pending.empty()) return;
-    Task::Private::post(task, [data = std::move(pending)](Task& t, ConnectionDelegate& d) {
-      d.connectionDidReceiveData(t, data);
-    }, false);
+    queue([data = std::move(pending)](Task& t, ConnectionDelegate& d) { d.connectionDidReceiveData(t, data); });
     pending.clear();
   }
 
+  // Ends a network round: what arrived in it goes to the delivery run loop as one post.
+  void deliver() {
+    queueData();
+    if (outbox.events.empty()) return;
+    Task::Private::post(task, std::exchange(outbox, {}));
+  }
+
+  // The outcome of a whole-body exchange, between finish() and deliverEnd().
+  std::optional<Result> result;
+
+  // Reads the end of the exchange from the handle, which may be reused once this returns.
   void finish(CURLcode code) {
     std::error_code error = code == CURLE_OK ? std::error_code() : transportError(code);
     if (overLimit) {
@@ -149,18 +177,23 @@ struct Transfer {
       error = bodyTooLargeError();
     }
     if (streaming) {
-      if (!error) postResponseOnce();
-      flushData();
+      if (!error) queueResponseOnce();
+      queueData();
       if (error) {
-        Task::Private::post(task, [error](Task& t, ConnectionDelegate& d) { d.connectionDidFailWithError(t, error); },
-                            true);
+        queue([error](Task& t, ConnectionDelegate& d) { d.connectionDidFailWithError(t, error); }, true);
       } else {
-        Task::Private::post(task, [](Task& t, ConnectionDelegate& d) { d.connectionDidFinishLoading(t); }, true);
+        queue([](Task& t, ConnectionDelegate& d) { d.connectionDidFinishLoading(t); }, true);
       }
     } else {
       readResponseInfo();
-      Task::Private::postResult(task, Result{response, std::move(pending), error});
+      result = Result{response, std::move(pending), error};
     }
+  }
+
+  // Hands the end of the exchange to the delivery run loop.
+  void deliverEnd() {
+    if (streaming) deliver();
+    else if (result) Task::Private::postResult(task, std::move(*result));
   }
 };
 
@@ -188,7 +221,7 @@ size_t onBody(char* data, size_t size, size_t count, void* user) {
   }
   transfer->received += length;
   try {
-    if (transfer->streaming) transfer->postResponseOnce();
+    if (transfer->streaming) transfer->queueResponseOnce();
     transfer->pending.append(data, length);
   } catch (const std::bad_alloc&) {
     // No exception may cross libcurl; a body there is no memory for is one too large.
@@ -272,6 +305,10 @@ struct Session::Impl : std::enable_shared_from_this<Session::Impl> {
   std::atomic<std::size_t> activeCount{0};
   // Every task made and not yet released, for unfinishedTaskCount (guarded by mutex).
   std::vector<std::weak_ptr<Task>> tasks;
+  // Handles of ended exchanges, reset and ready for the next ones (guarded by mutex): making
+  // and freeing a handle with its buffers for every request costs more than resetting one.
+  std::vector<CURL*> idleHandles;
+  static constexpr std::size_t kMaxIdleHandles = 8;
 
   // Network thread only.
   std::map<std::uint64_t, std::unique_ptr<Transfer>> running;
@@ -284,6 +321,7 @@ struct Session::Impl : std::enable_shared_from_this<Session::Impl> {
   ~Impl() {
     running.clear();
     toAdd.clear();
+    for (CURL* easy : idleHandles) curl_easy_cleanup(easy);
     if (multi) curl_multi_cleanup(multi);
   }
 
@@ -338,7 +376,7 @@ struct Session::Impl : std::enable_shared_from_this<Session::Impl> {
       int stillRunning = 0;
       curl_multi_perform(multi, &stillRunning);
       collectFinished();
-      for (auto& [id, transfer] : running) transfer->flushData();
+      for (auto& [id, transfer] : running) transfer->deliver();
       activeCount = running.size();
 
       curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
@@ -350,6 +388,7 @@ struct Session::Impl : std::enable_shared_from_this<Session::Impl> {
     if (!Task::Private::isLive(*transfer->task)) return;  // cancelled before it began
     if (!transfer->easy || curl_multi_add_handle(multi, transfer->easy) != CURLM_OK) {
       transfer->finish(CURLE_FAILED_INIT);
+      transfer->deliverEnd();
       return;
     }
     running.emplace(identifier, std::move(transfer));
@@ -359,7 +398,29 @@ struct Session::Impl : std::enable_shared_from_this<Session::Impl> {
     auto found = running.find(identifier);
     if (found == running.end()) return;
     curl_multi_remove_handle(multi, found->second->easy);
+    recycle(*found->second);
     running.erase(found);
+  }
+
+  // Keeps the handle of an ended transfer for a later one (network thread, out of the multi).
+  void recycle(Transfer& transfer) {
+    if (!transfer.easy) return;
+    curl_easy_reset(transfer.easy);
+    std::lock_guard lock(mutex);
+    if (idleHandles.size() >= kMaxIdleHandles) return;  // the transfer frees it
+    idleHandles.push_back(std::exchange(transfer.easy, nullptr));
+  }
+
+  CURL* takeHandle() {
+    {
+      std::lock_guard lock(mutex);
+      if (!idleHandles.empty()) {
+        CURL* easy = idleHandles.back();
+        idleHandles.pop_back();
+        return easy;
+      }
+    }
+    return curl_easy_init();
   }
 
   void collectFinished() {
@@ -373,6 +434,9 @@ struct Session::Impl : std::enable_shared_from_this<Session::Impl> {
         running.erase(it);
         curl_multi_remove_handle(multi, transfer->easy);
         transfer->finish(code);
+        // The handle is ready for the next exchange before the caller hears of this one.
+        recycle(*transfer);
+        transfer->deliverEnd();
         break;
       }
     }
@@ -422,7 +486,7 @@ static std::unique_ptr<Transfer> makeTransfer(const std::shared_ptr<Session::Imp
   });
   transfer->streaming = streaming;
   transfer->maxBody = maxReceivedBodyBytes();
-  transfer->easy = curl_easy_init();
+  transfer->easy = impl->takeHandle();
   if (transfer->easy) configure(*transfer);
   return transfer;
 }

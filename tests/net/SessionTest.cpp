@@ -76,6 +76,26 @@ TEST_F(SessionTest, PostSendsTheBodyAsGiven) {
   EXPECT_EQ(received[0].field("b"), " ");
 }
 
+// Exchanges one after the other share nothing of what an earlier one asked for.
+TEST_F(SessionTest, EachExchangeSendsOnlyWhatItAsks) {
+  net::Request post = get("first");
+  post.method = "POST";
+  post.body = "a=1";
+  post.headers = {{"X-First", "yes"}};
+  fetch(post);
+  fetch(get("second"));
+  net::Request head = get("third");
+  head.method = "HEAD";
+  fetch(head);
+
+  auto received = server.requests();
+  ASSERT_EQ(received.size(), 3u);
+  EXPECT_EQ(received[1].method, "GET");
+  EXPECT_EQ(received[1].body, "");
+  EXPECT_EQ(received[1].header("X-First"), "");
+  EXPECT_EQ(received[2].method, "HEAD");
+}
+
 TEST_F(SessionTest, RedirectsAreFollowed) {
   Reply moved = Reply::text("", "text/plain", 302);
   moved.headers.emplace_back("Location", "/there");
@@ -186,6 +206,25 @@ TEST_F(SessionTest, DelegateSeesResponseThenBodyThenOneEnd) {
   EXPECT_EQ(delegate->events, (std::vector<std::string>{"response 200", "finish"}));
   EXPECT_EQ(delegate->body, big);
   EXPECT_TRUE(task->isFinished());
+}
+
+// The events of one exchange may reach the delivery loop together; a delegate that cancels on
+// the response still hears nothing after it.
+TEST_F(SessionTest, DelegateThatCancelsOnTheResponseHearsNothingMore) {
+  server.script("/small", Reply::text("short body"));
+  struct Cancelling : RecordingDelegate {
+    void connectionDidReceiveResponse(net::Task& task, const net::Response& response) override {
+      RecordingDelegate::connectionDidReceiveResponse(task, response);
+      task.cancel();
+    }
+  };
+  auto delegate = std::make_shared<Cancelling>();
+  auto task = session.start(get("small"), delegate);
+  ASSERT_TRUE(testsupport::waitFor([&] { return task->isCancelled(); }));
+  ASSERT_TRUE(testsupport::waitForNetworkIdle(session));
+  EXPECT_EQ(delegate->events, std::vector<std::string>{"response 200"});
+  EXPECT_EQ(delegate->body, "");
+  EXPECT_FALSE(task->isFinished());
 }
 
 TEST_F(SessionTest, DelegateOfAFailedExchangeHearsOnlyTheFailure) {
