@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "Interleaved.h"
@@ -18,7 +19,8 @@ constexpr double kRowHeight = 44;
 constexpr int kVisibleRows = 10;
 constexpr int kBaseRows = 10;
 
-class Rows : public ui::TableViewDataSource {
+// As the list screens do, the delegate answers each row's height.
+class Rows : public ui::TableViewDataSource, public ui::TableViewDelegate {
  public:
   explicit Rows(int count) : count_(count) {}
   int tableViewNumberOfRowsInSection(ui::TableView&, int) override { return count_; }
@@ -28,6 +30,9 @@ class Rows : public ui::TableViewDataSource {
     if (!cell) cell = std::make_shared<ui::TableViewCell>(ui::TableViewCellStyle::Default, "row");
     cell->textLabel()->setText("第" + std::to_string(path.row) + "行 server 12 opens 10:00");
     return cell;
+  }
+  std::optional<double> tableViewHeightForRowAtIndexPath(ui::TableView&, const ui::IndexPath&) override {
+    return kRowHeight;
   }
 
  private:
@@ -45,6 +50,7 @@ struct Table {
   explicit Table(int count) : rows(std::make_shared<Rows>(count)) {
     view->setRowHeight(kRowHeight);
     view->setDataSource(rows);
+    view->setTableDelegate(rows);
     view->layoutIfNeeded();
   }
   void draw() {

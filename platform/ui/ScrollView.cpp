@@ -87,6 +87,7 @@ void ScrollView::setContentOffset(Point offset) {
   Rect b = bounds();
   b.origin = offset;
   setBounds(b);
+  contentOffsetDidChange();
   if (auto d = delegate()) d->scrollViewDidScroll(*this);
   notifyObservers([this](ScrollViewObserver& o) { o.scrollViewOffsetChanged(*this); });
 }

@@ -107,6 +107,11 @@ class ScrollView : public View {
   void touchesEnded(const Touches& touches) override;
   void touchesCancelled(const Touches& touches) override;
 
+ protected:
+  // The offset has moved; called before the delegate and the observers hear of it, so that
+  // they see the content as it stands at the new offset.
+  virtual void contentOffsetDidChange() {}
+
  private:
   enum class Axis { None, Horizontal, Vertical };
   Point clamped(Point p) const;

@@ -78,27 +78,28 @@ void TableView::enqueue(const std::shared_ptr<TableViewCell>& cell) {
   if (!cell->reuseIdentifier().empty()) reusable_[cell->reuseIdentifier()].push_back(cell);
 }
 
-void TableView::reloadData() {
-  UI_CHECK_MAIN_THREAD();
-  for (auto& row : rows_) {
+void TableView::dropVisibleRows() {
+  auto leaving = std::move(visible_);
+  visible_.clear();
+  for (auto& row : leaving) {
     if (row.cell) enqueue(row.cell);
   }
-  rows_.clear();
+}
+
+void TableView::reloadData() {
+  UI_CHECK_MAIN_THREAD();
+  dropVisibleRows();
   rowCounts_.clear();
+  sectionStarts_.clear();
   selected_.reset();
-  auto ds = dataSource();
-  if (ds) {
+  if (auto ds = dataSource()) {
     const int sections = std::max(0, ds->numberOfSectionsInTableView(*this));
+    int rows = 0;
     for (int s = 0; s < sections; ++s) {
       const int count = std::max(0, ds->tableViewNumberOfRowsInSection(*this, s));
+      sectionStarts_.push_back(rows);
       rowCounts_.push_back(count);
-      for (int r = 0; r < count; ++r) {
-        Row row;
-        row.path = {s, r};
-        row.cell = ds->tableViewCellForRowAtIndexPath(*this, row.path);
-        if (row.cell) insertSubview(row.cell, 0);
-        rows_.push_back(std::move(row));
-      }
+      rows += count;
     }
   }
   placeRows();
@@ -106,30 +107,94 @@ void TableView::reloadData() {
 
 void TableView::placeRows() {
   auto delegate = tableDelegate();
-  const double width = bounds().width();
+  rowWidth_ = bounds().width();
   double y = 0;
   if (header_) {
-    header_->setFrame(Rect(0, 0, width, header_->frame().height()));
+    header_->setFrame(Rect(0, 0, rowWidth_, header_->frame().height()));
     y = header_->frame().height();
   }
-  for (auto& row : rows_) {
-    double h = rowHeight_;
-    if (delegate) {
-      if (auto answered = delegate->tableViewHeightForRowAtIndexPath(*this, row.path)) h = std::max(0.0, *answered);
+  rowTops_.clear();
+  rowTops_.reserve(static_cast<std::size_t>(sectionStarts_.empty() ? 0 : sectionStarts_.back() + rowCounts_.back()) + 1);
+  for (std::size_t s = 0; s < rowCounts_.size(); ++s) {
+    for (int r = 0; r < rowCounts_[s]; ++r) {
+      double h = rowHeight_;
+      if (delegate) {
+        if (auto answered = delegate->tableViewHeightForRowAtIndexPath(*this, {static_cast<int>(s), r}))
+          h = std::max(0.0, *answered);
+      }
+      rowTops_.push_back(y);
+      y += h;
     }
-    row.frame = Rect(0, y, width, h);
-    if (row.cell) {
-      row.cell->setFrame(row.frame);
-      row.cell->setShowsSeparator(separatorStyle_ == TableViewCellSeparatorStyle::SingleLine);
-    }
-    y += h;
   }
+  rowTops_.push_back(y);
   if (footer_) {
-    footer_->setFrame(Rect(0, y, width, footer_->frame().height()));
+    footer_->setFrame(Rect(0, y, rowWidth_, footer_->frame().height()));
     y += footer_->frame().height();
   }
-  setContentSize({width, y});
+  // A row whose frame moved keeps its cell while it stays in view; the cell follows it.
+  for (const auto& row : visible_) {
+    if (row.cell && row.index < rowCount()) placeCell(*row.cell, row.index);
+  }
+  showVisibleRows();
+  setContentSize({rowWidth_, y});
 }
+
+void TableView::placeCell(TableViewCell& cell, int index) const {
+  cell.setFrame(frameAt(index));
+  cell.setShowsSeparator(separatorStyle_ == TableViewCellSeparatorStyle::SingleLine);
+}
+
+void TableView::showVisibleRows() {
+  // A data source that scrolls or reloads the table while making a cell must not tile it
+  // twice over.
+  if (showingRows_) return;
+  showingRows_ = true;
+  const Rect& b = bounds();
+  const int count = rowCount();
+  // The rows whose frames meet the bounds: from the first that ends below the top edge up to
+  // the first that starts at or below the bottom edge.
+  const auto tops = rowTops_.begin();
+  int first = count;
+  int last = count;
+  if (count > 0 && b.height() > 0) {
+    first = static_cast<int>(std::upper_bound(tops + 1, rowTops_.end(), b.minY()) - (tops + 1));
+    last = static_cast<int>(std::lower_bound(tops, tops + count, b.maxY()) - tops);
+    last = std::max(first, last);
+  }
+  // Cells of rows that left go back to the queues first, so the rows coming in can take them.
+  std::vector<VisibleRow> kept;
+  kept.reserve(static_cast<std::size_t>(last - first));
+  for (auto& row : visible_) {
+    if (row.index >= first && row.index < last) kept.push_back(std::move(row));
+    else if (row.cell) enqueue(row.cell);
+  }
+  visible_.clear();
+  std::vector<VisibleRow> shown;
+  shown.reserve(static_cast<std::size_t>(last - first));
+  auto ds = dataSource();
+  auto next = kept.begin();
+  for (int index = first; index < last; ++index) {
+    if (next != kept.end() && next->index == index) {
+      shown.push_back(std::move(*next++));
+      continue;
+    }
+    VisibleRow row{index, nullptr};
+    const IndexPath path = pathAt(index);
+    if (ds) row.cell = ds->tableViewCellForRowAtIndexPath(*this, path);
+    if (row.cell) {
+      row.cell->table_ = weak_from_this();
+      placeCell(*row.cell, index);
+      // Below the header, footer and refresh views, which draw over the rows.
+      insertSubview(row.cell, 0);
+      if (selected_ == path) row.cell->setSelected(true);
+    }
+    shown.push_back(std::move(row));
+  }
+  visible_ = std::move(shown);
+  showingRows_ = false;
+}
+
+void TableView::contentOffsetDidChange() { showVisibleRows(); }
 
 void TableView::layoutSubviews() {
   // A table shows its data the first time it is laid out, as on the phone.
@@ -142,48 +207,67 @@ int TableView::numberOfRowsInSection(int section) const {
   return rowCounts_[static_cast<std::size_t>(section)];
 }
 
-const TableView::Row* TableView::rowAt(const IndexPath& path) const {
-  for (const auto& row : rows_) {
-    if (row.path == path) return &row;
-  }
-  return nullptr;
+int TableView::indexOf(const IndexPath& path) const {
+  if (path.row < 0 || path.row >= numberOfRowsInSection(path.section)) return -1;
+  return sectionStarts_[static_cast<std::size_t>(path.section)] + path.row;
+}
+
+IndexPath TableView::pathAt(int index) const {
+  // The last section starting at or before the row (empty sections start where the next does).
+  const auto it = std::upper_bound(sectionStarts_.begin(), sectionStarts_.end(), index);
+  const int section = static_cast<int>(it - sectionStarts_.begin()) - 1;
+  return {section, index - sectionStarts_[static_cast<std::size_t>(section)]};
+}
+
+Rect TableView::frameAt(int index) const {
+  const auto i = static_cast<std::size_t>(index);
+  return Rect(0, rowTops_[i], rowWidth_, rowTops_[i + 1] - rowTops_[i]);
+}
+
+const TableView::VisibleRow* TableView::visibleRow(int index) const {
+  if (index < 0 || visible_.empty() || index < visible_.front().index || index > visible_.back().index) return nullptr;
+  return &visible_[static_cast<std::size_t>(index - visible_.front().index)];
 }
 
 std::shared_ptr<TableViewCell> TableView::cellForRowAtIndexPath(const IndexPath& path) const {
-  const Row* row = rowAt(path);
+  const VisibleRow* row = visibleRow(indexOf(path));
   return row ? row->cell : nullptr;
 }
 
 std::vector<std::shared_ptr<TableViewCell>> TableView::visibleCells() const {
   std::vector<std::shared_ptr<TableViewCell>> cells;
-  for (const auto& row : rows_) {
-    if (row.cell && row.frame.intersects(bounds())) cells.push_back(row.cell);
+  for (const auto& row : visible_) {
+    if (row.cell && frameAt(row.index).intersects(bounds())) cells.push_back(row.cell);
   }
   return cells;
 }
 
 Rect TableView::rectForRowAtIndexPath(const IndexPath& path) const {
-  const Row* row = rowAt(path);
-  return row ? row->frame : Rect();
+  const int index = indexOf(path);
+  return index < 0 ? Rect() : frameAt(index);
 }
 
 std::optional<IndexPath> TableView::indexPathForCell(const TableViewCell& cell) const {
-  for (const auto& row : rows_) {
-    if (row.cell.get() == &cell) return row.path;
+  // Only cells on screen belong to rows; there are as many as rows fit in the bounds.
+  for (const auto& row : visible_) {
+    if (row.cell.get() == &cell) return pathAt(row.index);
   }
   return std::nullopt;
 }
 
 std::optional<IndexPath> TableView::indexPathForRowAtPoint(Point p) const {
-  for (const auto& row : rows_) {
-    if (row.frame.contains(p)) return row.path;
-  }
-  return std::nullopt;
+  const int count = rowCount();
+  if (count == 0 || p.x < 0 || p.x >= rowWidth_) return std::nullopt;
+  // The last row starting at or above the point, if the point is above its bottom.
+  const auto tops = rowTops_.begin();
+  const int index = static_cast<int>(std::upper_bound(tops, tops + count, p.y) - tops) - 1;
+  if (index < 0 || !frameAt(index).contains(p)) return std::nullopt;
+  return pathAt(index);
 }
 
 void TableView::selectRowAtIndexPath(const IndexPath& path, bool animated) {
   if (selected_ && *selected_ != path) deselectRowAtIndexPath(*selected_, animated);
-  if (!rowAt(path)) return;
+  if (indexOf(path) < 0) return;
   selected_ = path;
   if (auto cell = cellForRowAtIndexPath(path)) cell->setSelected(true, animated);
 }
@@ -194,7 +278,7 @@ void TableView::deselectRowAtIndexPath(const IndexPath& path, bool animated) {
 }
 
 void TableView::selectRowByUser(const IndexPath& path) {
-  if (!rowAt(path)) return;
+  if (indexOf(path) < 0) return;
   auto keep = shared_from_this();
   selectRowAtIndexPath(path, false);
   if (auto delegate = tableDelegate()) delegate->tableViewDidSelectRowAtIndexPath(*this, path);
@@ -217,7 +301,7 @@ void TableView::touchesMoved(const Touches& touches) {
   const Point p = touches.front().windowLocation;
   if (std::hypot(p.x - touchStartInWindow_.x, p.y - touchStartInWindow_.y) > 10 && !touchMoved_) {
     touchMoved_ = true;
-    for (const auto& row : rows_) {
+    for (const auto& row : visible_) {
       if (row.cell) row.cell->setHighlighted(false);
     }
   }
@@ -229,7 +313,7 @@ void TableView::touchesEnded(const Touches& touches) {
   if (touches.empty() || !touchStart_) return;
   const Point start = *touchStart_;
   touchStart_.reset();
-  for (const auto& row : rows_) {
+  for (const auto& row : visible_) {
     if (row.cell) row.cell->setHighlighted(false);
   }
   if (touchMoved_) return;
@@ -238,7 +322,7 @@ void TableView::touchesEnded(const Touches& touches) {
 
 void TableView::touchesCancelled(const Touches& touches) {
   touchStart_.reset();
-  for (const auto& row : rows_) {
+  for (const auto& row : visible_) {
     if (row.cell) row.cell->setHighlighted(false);
   }
   ScrollView::touchesCancelled(touches);

@@ -3,6 +3,13 @@
 // cells (from reuse identifiers registered with a class or an interface file); its delegate
 // answers row heights and hears selections. reloadData asks again and lays the rows out
 // one after another under the header view; the footer view follows the last row.
+//
+// Only the rows whose frames meet the bounds have cells, and only those cells are subviews: a
+// row that scrolls out gives its cell back to the reuse queue of its identifier, and a row that
+// scrolls in asks the data source for one (which dequeues it). So a reload, a scroll step and a
+// drawing cost what the visible rows cost, however long the list; only the row heights are
+// asked for every row, and kept as running offsets so that finding the rows at a point or in
+// the bounds is a binary search.
 #include <functional>
 #include <map>
 #include <memory>
@@ -80,7 +87,7 @@ class TableView : public ScrollView {
   void reloadData();
   int numberOfSections() const { return static_cast<int>(rowCounts_.size()); }
   int numberOfRowsInSection(int section) const;
-  // The cell shown for the row, or nullptr.
+  // The cell shown for the row, or nullptr (also for a row scrolled out of view).
   std::shared_ptr<TableViewCell> cellForRowAtIndexPath(const IndexPath& path) const;
   std::vector<std::shared_ptr<TableViewCell>> visibleCells() const;
   Rect rectForRowAtIndexPath(const IndexPath& path) const;
@@ -101,15 +108,28 @@ class TableView : public ScrollView {
   void touchesCancelled(const Touches& touches) override;
   void layoutSubviews() override;
 
+ protected:
+  void contentOffsetDidChange() override;
+
  private:
-  struct Row {
-    IndexPath path;
-    Rect frame;
+  // A row with a cell on screen; index counts the rows of all sections in order.
+  struct VisibleRow {
+    int index = 0;
     std::shared_ptr<TableViewCell> cell;
   };
-  const Row* rowAt(const IndexPath& path) const;
+  int rowCount() const { return rowTops_.empty() ? 0 : static_cast<int>(rowTops_.size()) - 1; }
+  // The row's index among all rows, or -1 when the table has no such row.
+  int indexOf(const IndexPath& path) const;
+  IndexPath pathAt(int index) const;
+  Rect frameAt(int index) const;
+  const VisibleRow* visibleRow(int index) const;
   void enqueue(const std::shared_ptr<TableViewCell>& cell);
+  void dropVisibleRows();
+  // Row heights and offsets, header, footer and content size, then the visible rows.
   void placeRows();
+  // Gives cells to the rows that came into the bounds and takes them from those that left.
+  void showVisibleRows();
+  void placeCell(TableViewCell& cell, int index) const;
 
   std::weak_ptr<TableViewDataSource> dataSource_;
   std::weak_ptr<TableViewDelegate> tableDelegate_;
@@ -121,7 +141,11 @@ class TableView : public ScrollView {
   std::map<std::string, CellFactory> factories_;
   std::map<std::string, std::vector<std::shared_ptr<TableViewCell>>> reusable_;
   std::vector<int> rowCounts_;
-  std::vector<Row> rows_;
+  std::vector<int> sectionStarts_;  // the index of each section's first row
+  std::vector<double> rowTops_;     // each row's top, then the last row's bottom
+  double rowWidth_ = 0;
+  std::vector<VisibleRow> visible_;  // consecutive rows, in order
+  bool showingRows_ = false;
   std::optional<IndexPath> selected_;
   std::optional<Point> touchStart_;  // in content coordinates, for the row
   Point touchStartInWindow_;          // for the drag distance, which scrolling does not change

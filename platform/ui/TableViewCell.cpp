@@ -31,6 +31,11 @@ void TableViewCell::setSelected(bool selected, bool) { selected_ = selected; }
 
 void TableViewCell::setHighlighted(bool highlighted, bool) { highlighted_ = highlighted; }
 
+Responder* TableViewCell::nextResponder() const {
+  if (auto* next = View::nextResponder()) return next;
+  return table_.lock().get();
+}
+
 void TableViewCell::layoutSubviews() {
   contentView()->setFrame(bounds());
   if (textLabel_) textLabel_->setFrame(Rect(15, 0, std::max(0.0, bounds().width() - 30), bounds().height()));

@@ -9,6 +9,8 @@
 
 namespace ui {
 
+class TableView;
+
 enum class TableViewCellStyle { Default };
 enum class TableViewCellSelectionStyle { None, Default };
 
@@ -42,8 +44,13 @@ class TableViewCell : public View {
 
   void layoutSubviews() override;
   void drawContent(cairo_t* cr) const override;
+  // A table keeps cells only for the rows in view: a drag that began on a row goes on moving
+  // the table after that row scrolled out and its cell left the table to wait for reuse.
+  Responder* nextResponder() const override;
 
  private:
+  friend class TableView;
+  std::weak_ptr<View> table_;  // the table the cell last showed a row of
   std::string reuseIdentifier_;
   std::shared_ptr<View> contentView_;
   std::shared_ptr<Label> textLabel_;

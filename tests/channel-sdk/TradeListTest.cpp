@@ -85,7 +85,12 @@ TEST_F(TradeListTest, ListingsFillTheirRowsAndTheLastPageEndsWithTheNoMoreText) 
   EXPECT_EQ(column(table_, "titleL", 1)[0], "41级满星账号，装备齐全");
   // Pictures: every listing but each third has one.
   ASSERT_TRUE(testsupport::waitFor([] { return net::ImageLoader::shared()->pendingCount() == 0; }));
-  auto listingAt = [&](int row) { return cellAt<QZTradeCell>(table_, 1, row); };
+  // A row scrolled into view takes a reused cell, which loads the row's picture again.
+  auto listingAt = [&](int row) {
+    auto cell = cellAt<QZTradeCell>(table_, 1, row);
+    EXPECT_TRUE(testsupport::waitFor([] { return net::ImageLoader::shared()->pendingCount() == 0; }));
+    return cell;
+  };
   EXPECT_TRUE(listingAt(0)->gameIcon()->image());
   EXPECT_FALSE(listingAt(2)->gameIcon()->image()) << "no picture, nothing loaded";
   table_->setContentOffset(table_->maximumContentOffset());

@@ -269,3 +269,45 @@ TEST(Renderer, ATableInANavigationScreenWithASliderAndALoadingLine) {
   EXPECT_EQ(px(100, content + 272), 0xFFFF7F00u) << "the stroked half of the line";
   EXPECT_EQ(px(220, content + 272), 0xFFF0F0F0u) << "past the stroke end";
 }
+
+TEST(Renderer, ALongTableScrolledFarDownDrawsTheRowsInView) {
+  testsupport::ScopedUIReset reset;
+  testsupport::TempDir temp;
+  Screen::main()->setBounds(Rect(0, 0, 320, 480));
+  Screen::main()->setScale(2);
+  class Numbers : public TableViewDataSource {
+   public:
+    int tableViewNumberOfRowsInSection(TableView&, int) override { return 10000; }
+    std::shared_ptr<TableViewCell> tableViewCellForRowAtIndexPath(TableView& t, const IndexPath& p) override {
+      auto cell = t.dequeueReusableCell("number");
+      if (!cell) cell = std::make_shared<TableViewCell>(TableViewCellStyle::Default, "number");
+      cell->textLabel()->setText("Row " + std::to_string(p.row));
+      return cell;
+    }
+  };
+  auto numbers = std::make_shared<Numbers>();
+  auto window = std::make_shared<Window>(Rect(0, 0, 320, 480));
+  window->setBackgroundColor(Color::gray(0.94));
+  auto table = std::make_shared<TableView>(Rect(0, 20, 320, 300));
+  table->setDataSource(numbers);
+  window->addSubview(table);
+  window->makeKeyAndVisible();
+  window->layoutIfNeeded();
+  // Row 5000 shows its lower half at the top, rows 5001-5006 follow, then the top of 5007.
+  table->setContentOffset({0, 5000 * 44 + 22});
+
+  auto image = Renderer().renderScreen();
+  ASSERT_TRUE(image->writePng(snapshotPath(temp, "long-table-scrolled.png")));
+  std::vector<std::string> shown;
+  for (const auto& cell : table->visibleCells()) shown.push_back(cell->textLabel()->text());
+  EXPECT_EQ(shown, (std::vector<std::string>{"Row 5000", "Row 5001", "Row 5002", "Row 5003", "Row 5004", "Row 5005",
+                                             "Row 5006", "Row 5007"}));
+  auto px = [&](double x, double y) { return image->pixel(static_cast<int>(x * 2), static_cast<int>(y * 2)); };
+  for (int row = 1; row <= 5; ++row) {
+    const double top = 20 + 22 + (row - 1) * 44;  // on the screen
+    EXPECT_GT(inkShare(*image, Rect(15 * 2, (top + 10) * 2, 100 * 2, 24 * 2), 0xFFFFFFFFu), 0.02) << "row " << row;
+    EXPECT_EQ(inkShare(*image, Rect(200 * 2, (top + 5) * 2, 100 * 2, 30 * 2), 0xFFFFFFFFu), 0) << "row " << row;
+    EXPECT_NE(px(100, top + 43.8), 0xFFFFFFFFu) << "the separator under row " << row;
+  }
+  EXPECT_EQ(px(100, 20 + 300 + 4), 0xFFF0F0F0u) << "the window's ground under the table";
+}

@@ -128,3 +128,198 @@ TEST(TableView, CellsComeFromARegisteredNib) {
   EXPECT_NE(table.dequeueReusableCell("Cell"), a);
   EXPECT_EQ(table.dequeueReusableCell("Other"), nullptr);
 }
+
+namespace {
+
+// Rows "0", "1", ... of heights 40, 50, 60 in turn, in one section.
+class Numbers : public TableViewDataSource, public TableViewDelegate {
+ public:
+  explicit Numbers(int count) : count(count) {}
+  int count;
+  int made = 0;
+  int asked = 0;
+  static double height(int row) { return 40 + (row % 3) * 10; }
+  // The top of a row: each run of three rows is 150 high.
+  static double top(int row) { return (row / 3) * 150 + (row % 3 == 0 ? 0 : row % 3 == 1 ? 40 : 90); }
+  int tableViewNumberOfRowsInSection(TableView&, int) override { return count; }
+  std::shared_ptr<TableViewCell> tableViewCellForRowAtIndexPath(TableView& table, const IndexPath& p) override {
+    ++asked;
+    auto cell = table.dequeueReusableCell("number");
+    if (!cell) {
+      ++made;
+      cell = std::make_shared<TableViewCell>(TableViewCellStyle::Default, "number");
+    }
+    cell->textLabel()->setText(std::to_string(p.row));
+    return cell;
+  }
+  std::optional<double> tableViewHeightForRowAtIndexPath(TableView&, const IndexPath& p) override {
+    return height(p.row);
+  }
+};
+
+struct LongTable {
+  std::shared_ptr<Window> window = std::make_shared<Window>(Rect(0, 0, 320, 480));
+  std::shared_ptr<TableView> table = std::make_shared<TableView>(Rect(0, 0, 320, 300));
+  std::shared_ptr<Numbers> numbers = std::make_shared<Numbers>(10000);
+  LongTable() {
+    table->setDataSource(numbers);
+    table->setTableDelegate(numbers);
+    window->addSubview(table);
+    window->makeKeyAndVisible();
+    window->layoutIfNeeded();
+  }
+  // The texts of the cells in view, top to bottom, each checked against its row.
+  std::vector<std::string> shown() const {
+    std::vector<std::string> texts;
+    for (const auto& cell : table->visibleCells()) {
+      auto path = table->indexPathForCell(*cell);
+      EXPECT_TRUE(path);
+      if (!path) continue;
+      EXPECT_EQ(cell->frame(), table->rectForRowAtIndexPath(*path));
+      EXPECT_EQ(table->cellForRowAtIndexPath(*path), cell);
+      texts.push_back(cell->textLabel()->text());
+    }
+    return texts;
+  }
+};
+
+std::vector<std::string> numbered(int from, int to) {
+  std::vector<std::string> texts;
+  for (int row = from; row <= to; ++row) texts.push_back(std::to_string(row));
+  return texts;
+}
+
+}  // namespace
+
+TEST(TableView, ALongTableMakesCellsOnlyForTheRowsInView) {
+  testsupport::ScopedUIReset reset;
+  LongTable s;
+  // 300 points show rows 0-5 (row 6 starts at 300).
+  EXPECT_EQ(s.shown(), numbered(0, 5));
+  EXPECT_EQ(s.numbers->made, 6);
+  EXPECT_EQ(s.table->subviews().size(), 6u) << "rows out of view have no views";
+  EXPECT_EQ(s.table->cellForRowAtIndexPath({0, 6}), nullptr);
+  EXPECT_EQ(s.table->rectForRowAtIndexPath({0, 9999}), Rect(0, Numbers::top(9999), 320, Numbers::height(9999)));
+  EXPECT_EQ(s.table->contentSize().height, Numbers::top(10000));
+
+  s.numbers->count = 20000;
+  s.table->reloadData();
+  EXPECT_EQ(s.shown(), numbered(0, 5));
+  EXPECT_EQ(s.numbers->made, 6) << "a reload takes the cells back";
+  EXPECT_EQ(s.table->subviews().size(), 6u);
+}
+
+TEST(TableView, ScrollingGivesTheCellsOfRowsThatLeftToRowsThatCameIn) {
+  testsupport::ScopedUIReset reset;
+  LongTable s;
+  // Half of row 5000 above the top edge: rows 5000-5006 meet the bounds.
+  s.table->setContentOffset({0, Numbers::top(5000) + 20});
+  EXPECT_EQ(s.shown(), numbered(5000, 5006));
+  s.table->setContentOffset({0, Numbers::top(5003)});
+  EXPECT_EQ(s.shown(), numbered(5003, 5008));
+  // A drag, row by row, down and back.
+  s.table->setContentOffset({0, 0});
+  ASSERT_TRUE(testsupport::pan(s.table, {160, 290}, {160, 10}, 20));
+  EXPECT_EQ(s.table->contentOffset(), (Point{0, 280}));
+  EXPECT_EQ(s.shown(), numbered(5, 11));
+  ASSERT_TRUE(testsupport::pan(s.table, {160, 290}, {160, 570}, 20));
+  EXPECT_EQ(s.shown(), numbered(0, 5));
+  EXPECT_LE(s.numbers->made, 9) << "a row coming in takes the cell of a row that left";
+  EXPECT_LE(s.table->subviews().size(), 8u);
+  // Rows that stay in view keep their cells: a point further asks for row 6 alone.
+  const int asked = s.numbers->asked;
+  s.table->setContentOffset({0, 1});
+  EXPECT_EQ(s.numbers->asked, asked + 1);
+  EXPECT_EQ(s.shown(), numbered(0, 6));
+}
+
+TEST(TableView, ADragThatStartsOnARowGoesOnAfterTheRowLeaves) {
+  testsupport::ScopedUIReset reset;
+  LongTable s;
+  // The finger starts on row 0 and moves 2,000 points up: row 0 leaves in the first steps.
+  const auto row0 = s.table->cellForRowAtIndexPath({0, 0});
+  ASSERT_TRUE(testsupport::pan(s.table, {160, 20}, {160, -1980}, 50));
+  EXPECT_EQ(s.table->contentOffset(), (Point{0, 2000}));
+  EXPECT_TRUE(s.numbers->made <= 9);
+  EXPECT_FALSE(s.table->indexPathForSelectedRow());
+  EXPECT_FALSE(row0->isHighlighted());
+  // Past the end of a short list every row leaves and none comes in: the touched cell waits
+  // out of the table, and the table still hears the drag end and springs back.
+  s.numbers->count = 12;
+  s.table->reloadData();
+  s.table->setContentOffset({0, 0});
+  ASSERT_TRUE(testsupport::pan(s.table, {160, 20}, {160, -1180}, 30));
+  EXPECT_FALSE(s.table->isDragging());
+  EXPECT_EQ(s.table->contentOffset(), s.table->maximumContentOffset());
+  EXPECT_EQ(s.shown(), numbered(6, 11));
+}
+
+TEST(TableView, ASelectionOutlivesItsCellAndIsFoundWhereverTheTableIs) {
+  testsupport::ScopedUIReset reset;
+  LongTable s;
+  s.table->setContentOffset({0, Numbers::top(9000)});
+  ASSERT_TRUE(testsupport::selectRow(s.table, 0, 9002));
+  EXPECT_EQ(s.table->indexPathForSelectedRow(), (IndexPath{0, 9002}));
+  EXPECT_TRUE(s.table->cellForRowAtIndexPath({0, 9002})->isSelected());
+  // Its cell goes to other rows while it is out of view, unselected.
+  s.table->setContentOffset({0, Numbers::top(100)});
+  for (const auto& cell : s.table->visibleCells()) EXPECT_FALSE(cell->isSelected()) << cell->textLabel()->text();
+  EXPECT_EQ(s.table->indexPathForSelectedRow(), (IndexPath{0, 9002}));
+  // Back in view, the row's new cell shows it chosen.
+  s.table->setContentOffset({0, Numbers::top(9001)});
+  EXPECT_TRUE(s.table->cellForRowAtIndexPath({0, 9002})->isSelected());
+  EXPECT_FALSE(s.table->cellForRowAtIndexPath({0, 9001})->isSelected());
+  s.table->selectRowAtIndexPath({0, 20}, false);
+  EXPECT_FALSE(s.table->cellForRowAtIndexPath({0, 9002})->isSelected());
+  EXPECT_EQ(s.table->indexPathForSelectedRow(), (IndexPath{0, 20}));
+  // A reload starts without a choice, as before.
+  s.table->reloadData();
+  EXPECT_FALSE(s.table->indexPathForSelectedRow());
+}
+
+struct PointCase {
+  const char* name;
+  Point point;  // in content coordinates
+  std::optional<IndexPath> row;
+};
+
+class RowAtPoint : public testing::TestWithParam<PointCase> {};
+
+// Sections: 2 rows of 30, none, 1 row of 0, 2 rows of 30; under a 10-point header.
+TEST_P(RowAtPoint, FindsTheRowWhoseFrameHoldsThePoint) {
+  testsupport::ScopedUIReset reset;
+  class Sections : public TableViewDataSource, public TableViewDelegate {
+   public:
+    std::vector<int> counts{2, 0, 1, 2};
+    int numberOfSectionsInTableView(TableView&) override { return static_cast<int>(counts.size()); }
+    int tableViewNumberOfRowsInSection(TableView&, int s) override { return counts[static_cast<std::size_t>(s)]; }
+    std::shared_ptr<TableViewCell> tableViewCellForRowAtIndexPath(TableView&, const IndexPath&) override {
+      return std::make_shared<TableViewCell>();
+    }
+    std::optional<double> tableViewHeightForRowAtIndexPath(TableView&, const IndexPath& p) override {
+      return p.section == 2 ? 0 : 30;
+    }
+  };
+  auto sections = std::make_shared<Sections>();
+  auto table = std::make_shared<TableView>(Rect(0, 0, 320, 200));
+  table->setTableHeaderView(std::make_shared<View>(Rect(0, 0, 320, 10)));
+  table->setDataSource(sections);
+  table->setTableDelegate(sections);
+  table->layoutIfNeeded();
+  EXPECT_EQ(table->indexPathForRowAtPoint(GetParam().point), GetParam().row);
+  if (auto row = GetParam().row) {
+    EXPECT_TRUE(table->rectForRowAtIndexPath(*row).contains(GetParam().point));
+    EXPECT_TRUE(table->cellForRowAtIndexPath(*row));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sections, RowAtPoint,
+    testing::Values(PointCase{"InTheHeader", {5, 5}, std::nullopt}, PointCase{"FirstRowsTop", {5, 10}, IndexPath{0, 0}},
+                    PointCase{"FirstRowsBottom", {5, 39.9}, IndexPath{0, 0}},
+                    PointCase{"SecondRow", {5, 40}, IndexPath{0, 1}},
+                    PointCase{"PastAnEmptySectionAndAFlatRow", {5, 70}, IndexPath{3, 0}},
+                    PointCase{"LastRow", {319, 129}, IndexPath{3, 1}}, PointCase{"BelowTheRows", {5, 130}, std::nullopt},
+                    PointCase{"RightOfTheRows", {320, 50}, std::nullopt},
+                    PointCase{"LeftOfTheRows", {-1, 50}, std::nullopt}),
+    [](const testing::TestParamInfo<PointCase>& info) { return std::string(info.param.name); });

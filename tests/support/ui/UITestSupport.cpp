@@ -160,17 +160,19 @@ testing::AssertionResult scrollToEnd(const std::shared_ptr<ui::ScrollView>& scro
 testing::AssertionResult selectRow(const std::shared_ptr<ui::TableView>& table, int section, int row) {
   if (!table) return testing::AssertionFailure() << "no table";
   table->layoutIfNeeded();
-  auto cell = table->cellForRowAtIndexPath({section, row});
-  if (!cell) {
+  if (row < 0 || row >= table->numberOfRowsInSection(section)) {
     return testing::AssertionFailure() << "the table has no row " << row << " in section " << section;
   }
-  // Scroll the row into view, as a player would before tapping it.
+  // Scroll the row into view, as a player would before tapping it (only rows in view have cells).
   const ui::Rect r = table->rectForRowAtIndexPath({section, row});
   const ui::Rect b = table->bounds();
   if (r.minY() < b.minY() || r.maxY() > b.maxY()) {
     const double y = std::clamp(r.minY(), 0.0, std::max(0.0, table->contentSize().height - b.height()));
     table->setContentOffset({table->contentOffset().x, y});
+    table->layoutIfNeeded();
   }
+  auto cell = table->cellForRowAtIndexPath({section, row});
+  if (!cell) return testing::AssertionFailure() << "row " << row << " of section " << section << " shows no cell";
   return tap(cell);
 }
 
