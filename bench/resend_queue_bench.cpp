@@ -1,21 +1,34 @@
 // libs: publisher_sdk
-// The persisted resend queue holding range(0) records: one change (a record added, then the
-// same record removed) written to the defaults file and flushed, as the queue does it, and the
-// cost per stored record, which shows how the change grows with the queue (goal: a change at
-// 1,000 records within 2 ms).
+// The persisted resend queue, stored on disk as the queue does it (each change flushed).
+//
+// BM_ResendQueueChange/N: one change (a record added, then the same record removed) with N
+// records stored, against a bare append + fdatasync of the same bytes in the same run (goal: a
+// change within 2 ms at 1,000 and 10,000 records; ratio = ours / bare).
+//
+// BM_ResendQueueDrain: the storage side of draining a queue (each record removed in queue order,
+// as an accepted reply removes it) at 1,000 and at 10,000 records, in the same run, with a bare
+// append + fdatasync per record beside them. Linear draining costs the same per record at both
+// sizes: per_record_ratio_10000_vs_1000 is about 1 (the cost of the old whole-file rewrite grew
+// with the queue: about 10 at ten times the records).
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
+#include "Interleaved.h"
 #include "foundation/UserDefaults.h"
 #include "publisher-sdk/SRequest.h"
 #include "publisher-sdk/SRequestCache.h"
 #include "publisher-sdk/SRequestCacheManager.h"
 
 namespace {
+
+using Clock = std::chrono::steady_clock;
 
 std::shared_ptr<SRequestCache> record(int n) {
   foundation::Value dictionary = {
@@ -28,31 +41,119 @@ std::shared_ptr<SRequestCache> record(int n) {
   return SRequestCache::requestWithDictionary(dictionary);
 }
 
-void BM_ResendQueueChange(benchmark::State& state) {
+std::vector<std::shared_ptr<SRequestCache>> records(int count) {
+  std::vector<std::shared_ptr<SRequestCache>> list;
+  for (int n = 0; n < count; ++n) list.push_back(record(n));
+  return list;
+}
+
+// A queue of count records, stored.
+std::shared_ptr<SRequestCacheManager> storedQueue(int count) {
   SRequestCacheManager::resetInstanceForTests();
-  foundation::UserDefaults::resetStandard();
   auto queue = SRequestCacheManager::getInstance();
-  const auto records = static_cast<int>(state.range(0));
-  // Stored at once and read back, as a queue left by an earlier run.
-  foundation::Value stored = foundation::Value::array();
-  for (int n = 0; n < records; ++n) stored.push_back(record(n)->dictionaryValue());
-  foundation::UserDefaults::standard()->setObject("SRequestCache", std::move(stored));
+  queue->setRequestCaches(records(count));
+  queue->updateRequestCaches();
   queue->reloadRequestCaches();
-  auto extra = record(records);
-  std::chrono::steady_clock::duration spent{};
-  for (auto _ : state) {
-    auto start = std::chrono::steady_clock::now();
-    queue->addRequestCache(extra);
-    queue->removeRequestCache(extra);
-    spent += std::chrono::steady_clock::now() - start;
+  return queue;
+}
+
+// The base: bytes appended to a file of their own and flushed, nothing else.
+class BareAppend {
+ public:
+  explicit BareAppend(std::string bytes) : bytes_(std::move(bytes)) {
+    auto file = foundation::dataDirectory() / "bare.journal";
+    fd_ = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_APPEND | O_CLOEXEC, 0600);
   }
-  const double changeUs = std::chrono::duration<double, std::micro>(spent).count() / (2.0 * state.iterations());
-  state.counters["change_us"] = changeUs;
-  state.counters["us_per_1000_records"] = changeUs * 1000.0 / records;
+  ~BareAppend() { ::close(fd_); }
+  void operator()() {
+    if (::write(fd_, bytes_.data(), bytes_.size()) != static_cast<ssize_t>(bytes_.size()) || ::fdatasync(fd_) != 0)
+      std::abort();
+  }
+  void restart() {
+    if (::ftruncate(fd_, 0) != 0) std::abort();
+  }
+
+ private:
+  std::string bytes_;
+  int fd_ = -1;
+};
+
+// About what the queue writes for one change: the record (an addition), or a removal.
+std::string recordFrame() { return "210 0123abcd {\"set\":[[1000," + record(0)->dictionaryValue().dump() + "]]}\n"; }
+std::string removalFrame() { return "16 0123abcd {\"drop\":[1000]}\n"; }
+
+void BM_ResendQueueChange(benchmark::State& state) {
+  auto queue = storedQueue(static_cast<int>(state.range(0)));
+  auto extra = record(static_cast<int>(state.range(0)));
+  bool add = true;
+  BareAppend bare(recordFrame());
+  bool bareAdd = true;
+  BareAppend bareRemoval(removalFrame());
+  benchsupport::interleaved(
+      state, 20,
+      [&] {
+        if (add) queue->addRequestCache(extra);
+        else queue->removeRequestCache(extra);
+        add = !add;
+      },
+      [&] {
+        if (bareAdd) bare();
+        else bareRemoval();
+        bareAdd = !bareAdd;
+      });
+  state.counters["change_us"] = state.counters["ours_ns"].value / 1000.0;
   queue->clear();
 }
 
-BENCHMARK(BM_ResendQueueChange)->Arg(10)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ResendQueueChange)->Arg(10)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Seconds spent removing every record of a stored queue of count records, oldest first.
+double drain(int count) {
+  auto queue = storedQueue(count);
+  auto start = Clock::now();
+  for (const auto& cache : queue->requestCaches()) queue->removeRequestCache(cache);
+  double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+  if (!queue->requestCaches().empty()) std::abort();
+  return seconds;
+}
+
+double bareRemovals(BareAppend& bare, int count) {
+  bare.restart();
+  auto start = Clock::now();
+  for (int n = 0; n < count; ++n) bare();
+  return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+void BM_ResendQueueDrain(benchmark::State& state) {
+  constexpr int kSmall = 1000;
+  constexpr int kLarge = 10000;
+  BareAppend bare(removalFrame());
+  double small = 0, large = 0, base = 0;
+  bool smallFirst = true;
+  for (auto _ : state) {
+    if (smallFirst) {
+      small += drain(kSmall);
+      base += bareRemovals(bare, kSmall);
+      large += drain(kLarge);
+    } else {
+      large += drain(kLarge);
+      base += bareRemovals(bare, kSmall);
+      small += drain(kSmall);
+    }
+    smallFirst = !smallFirst;
+  }
+  const double iterations = static_cast<double>(state.iterations());
+  const double smallUs = small * 1e6 / (iterations * kSmall);
+  const double largeUs = large * 1e6 / (iterations * kLarge);
+  const double baseUs = base * 1e6 / (iterations * kSmall);
+  state.counters["us_per_record_1000"] = smallUs;
+  state.counters["us_per_record_10000"] = largeUs;
+  state.counters["bare_us_per_record"] = baseUs;
+  state.counters["per_record_ratio_10000_vs_1000"] = largeUs / smallUs;
+  state.counters["ratio_vs_bare_10000"] = largeUs / baseUs;
+}
+
+BENCHMARK(BM_ResendQueueDrain)->Iterations(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "foundation/Coding.h"
 #include "foundation/Settings.h"
 #include "foundation/Singleton.h"
 #include "foundation/UserDefaults.h"
@@ -11,7 +12,9 @@
 
 namespace {
 
+// Where earlier versions kept the whole persisted queue.
 constexpr const char* kStoredQueueKey = "SRequestCache";
+constexpr const char* kJournalName = "SRequestCache.journal";
 
 foundation::Singleton<SRequestCacheManager>& holder() {
   static foundation::Singleton<SRequestCacheManager> h;
@@ -140,15 +143,23 @@ void SRequestCacheManager::takeOutTempRequest(const std::shared_ptr<SRequest>& r
 
 void SRequestCacheManager::addRequestCache(const std::shared_ptr<SRequestCache>& record) {
   if (!record) return;
+  std::lock_guard store(storeMutex_);
+  foundation::RecordJournal::Change change;
+  bool inStep;
   {
     std::lock_guard lock(mutex_);
     record->setRequested(true);
     auto same = std::find_if(requestCaches_.begin(), requestCaches_.end(),
                              [&](const auto& stored) { return stored->identifier() == record->identifier(); });
-    if (same != requestCaches_.end()) requestCaches_.erase(same);
+    if (same != requestCaches_.end()) {
+      if (auto slot = takeOutRecord(static_cast<std::size_t>(same - requestCaches_.begin())))
+        change.removed.push_back(*slot);
+    }
     requestCaches_.push_back(record);
+    change.added.push_back(record->dictionaryValue());
+    inStep = storedInStep_;
   }
-  updateRequestCaches();
+  storeChange(change, inStep);
 }
 
 void SRequestCacheManager::removeRequestCache(const std::shared_ptr<SRequestCache>& record) {
@@ -157,25 +168,140 @@ void SRequestCacheManager::removeRequestCache(const std::shared_ptr<SRequestCach
 
 void SRequestCacheManager::removeRequestCacheByIdentifier(const std::optional<std::string>& identifier) {
   if (!identifier) return;
+  std::lock_guard store(storeMutex_);
+  foundation::RecordJournal::Change change;
+  bool inStep;
   {
     std::lock_guard lock(mutex_);
     auto found = std::find_if(requestCaches_.begin(), requestCaches_.end(),
                               [&](const auto& stored) { return stored->identifier() == *identifier; });
-    if (found != requestCaches_.end()) requestCaches_.erase(found);
+    if (found != requestCaches_.end()) {
+      if (auto slot = takeOutRecord(static_cast<std::size_t>(found - requestCaches_.begin())))
+        change.removed.push_back(*slot);
+    }
+    inStep = storedInStep_;
   }
-  updateRequestCaches();
+  storeChange(change, inStep);
 }
 
 void SRequestCacheManager::reloadRequestCaches() {
-  foundation::Value stored = foundation::UserDefaults::standard()->objectForKey(kStoredQueueKey);
+  std::lock_guard store(storeMutex_);
+  auto journal = storedQueue();
+  moveQueueFromDefaults(*journal);
   std::vector<std::shared_ptr<SRequestCache>> records;
-  if (stored.is_array()) {
-    for (const auto& dictionary : stored) {
-      if (auto record = SRequestCache::requestWithDictionary(dictionary)) records.push_back(std::move(record));
+  std::vector<Slot> slots;
+  foundation::RecordJournal::Change unusable;
+  for (auto& entry : journal->entries()) {
+    if (auto record = SRequestCache::requestWithDictionary(entry.record)) {
+      records.push_back(std::move(record));
+      slots.push_back(entry.slot);
+    } else {
+      unusable.removed.push_back(entry.slot);
     }
   }
+  if (!unusable.removed.empty()) journal->apply(unusable);
   std::lock_guard lock(mutex_);
-  requestCaches_ = std::move(records);
+  requestCaches_.assign(records.begin(), records.end());
+  storedSlots_.assign(slots.begin(), slots.end());
+  storedInStep_ = true;
+}
+
+// The journal is opened once, on first use, beside the defaults file of this run.
+std::shared_ptr<foundation::RecordJournal> SRequestCacheManager::storedQueue() {
+  if (!journal_) {
+    journal_ = foundation::RecordJournal::open(foundation::UserDefaults::standard()->file().parent_path() / kJournalName);
+  }
+  return journal_;
+}
+
+// A queue that an earlier version left in the defaults moves into the journal in one change,
+// marked with the digest of what moved; then the key goes. When the app stops in between, the
+// next load finds the same key with the same digest and only removes it: no record is lost or
+// moved (and sent) twice. The key stays while the journal could not be written.
+void SRequestCacheManager::moveQueueFromDefaults(foundation::RecordJournal& journal) {
+  auto defaults = foundation::UserDefaults::standard();
+  if (!defaults->hasKey(kStoredQueueKey)) return;
+  foundation::Value stored = defaults->objectForKey(kStoredQueueKey);
+  std::string mark = "defaults " + foundation::md5Hex(stored.dump(-1, ' ', false, foundation::Value::error_handler_t::replace));
+  if (journal.mark() != mark) {
+    foundation::RecordJournal::Change change;
+    change.mark = mark;
+    if (stored.is_array()) {
+      // Records that could not be written back in their stored form stay behind.
+      for (const auto& dictionary : stored) {
+        if (auto record = SRequestCache::requestWithDictionary(dictionary)) change.added.push_back(record->dictionaryValue());
+      }
+    }
+    journal.apply(change);
+  }
+  if (!journal.saved()) return;
+  defaults->removeObjectForKey(kStoredQueueKey);
+  defaults->synchronize();
+}
+
+// Takes the record at index out of the persisted queue: its slot in the journal, when the
+// journal holds the queue in step. Called under mutex_.
+std::optional<SRequestCacheManager::Slot> SRequestCacheManager::takeOutRecord(std::size_t index) {
+  std::optional<Slot> slot;
+  if (storedInStep_ && index < storedSlots_.size()) {
+    slot = storedSlots_[index];
+    storedSlots_.erase(storedSlots_.begin() + static_cast<std::ptrdiff_t>(index));
+  }
+  requestCaches_.erase(requestCaches_.begin() + static_cast<std::ptrdiff_t>(index));
+  return slot;
+}
+
+// Stores one change of the persisted queue (the records it adds being the last ones of the
+// queue); when the stored queue is not in step with the one in memory, the whole queue is
+// stored instead. Called under storeMutex_.
+void SRequestCacheManager::storeChange(const foundation::RecordJournal::Change& change, bool inStep) {
+  if (!inStep) {
+    storeWholeQueue();
+    return;
+  }
+  if (change.removed.empty() && change.replaced.empty() && change.added.empty()) return;
+  auto applied = storedQueue()->apply(change);
+  std::lock_guard lock(mutex_);
+  if (applied.added.size() != change.added.size()) {
+    storedInStep_ = false;
+    return;
+  }
+  storedSlots_.insert(storedSlots_.end(), applied.added.begin(), applied.added.end());
+}
+
+// Called under storeMutex_.
+void SRequestCacheManager::storeWholeQueue() {
+  std::vector<foundation::Value> stored;
+  {
+    std::lock_guard lock(mutex_);
+    stored.reserve(requestCaches_.size());
+    for (const auto& record : requestCaches_) stored.push_back(record->dictionaryValue());
+  }
+  if (stored.empty()) {
+    clearStoredQueue();
+    return;
+  }
+  auto applied = storedQueue()->rewrite(stored);
+  // What is stored now is this queue, wherever an earlier version kept one.
+  auto defaults = foundation::UserDefaults::standard();
+  if (defaults->hasKey(kStoredQueueKey)) {
+    defaults->removeObjectForKey(kStoredQueueKey);
+    defaults->synchronize();
+  }
+  std::lock_guard lock(mutex_);
+  storedSlots_.assign(applied.added.begin(), applied.added.end());
+  storedInStep_ = true;
+}
+
+// Called under storeMutex_.
+void SRequestCacheManager::clearStoredQueue() {
+  storedQueue()->rewrite({});
+  auto defaults = foundation::UserDefaults::standard();
+  defaults->removeObjectForKey(kStoredQueueKey);
+  defaults->synchronize();
+  std::lock_guard lock(mutex_);
+  storedSlots_.clear();
+  storedInStep_ = requestCaches_.empty();
 }
 
 void SRequestCacheManager::sendTempRequest() {
@@ -293,40 +419,44 @@ void SRequestCacheManager::sendNextCacheRequest() {
 }
 
 // Accepted records go; refused ones stay as they are; failed ones count the failure and go at
-// the limit. Then the queue is stored and the next record is sent.
+// the limit. Then the change is stored and the next record is sent.
 void SRequestCacheManager::finishCacheRequest(const std::shared_ptr<SRequestCache>& record, Outcome outcome) {
   {
-    std::lock_guard lock(mutex_);
-    bool remove = outcome == Outcome::Accepted;
-    if (outcome == Outcome::Failed) {
-      record->setRetryTimes(record->retryTimes() + 1);
-      remove = record->retryTimes() >= maxRetryTimes_.load();
+    std::lock_guard store(storeMutex_);
+    foundation::RecordJournal::Change change;
+    bool inStep;
+    {
+      std::lock_guard lock(mutex_);
+      bool remove = outcome == Outcome::Accepted;
+      if (outcome == Outcome::Failed) {
+        record->setRetryTimes(record->retryTimes() + 1);
+        remove = record->retryTimes() >= maxRetryTimes_.load();
+      }
+      for (std::size_t i = requestCaches_.size(); i-- > 0;) {
+        if (requestCaches_[i] != record) continue;
+        std::optional<Slot> slot = storedInStep_ && i < storedSlots_.size() ? std::optional(storedSlots_[i]) : std::nullopt;
+        if (remove) {
+          slot = takeOutRecord(i);
+          if (slot) change.removed.push_back(*slot);
+        } else if (outcome == Outcome::Failed && slot) {
+          change.replaced.push_back({*slot, record->dictionaryValue()});
+        }
+      }
+      inStep = storedInStep_;
     }
-    if (remove) std::erase(requestCaches_, record);
+    storeChange(change, inStep);
   }
-  updateRequestCaches();
   sendNextCacheRequest();
 }
 
 void SRequestCacheManager::updateRequestCaches() {
-  foundation::Value stored = foundation::Value::array();
-  {
-    std::lock_guard lock(mutex_);
-    for (const auto& record : requestCaches_) stored.push_back(record->dictionaryValue());
-  }
-  if (stored.empty()) {
-    clear();
-    return;
-  }
-  auto defaults = foundation::UserDefaults::standard();
-  defaults->setObject(kStoredQueueKey, std::move(stored));
-  defaults->synchronize();
+  std::lock_guard store(storeMutex_);
+  storeWholeQueue();
 }
 
 void SRequestCacheManager::clear() {
-  auto defaults = foundation::UserDefaults::standard();
-  defaults->removeObjectForKey(kStoredQueueKey);
-  defaults->synchronize();
+  std::lock_guard store(storeMutex_);
+  clearStoredQueue();
 }
 
 void SRequestCacheManager::resendAllRequest() {
@@ -369,12 +499,16 @@ void SRequestCacheManager::setInternetReachability(std::shared_ptr<net::Reachabi
 
 std::vector<std::shared_ptr<SRequestCache>> SRequestCacheManager::requestCaches() const {
   std::lock_guard lock(mutex_);
-  return requestCaches_;
+  return {requestCaches_.begin(), requestCaches_.end()};
 }
 
 void SRequestCacheManager::setRequestCaches(std::vector<std::shared_ptr<SRequestCache>> records) {
+  std::lock_guard store(storeMutex_);
   std::lock_guard lock(mutex_);
-  requestCaches_ = std::move(records);
+  requestCaches_.assign(records.begin(), records.end());
+  // Stored as it is only by the next change, which then stores it whole.
+  storedInStep_ = false;
+  storedSlots_.clear();
 }
 
 std::vector<std::shared_ptr<SRequest>> SRequestCacheManager::tempRequestCaches() const {

@@ -1,11 +1,16 @@
 #pragma once
 // The two resend queues of publisher API requests whose sending failed: a temporary queue in
 // memory (statistics requests, filled from the main and the page's script thread) and a queue of
-// records persisted in the user defaults under "SRequestCache", each with its count of failed
-// sends. Two reachability monitors, one for a public host and one for the internet connection,
-// say when to send them again.
+// persisted records, each with its count of failed sends. Two reachability monitors, one for a
+// public host and one for the internet connection, say when to send them again.
+//
+// The persisted queue lives in a journal beside the user defaults ("SRequestCache.journal"), in
+// the records' dictionary form: each change of the queue appends what changed, so its cost does
+// not grow with the queue. Earlier versions kept the whole queue under the defaults key
+// "SRequestCache"; a queue found there is moved into the journal when the queue is loaded.
 #include <atomic>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -13,6 +18,7 @@
 #include <vector>
 
 #include "foundation/NotificationCenter.h"
+#include "foundation/RecordJournal.h"
 #include "net/Reachability.h"
 #include "publisher-sdk/SRequest.h"
 #include "publisher-sdk/SRequestCache.h"
@@ -42,16 +48,16 @@ class SRequestCacheManager : public std::enable_shared_from_this<SRequestCacheMa
   void addRequestCache(const std::shared_ptr<SRequestCache>& record);
   void removeRequestCache(const std::shared_ptr<SRequestCache>& record);
   void removeRequestCacheByIdentifier(const std::optional<std::string>& identifier);
-  // Rebuilds the persisted queue from the user defaults.
+  // Rebuilds the persisted queue from its stored form.
   void reloadRequestCaches();
   // One pass over the temporary queue: each request then in it, oldest first, one at a time.
   void sendTempRequest();
   // Sends the persisted records not yet sent in this run, one at a time: while one waits for its
   // reply, this does nothing (that reply sends the next).
   void sendCacheRequest();
-  // Writes the persisted queue to the user defaults (removes the key when it is empty).
+  // Stores the whole persisted queue again (an empty one as nothing stored).
   void updateRequestCaches();
-  // Removes the stored queue from the user defaults; the queue in memory stays.
+  // Removes the stored queue; the queue in memory stays.
   void clear();
   // When connected: reload and send both queues / the temporary one / the persisted one.
   void resendAllRequest();
@@ -81,6 +87,13 @@ class SRequestCacheManager : public std::enable_shared_from_this<SRequestCacheMa
   void sendBothQueues();
   void sendOnConnection();
   void observeReachability();
+  using Slot = foundation::RecordJournal::Slot;
+  std::shared_ptr<foundation::RecordJournal> storedQueue();
+  void moveQueueFromDefaults(foundation::RecordJournal& journal);
+  std::optional<Slot> takeOutRecord(std::size_t index);
+  void storeChange(const foundation::RecordJournal::Change& change, bool inStep);
+  void storeWholeQueue();
+  void clearStoredQueue();
 
   std::atomic<bool> networkIsConnected_ = false;
   std::atomic<std::uint64_t> maxRetryTimes_ = 5;
@@ -91,8 +104,19 @@ class SRequestCacheManager : public std::enable_shared_from_this<SRequestCacheMa
   mutable std::mutex mutex_;
   std::shared_ptr<net::Reachability> hostReachability_;
   std::shared_ptr<net::Reachability> internetReachability_;
-  std::vector<std::shared_ptr<SRequestCache>> requestCaches_;
+  // Draining takes records from the front.
+  std::deque<std::shared_ptr<SRequestCache>> requestCaches_;
   std::vector<std::shared_ptr<SRequest>> tempRequestCaches_;
+  // Changes of the persisted queue are stored in the order they are made: each holds this from
+  // the change in memory until it is written (before mutex_, and the temporary queue's users
+  // never wait for a write).
+  std::mutex storeMutex_;
+  std::shared_ptr<foundation::RecordJournal> journal_;
+  // While the stored queue is the one in memory (loaded, or written whole since): each record's
+  // slot in the journal, index for index, so a change writes only what changed. Otherwise the
+  // next change stores the whole queue.
+  bool storedInStep_ = false;
+  std::deque<Slot> storedSlots_;
   // A pass of the temporary queue is running; another one asked for meanwhile follows it.
   bool tempPassRunning_ = false;
   bool tempPassWanted_ = false;

@@ -128,4 +128,18 @@ std::size_t removeStaleTemporaries(const std::filesystem::path& file) {
   return removed;
 }
 
+std::optional<std::filesystem::path> moveAside(const std::filesystem::path& file, std::string* error) {
+  std::error_code ec;
+  for (int n = 0; n < 1000; ++n) {
+    std::filesystem::path aside = file;
+    aside += n == 0 ? ".corrupt" : ".corrupt." + std::to_string(n);
+    if (std::filesystem::exists(std::filesystem::symlink_status(aside, ec))) continue;
+    std::filesystem::rename(file, aside, ec);
+    if (!ec) return aside;
+    break;
+  }
+  if (error) *error = ec ? ec.message() : "no free name";
+  return std::nullopt;
+}
+
 }  // namespace foundation

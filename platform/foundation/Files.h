@@ -28,4 +28,9 @@ bool syncFile(const std::filesystem::path& file);
 // Answers how many went.
 std::size_t removeStaleTemporaries(const std::filesystem::path& file);
 
+// Renames a file that must not be overwritten (it cannot be read as ours) to the first free
+// name of "<file>.corrupt", "<file>.corrupt.1", ...: the new name, or nullopt with *error saying
+// why (the file is then where it was).
+std::optional<std::filesystem::path> moveAside(const std::filesystem::path& file, std::string* error = nullptr);
+
 }  // namespace foundation

@@ -76,21 +76,14 @@ void UserDefaults::load() {
 }
 
 void UserDefaults::setAside(const std::string& why) {
-  std::error_code ec;
-  for (int n = 0; n < 1000; ++n) {
-    fs::path aside = file_;
-    aside += n == 0 ? ".corrupt" : ".corrupt." + std::to_string(n);
-    if (fs::exists(fs::symlink_status(aside, ec))) continue;
-    fs::rename(file_, aside, ec);
-    if (!ec) {
-      log("UserDefaults: {} {}; kept it as {} and started empty", file_.string(), why, aside.string());
-      return;
-    }
-    break;
+  std::string error;
+  if (auto aside = moveAside(file_, &error)) {
+    log("UserDefaults: {} {}; kept it as {} and started empty", file_.string(), why, aside->string());
+    return;
   }
   writable_ = false;
   log("UserDefaults: {} {} and cannot be moved aside ({}); changes stay in memory so it is not overwritten",
-      file_.string(), why, ec ? ec.message() : "no free name");
+      file_.string(), why, error);
 }
 
 bool UserDefaults::write(bool durable) {

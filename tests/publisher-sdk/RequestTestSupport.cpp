@@ -16,7 +16,7 @@ namespace requesttest {
 void RequestTest::SetUp() {
   KDSDK::resetForTests();
   SRequestCacheManager::resetInstanceForTests();
-  foundation::UserDefaults::standard()->removeObjectForKey("SRequestCache");
+  std::make_shared<SRequestCacheManager>()->clear();  // no stored queue from another test
   ASSERT_TRUE(server.start());
   auto dataCenter = SDataCenter::getInstance();
   dataCenter->setApiURL(server.baseURL());
@@ -29,7 +29,7 @@ void RequestTest::SetUp() {
 void RequestTest::TearDown() {
   KDSDK::resetForTests();
   SRequestCacheManager::resetInstanceForTests();
-  foundation::UserDefaults::standard()->removeObjectForKey("SRequestCache");
+  std::make_shared<SRequestCacheManager>()->clear();  // no stored queue from another test
 }
 
 SRequest::Success RequestTest::recordSuccess(Outcome& outcome) {

@@ -8,6 +8,7 @@
 
 #include "foundation/Log.h"
 #include "foundation/NotificationCenter.h"
+#include "foundation/RecordJournal.h"
 #include "foundation/RunLoop.h"
 #include "foundation/UserDefaults.h"
 #include "net/Reachability.h"
@@ -67,7 +68,12 @@ class SRequestCacheManagerTest : public requesttest::RequestTest {
     return std::count_if(lines.begin(), lines.end(), [](const std::string& line) { return line.starts_with("KDSDK:Post:"); });
   }
 
-  static Value stored() { return foundation::UserDefaults::standard()->objectForKey("SRequestCache"); }
+  // The persisted queue as it is on disk.
+  static Value stored() { return Value(foundation::RecordJournal::readRecords(journalFile())); }
+  static std::filesystem::path journalFile() {
+    return foundation::UserDefaults::standard()->file().parent_path() / "SRequestCache.journal";
+  }
+  // A queue as an earlier version stored it: the whole queue under one defaults key.
   static void store(const Value& records) { foundation::UserDefaults::standard()->setObject("SRequestCache", records); }
   Value record(const std::string& id, const std::string& path, int retries) {
     return {{"reqId", id},
@@ -141,7 +147,7 @@ TEST_F(SRequestCacheManagerTest, ReachableHostSendsBothQueuesOnceAndStops) {
   EXPECT_TRUE(manager->networkIsConnected());
   EXPECT_FALSE(host->isRunning());
   EXPECT_EQ(startedRequests(), 2u);  // the temporary request and the stored record, once each
-  ASSERT_TRUE(testsupport::waitFor([&] { return succeeded.size() == 1 && stored().is_null(); }));
+  ASSERT_TRUE(testsupport::waitFor([&] { return succeeded.size() == 1 && stored().empty(); }));
   EXPECT_EQ(server.requestCount("idcardadd"), 1u);
 }
 
@@ -201,7 +207,7 @@ TEST_F(SRequestCacheManagerTest, StoredRecordsGoOneAtATimeWhenTheNetworkDropsAnd
   report(internet, Reachability::ReachableViaNetwork);
   report(internet, Reachability::NotReachable);
   report(internet, Reachability::ReachableViaNetwork);
-  ASSERT_TRUE(testsupport::waitFor([&] { return stored().is_null(); }));
+  ASSERT_TRUE(testsupport::waitFor([&] { return stored().empty(); }));
 
   std::vector<std::string> steps;
   for (const auto& line : log.lines()) {
@@ -263,7 +269,7 @@ TEST_P(SRequestCacheStoredTest, EachRecordIsSentOnceAndKeptOrDroppedByItsOutcome
   }));
 
   if (GetParam().after.is_null()) {
-    EXPECT_TRUE(stored().is_null());  // the last record gone, the key goes too
+    EXPECT_TRUE(stored().empty());
   } else {
     ASSERT_EQ(stored().size(), 1u);
     EXPECT_EQ(stored()[0]["reqId"], "r1");
@@ -302,6 +308,52 @@ TEST_F(SRequestCacheManagerTest, LoadingKeepsOnlyRecordsThatCanBeStoredAgain) {
   EXPECT_EQ(caches[0]->dictionaryValue(), good);
 }
 
+// An earlier version kept the queue under one defaults key: it moves to the journal once. A
+// stop between storing it there and removing the key (the key found again, unchanged) moves
+// nothing twice; a queue stored there again later (by an earlier version run meanwhile) is
+// added after the queue already moved.
+TEST_F(SRequestCacheManagerTest, AQueueAnEarlierVersionStoredMovesOnceInItsOrder) {
+  auto defaults = foundation::UserDefaults::standard();
+  const Value earlier = Value::array({record("r1", "login", 2), record("r2", "init", 0), record("r3", "role", 4)});
+  store(earlier);
+  manager->reloadRequestCaches();
+  EXPECT_FALSE(defaults->hasKey("SRequestCache"));
+  EXPECT_EQ(stored(), earlier);
+
+  store(earlier);  // the removal of the key never reached the disk
+  auto restarted = std::make_shared<SRequestCacheManager>();
+  restarted->reloadRequestCaches();
+  EXPECT_FALSE(defaults->hasKey("SRequestCache"));
+  EXPECT_EQ(stored(), earlier);
+  ASSERT_EQ(restarted->requestCaches().size(), 3u);
+  EXPECT_EQ(restarted->requestCaches()[2]->retryTimes(), 4u);
+
+  store(Value::array({record("r4", "login", 0)}));
+  restarted->reloadRequestCaches();
+  ASSERT_EQ(stored().size(), 4u);
+  EXPECT_EQ(stored()[3]["reqId"], "r4");
+}
+
+// Each reply changes exactly its own record on disk, and the stored queue is the one in memory.
+TEST_F(SRequestCacheManagerTest, DrainingStoresExactlyWhatEachReplyChanged) {
+  server.script("login", Reply::json({{"errno", 0}}));
+  server.script("init", Reply::json({{"errno", 30001}, {"errmsg", "no"}}));
+  server.script("role", Reply::closed());
+  server.script("idcardadd", Reply::closed());
+  server.script("gamelevelchange", Reply::json({{"errno", 0}}));
+  store(Value::array({record("r1", "login", 0), record("r2", "init", 1), record("r3", "role", 0),
+                      record("r4", "idcardadd", 4), record("r5", "gamelevelchange", 0)}));
+  manager->reloadRequestCaches();
+  manager->setNetworkIsConnected(true);
+  manager->sendCacheRequest();
+
+  const Value expected = Value::array({record("r2", "init", 1), record("r3", "role", 1)});
+  ASSERT_TRUE(testsupport::waitFor([&] { return server.requestCount("gamelevelchange") == 1 && stored() == expected; }));
+  Value inMemory = Value::array();
+  for (const auto& cache : manager->requestCaches()) inMemory.push_back(cache->dictionaryValue());
+  EXPECT_EQ(inMemory, expected);
+}
+
 TEST_F(SRequestCacheManagerTest, StoredRecordsAreAddedReplacedAndRemovedByIdentifier) {
   auto request = std::make_shared<SRequest>(SRequest::MethodGet, "http://first/", Value{{"a", "1"}}, nullptr, nullptr);
   manager->addRequestCache(SRequestCache::requestWithIdentifier("a", request));
@@ -319,11 +371,11 @@ TEST_F(SRequestCacheManagerTest, StoredRecordsAreAddedReplacedAndRemovedByIdenti
   manager->removeRequestCacheByIdentifier(std::nullopt);
   manager->removeRequestCacheByIdentifier("a");
   manager->removeRequestCache(manager->requestCaches()[0]);
-  EXPECT_TRUE(stored().is_null());
+  EXPECT_TRUE(stored().empty());
 
   manager->addRequestCache(SRequestCache::requestWithIdentifier("c", request));
   manager->clear();
-  EXPECT_TRUE(stored().is_null());
+  EXPECT_TRUE(stored().empty());
   EXPECT_EQ(manager->requestCaches().size(), 1u);
 }
 
