@@ -111,17 +111,19 @@ void ViewController::viewDidLoad() {
   webView_->setMediaPlaybackRequiresUserAction(false);
   webView_->setBackgroundColor(ui::Color::clear());
   webView_->setOpaque(false);
-  if (auto image = backgroundImage()) {
-    webView_->setBackgroundColor(ui::Color::patternImage(imageResize(image, view()->bounds().size)));
-  }
   webView_->setBounces(false);
-  webView_->updateNativeBackdrop();
 
   view()->addSubview(webView_);
   if (gamePageHost().empty()) foundation::log("the game page host setting (GamePageHost) is empty");
   // The bridge serves the game page only: calls from any other origin are dropped.
   webView_->setTrustedOrigin(gamePageOrigin());
   webView_->loadRequest(gamePageURL());
+  // The background picture is decoded and redrawn once the page is asked for, so the page's
+  // process fetches the page meanwhile; nothing is drawn before this screen is set up either way.
+  if (auto image = backgroundImage()) {
+    webView_->setBackgroundColor(ui::Color::patternImage(imageResize(image, view()->bounds().size)));
+  }
+  webView_->updateNativeBackdrop();
 
   for (std::size_t code = 0; code < kSCallbackCodePageActions.size(); ++code) {
     callbackActions_[static_cast<std::int64_t>(code)] = kSCallbackCodePageActions[code];

@@ -34,6 +34,11 @@ cairo_surface_t* surfaceFromPixbuf(GdkPixbuf* pixbuf) {
   for (int y = 0; y < h; ++y) {
     const guchar* s = src + static_cast<std::size_t>(y) * srcStride;
     auto* d = reinterpret_cast<std::uint32_t*>(dst + static_cast<std::size_t>(y) * dstStride);
+    if (!hasAlpha) {
+      // Opaque pictures (photos, backgrounds) need no premultiplying.
+      for (int x = 0; x < w; ++x, s += channels) d[x] = 0xFF000000u | s[0] << 16 | s[1] << 8 | s[2];
+      continue;
+    }
     for (int x = 0; x < w; ++x, s += channels) {
       std::uint32_t a = hasAlpha ? s[3] : 255;
       std::uint32_t r = (s[0] * a + 127) / 255;

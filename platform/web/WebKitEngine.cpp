@@ -360,7 +360,13 @@ void WebKitEngine::loadChanged(int event) {
     title_.clear();
   } else if (event == WEBKIT_LOAD_FINISHED && !failed_) {
     crashReloads_ = 0;
-    // The finish is told once the document's title is known, so a delegate can show it.
+    // The finish is told once the document's title is known, so a delegate can show it. When
+    // the title came with the page, as on a first load, that is now: asking the page would
+    // delay every start by a turn of the page's process.
+    if (!title_.empty()) {
+      client_.engineLoadFinished();  // last: the client may end this engine
+      return;
+    }
     unsigned generation = loadGeneration_;
     evaluateScript("document.title", [this, generation](const ScriptResult& result) {
       if (generation != loadGeneration_) return;
