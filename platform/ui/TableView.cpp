@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "ui/InterfaceFile.h"
 #include "ui/MainThread.h"
@@ -145,10 +146,24 @@ void TableView::placeCell(TableViewCell& cell, int index) const {
 }
 
 void TableView::showVisibleRows() {
-  // A data source that scrolls or reloads the table while making a cell must not tile it
-  // twice over.
-  if (showingRows_) return;
+  if (showingRows_) {
+    rowsChangedWhileShowing_ = true;
+    return;
+  }
   showingRows_ = true;
+  // A data source that reloads or scrolls the table while it makes a cell changes the rows
+  // under the pass: the pass gives its cells back and the rows are shown again (a few times
+  // at most, for a data source that does so on every cell).
+  for (int pass = 0; pass < 3; ++pass) {
+    rowsChangedWhileShowing_ = false;
+    showRowsInBounds();
+    if (!rowsChangedWhileShowing_) break;
+    dropVisibleRows();
+  }
+  showingRows_ = false;
+}
+
+void TableView::showRowsInBounds() {
   const Rect& b = bounds();
   const int count = rowCount();
   // The rows whose frames meet the bounds: from the first that ends below the top edge up to
@@ -173,7 +188,7 @@ void TableView::showVisibleRows() {
   shown.reserve(static_cast<std::size_t>(last - first));
   auto ds = dataSource();
   auto next = kept.begin();
-  for (int index = first; index < last; ++index) {
+  for (int index = first; index < last && !rowsChangedWhileShowing_; ++index) {
     if (next != kept.end() && next->index == index) {
       shown.push_back(std::move(*next++));
       continue;
@@ -181,7 +196,7 @@ void TableView::showVisibleRows() {
     VisibleRow row{index, nullptr};
     const IndexPath path = pathAt(index);
     if (ds) row.cell = ds->tableViewCellForRowAtIndexPath(*this, path);
-    if (row.cell) {
+    if (row.cell && !rowsChangedWhileShowing_) {
       row.cell->table_ = weak_from_this();
       placeCell(*row.cell, index);
       // Below the header, footer and refresh views, which draw over the rows.
@@ -190,8 +205,9 @@ void TableView::showVisibleRows() {
     }
     shown.push_back(std::move(row));
   }
+  // Cut short, the rows not reached keep their cells until the pass gives them back.
+  std::move(next, kept.end(), std::back_inserter(shown));
   visible_ = std::move(shown);
-  showingRows_ = false;
 }
 
 void TableView::contentOffsetDidChange() { showVisibleRows(); }

@@ -129,6 +129,7 @@ class TableView : public ScrollView {
   void placeRows();
   // Gives cells to the rows that came into the bounds and takes them from those that left.
   void showVisibleRows();
+  void showRowsInBounds();
   void placeCell(TableViewCell& cell, int index) const;
 
   std::weak_ptr<TableViewDataSource> dataSource_;
@@ -146,6 +147,7 @@ class TableView : public ScrollView {
   double rowWidth_ = 0;
   std::vector<VisibleRow> visible_;  // consecutive rows, in order
   bool showingRows_ = false;
+  bool rowsChangedWhileShowing_ = false;
   std::optional<IndexPath> selected_;
   std::optional<Point> touchStart_;  // in content coordinates, for the row
   Point touchStartInWindow_;          // for the drag distance, which scrolling does not change

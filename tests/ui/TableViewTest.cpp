@@ -323,3 +323,34 @@ INSTANTIATE_TEST_SUITE_P(
                     PointCase{"RightOfTheRows", {320, 50}, std::nullopt},
                     PointCase{"LeftOfTheRows", {-1, 50}, std::nullopt}),
     [](const testing::TestParamInfo<PointCase>& info) { return std::string(info.param.name); });
+
+TEST(TableView, ADataSourceThatReloadsOrScrollsWhileMakingACellGetsTheRowsAsTheyStandAfter) {
+  testsupport::ScopedUIReset reset;
+  LongTable s;
+  // On its first cell the data source shrinks to 4 rows and reloads; on the next it scrolls.
+  class Restless : public Numbers {
+   public:
+    using Numbers::Numbers;
+    std::function<void(TableView&)> once;
+    std::shared_ptr<TableViewCell> tableViewCellForRowAtIndexPath(TableView& table, const IndexPath& p) override {
+      if (auto act = std::exchange(once, nullptr)) act(table);
+      return Numbers::tableViewCellForRowAtIndexPath(table, p);
+    }
+  };
+  auto restless = std::make_shared<Restless>(10000);
+  restless->once = [&](TableView& table) {
+    restless->count = 4;
+    table.reloadData();
+  };
+  s.table->setDataSource(restless);
+  s.table->setTableDelegate(restless);
+  s.table->reloadData();
+  EXPECT_EQ(s.shown(), numbered(0, 3));
+  EXPECT_EQ(s.table->subviews().size(), 4u);
+
+  restless->count = 10000;
+  restless->once = [](TableView& table) { table.setContentOffset({0, Numbers::top(700)}); };
+  s.table->reloadData();
+  EXPECT_EQ(s.shown(), numbered(700, 705));
+  EXPECT_EQ(s.table->subviews().size(), 6u);
+}
