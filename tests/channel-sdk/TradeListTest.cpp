@@ -83,19 +83,21 @@ TEST_F(TradeListTest, ListingsFillTheirRowsAndTheLastPageEndsWithTheNoMoreText) 
   EXPECT_EQ(column(table_, "serverL", 1)[0], "区服：星河1服");
   EXPECT_EQ(column(table_, "nameL", 1)[0], "Orvanta");
   EXPECT_EQ(column(table_, "titleL", 1)[0], "41级满星账号，装备齐全");
-  // Pictures: every listing but each third has one.
-  ASSERT_TRUE(testsupport::waitFor([] { return net::ImageLoader::shared()->pendingCount() == 0; }));
-  // A row scrolled into view takes a reused cell, which loads the row's picture again.
+  // Pictures: every listing but each third has one. A row scrolled into view takes a reused
+  // cell, which loads the row's picture again.
+  auto picturesIn = [] { return testsupport::waitFor([] { return net::ImageLoader::shared()->pendingCount() == 0; }); };
   auto listingAt = [&](int row) {
     auto cell = cellAt<QZTradeCell>(table_, 1, row);
-    EXPECT_TRUE(testsupport::waitFor([] { return net::ImageLoader::shared()->pendingCount() == 0; }));
+    EXPECT_TRUE(picturesIn());
     return cell;
   };
   EXPECT_TRUE(listingAt(0)->gameIcon()->image());
   EXPECT_FALSE(listingAt(2)->gameIcon()->image()) << "no picture, nothing loaded";
   table_->setContentOffset(table_->maximumContentOffset());
+  ASSERT_TRUE(picturesIn());
   ASSERT_TRUE(ui::snapshot(picturePath("trade-listings-end.png")));
   table_->setContentOffset({0, 0});
+  ASSERT_TRUE(picturesIn());
   ASSERT_TRUE(ui::snapshot(picturePath("trade-listings.png")));
 }
 
