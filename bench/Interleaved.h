@@ -1,25 +1,60 @@
 #pragma once
 // Ours against the base in one run: each iteration times a batch of each, alternating which
 // goes first, so drift and neighbours on a shared machine load both sides alike. The figures
-// are counters: ns per call of each side, their difference and their ratio (ours / base).
+// are counters: ns per call of each side, their difference and their ratio (ours / base), and
+// the median of the iterations' own ratios, which a neighbour's burst on one side moves little.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <vector>
 
 namespace benchsupport {
 
 using Clock = std::chrono::steady_clock;
 
+// The times of each side, iteration by iteration.
+struct PairedTimes {
+  explicit PairedTimes(const benchmark::State& state) {
+    // Room made before the timing starts, up to a bound for benchmarks of millions of iterations.
+    const auto room = static_cast<std::size_t>(std::min<benchmark::IterationCount>(state.max_iterations, 1 << 20));
+    ours.reserve(room);
+    base.reserve(room);
+  }
+  std::vector<Clock::duration> ours, base;
+  Clock::duration oursTotal() const { return total(ours); }
+  Clock::duration baseTotal() const { return total(base); }
+  double medianRatio() const {
+    std::vector<double> ratios;
+    for (std::size_t i = 0; i < ours.size() && i < base.size(); ++i) {
+      if (base[i].count() > 0) ratios.push_back(static_cast<double>(ours[i].count()) / static_cast<double>(base[i].count()));
+    }
+    if (ratios.empty()) return 0;
+    auto middle = ratios.begin() + static_cast<std::ptrdiff_t>(ratios.size() / 2);
+    std::nth_element(ratios.begin(), middle, ratios.end());
+    return *middle;
+  }
+
+ private:
+  static Clock::duration total(const std::vector<Clock::duration>& times) {
+    Clock::duration sum{};
+    for (auto t : times) sum += t;
+    return sum;
+  }
+};
+
 // The paired figures of calls calls of each side.
-inline void reportPaired(benchmark::State& state, double calls, Clock::duration oursTime, Clock::duration baseTime) {
+inline void reportPaired(benchmark::State& state, double calls, const PairedTimes& times) {
   if (calls == 0) return;
+  const Clock::duration oursTime = times.oursTotal(), baseTime = times.baseTotal();
   const double oursNs = std::chrono::duration<double, std::nano>(oursTime).count() / calls;
   const double baseNs = std::chrono::duration<double, std::nano>(baseTime).count() / calls;
   state.counters["ours_ns"] = benchmark::Counter(oursNs, benchmark::Counter::kAvgThreads);
   state.counters["base_ns"] = benchmark::Counter(baseNs, benchmark::Counter::kAvgThreads);
   state.counters["diff_ns"] = benchmark::Counter(oursNs - baseNs, benchmark::Counter::kAvgThreads);
   state.counters["ratio"] = benchmark::Counter(baseNs > 0 ? oursNs / baseNs : 0, benchmark::Counter::kAvgThreads);
+  state.counters["median_ratio"] = benchmark::Counter(times.medianRatio(), benchmark::Counter::kAvgThreads);
 }
 
 // Runs first then second, or second then first, alternating over the iterations.
@@ -40,23 +75,23 @@ void alternate(benchmark::State& state, First&& first, Second&& second) {
 
 template <typename Ours, typename Base>
 void interleaved(benchmark::State& state, std::int64_t batch, Ours&& ours, Base&& base) {
-  Clock::duration oursTime{}, baseTime{};
-  auto timeBatch = [&](auto& call, Clock::duration& total) {
+  PairedTimes times(state);
+  auto timeBatch = [&](auto& call, std::vector<Clock::duration>& into) {
     auto start = Clock::now();
     for (std::int64_t i = 0; i < batch; ++i) call();
-    total += Clock::now() - start;
+    into.push_back(Clock::now() - start);
   };
-  alternate(state, [&] { timeBatch(ours, oursTime); }, [&] { timeBatch(base, baseTime); });
-  reportPaired(state, static_cast<double>(state.iterations() * batch), oursTime, baseTime);
+  alternate(state, [&] { timeBatch(ours, times.ours); }, [&] { timeBatch(base, times.base); });
+  reportPaired(state, static_cast<double>(state.iterations() * batch), times);
 }
 
 // For sides that set up or tear down around the part that counts: each call does one piece of
 // work and answers the time of that part.
 template <typename Ours, typename Base>
 void interleavedSelfTimed(benchmark::State& state, Ours&& ours, Base&& base) {
-  Clock::duration oursTime{}, baseTime{};
-  alternate(state, [&] { oursTime += ours(); }, [&] { baseTime += base(); });
-  reportPaired(state, static_cast<double>(state.iterations()), oursTime, baseTime);
+  PairedTimes times(state);
+  alternate(state, [&] { times.ours.push_back(ours()); }, [&] { times.base.push_back(base()); });
+  reportPaired(state, static_cast<double>(state.iterations()), times);
 }
 
 }  // namespace benchsupport
