@@ -1,3 +1,4 @@
+#include <gdk-pixbuf/gdk-pixbuf.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -21,6 +22,21 @@ TEST(Image, EncodesAndDecodesPngKeepingPixels) {
   EXPECT_EQ(back->pixel(3, 1), 0u) << "outside the image";
   EXPECT_EQ(Image::fromData("not an image"), nullptr);
   EXPECT_EQ(Image::fromData(""), nullptr);
+}
+
+// Pictures without an alpha channel (photos, the game's background) keep their exact colours.
+TEST(Image, OpaquePicturesKeepTheirColours) {
+  GdkPixbuf* rgb = gdk_pixbuf_new(GDK_COLORSPACE_RGB, FALSE, 8, 3, 2);
+  gdk_pixbuf_fill(rgb, 0x12A4FE00u);
+  gchar* buffer = nullptr;
+  gsize size = 0;
+  ASSERT_TRUE(gdk_pixbuf_save_to_buffer(rgb, &buffer, &size, "png", nullptr, nullptr));
+  auto image = Image::fromData(std::string_view(buffer, size));
+  g_free(buffer);
+  g_object_unref(rgb);
+  ASSERT_NE(image, nullptr);
+  EXPECT_EQ(image->pixel(0, 0), 0xFF12A4FEu);
+  EXPECT_EQ(image->pixel(2, 1), 0xFF12A4FEu);
 }
 
 TEST(Image, FileNamesGiveTheScale) {
