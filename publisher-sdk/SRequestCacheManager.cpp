@@ -234,7 +234,13 @@ void SRequestCacheManager::moveQueueFromDefaults(foundation::RecordJournal& jour
     }
     journal.apply(change);
   }
-  if (!journal.saved()) return;
+  if (journal.saved()) removeQueueFromDefaults();
+}
+
+// What is stored now is the journal's queue, wherever an earlier version kept one.
+void SRequestCacheManager::removeQueueFromDefaults() {
+  auto defaults = foundation::UserDefaults::standard();
+  if (!defaults->hasKey(kStoredQueueKey)) return;
   defaults->removeObjectForKey(kStoredQueueKey);
   defaults->synchronize();
 }
@@ -282,12 +288,7 @@ void SRequestCacheManager::storeWholeQueue() {
     return;
   }
   auto applied = storedQueue()->rewrite(stored);
-  // What is stored now is this queue, wherever an earlier version kept one.
-  auto defaults = foundation::UserDefaults::standard();
-  if (defaults->hasKey(kStoredQueueKey)) {
-    defaults->removeObjectForKey(kStoredQueueKey);
-    defaults->synchronize();
-  }
+  if (applied.stored) removeQueueFromDefaults();
   std::lock_guard lock(mutex_);
   storedSlots_.assign(applied.added.begin(), applied.added.end());
   storedInStep_ = true;
@@ -296,9 +297,7 @@ void SRequestCacheManager::storeWholeQueue() {
 // Called under storeMutex_.
 void SRequestCacheManager::clearStoredQueue() {
   storedQueue()->rewrite({});
-  auto defaults = foundation::UserDefaults::standard();
-  defaults->removeObjectForKey(kStoredQueueKey);
-  defaults->synchronize();
+  removeQueueFromDefaults();
   std::lock_guard lock(mutex_);
   storedSlots_.clear();
   storedInStep_ = requestCaches_.empty();

@@ -90,6 +90,7 @@ class SRequestCacheManager : public std::enable_shared_from_this<SRequestCacheMa
   using Slot = foundation::RecordJournal::Slot;
   std::shared_ptr<foundation::RecordJournal> storedQueue();
   void moveQueueFromDefaults(foundation::RecordJournal& journal);
+  void removeQueueFromDefaults();
   std::optional<Slot> takeOutRecord(std::size_t index);
   void storeChange(const foundation::RecordJournal::Change& change, bool inStep);
   void storeWholeQueue();
