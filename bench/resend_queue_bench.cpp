@@ -6,10 +6,11 @@
 // change within 2 ms at 1,000 and 10,000 records; ratio = ours / bare).
 //
 // BM_ResendQueueDrain: the storage side of draining a queue (each record removed in queue order,
-// as an accepted reply removes it) at 1,000 and at 10,000 records, in the same run, with a bare
-// append + fdatasync per record beside them. Linear draining costs the same per record at both
-// sizes: per_record_ratio_10000_vs_1000 is about 1 (the cost of the old whole-file rewrite grew
-// with the queue: about 10 at ten times the records).
+// as an accepted reply removes it) of 1,000 and of 10,000 records, side by side in alternating
+// chunks (each queue with a journal of its own), with a bare append + fdatasync per record
+// beside them. Linear draining costs the same per record at both sizes:
+// per_record_ratio_10000_vs_1000 is about 1 (with the whole queue rewritten on each change it
+// grew with the queue).
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -17,6 +18,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -69,9 +71,6 @@ class BareAppend {
     if (::write(fd_, bytes_.data(), bytes_.size()) != static_cast<ssize_t>(bytes_.size()) || ::fdatasync(fd_) != 0)
       std::abort();
   }
-  void restart() {
-    if (::ftruncate(fd_, 0) != 0) std::abort();
-  }
 
  private:
   std::string bytes_;
@@ -107,18 +106,34 @@ void BM_ResendQueueChange(benchmark::State& state) {
 
 BENCHMARK(BM_ResendQueueChange)->Arg(10)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// Seconds spent removing every record of a stored queue of count records, oldest first.
-double drain(int count) {
-  auto queue = storedQueue(count);
-  auto start = Clock::now();
-  for (const auto& cache : queue->requestCaches()) queue->removeRequestCache(cache);
-  double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-  if (!queue->requestCaches().empty()) std::abort();
-  return seconds;
-}
+// A stored queue of count records whose journal lives in dir of its own: two queues, each with
+// its own file, can then be drained side by side.
+struct DrainingQueue {
+  DrainingQueue(const std::filesystem::path& dir, int count) {
+    std::filesystem::create_directories(dir);
+    setenv("ORVANTA_DATA_DIR", dir.c_str(), 1);
+    foundation::UserDefaults::resetStandard();
+    queue = std::make_shared<SRequestCacheManager>();
+    queue->setRequestCaches(records(count));
+    queue->updateRequestCaches();  // opens the journal, which stays with the queue
+    queue->reloadRequestCaches();
+    left = queue->requestCaches();
+  }
+  bool empty() const { return next == left.size(); }
+  // Removes up to count records, oldest first: the seconds spent and how many went.
+  std::pair<double, int> drain(int count) {
+    int removed = 0;
+    auto start = Clock::now();
+    for (; removed < count && !empty(); ++removed) queue->removeRequestCache(left[next++]);
+    return {std::chrono::duration<double>(Clock::now() - start).count(), removed};
+  }
+
+  std::shared_ptr<SRequestCacheManager> queue;
+  std::vector<std::shared_ptr<SRequestCache>> left;
+  std::size_t next = 0;
+};
 
 double bareRemovals(BareAppend& bare, int count) {
-  bare.restart();
   auto start = Clock::now();
   for (int n = 0; n < count; ++n) bare();
   return std::chrono::duration<double>(Clock::now() - start).count();
@@ -127,25 +142,39 @@ double bareRemovals(BareAppend& bare, int count) {
 void BM_ResendQueueDrain(benchmark::State& state) {
   constexpr int kSmall = 1000;
   constexpr int kLarge = 10000;
+  constexpr int kChunk = 50;
+  const std::filesystem::path home = foundation::dataDirectory();
   BareAppend bare(removalFrame());
   double small = 0, large = 0, base = 0;
-  bool smallFirst = true;
+  int smallRecords = 0, largeRecords = 0, baseRecords = 0;
   for (auto _ : state) {
-    if (smallFirst) {
-      small += drain(kSmall);
-      base += bareRemovals(bare, kSmall);
-      large += drain(kLarge);
-    } else {
-      large += drain(kLarge);
-      base += bareRemovals(bare, kSmall);
-      small += drain(kSmall);
+    // The large queue drains once while the small one drains ten times, in alternating chunks,
+    // so both meet the same load on the disk; refilling the small queue is not timed.
+    DrainingQueue largeQueue(home / "large", kLarge);
+    std::optional<DrainingQueue> smallQueue;
+    bool smallFirst = true;
+    while (!largeQueue.empty()) {
+      if (!smallQueue || smallQueue->empty()) smallQueue.emplace(home / "small", kSmall);
+      auto drainSmall = [&] {
+        auto [seconds, removed] = smallQueue->drain(kChunk);
+        small += seconds;
+        smallRecords += removed;
+      };
+      if (smallFirst) drainSmall();
+      auto [seconds, removed] = largeQueue.drain(kChunk);
+      large += seconds;
+      largeRecords += removed;
+      if (!smallFirst) drainSmall();
+      smallFirst = !smallFirst;
+      base += bareRemovals(bare, kChunk / 5);
+      baseRecords += kChunk / 5;
     }
-    smallFirst = !smallFirst;
   }
-  const double iterations = static_cast<double>(state.iterations());
-  const double smallUs = small * 1e6 / (iterations * kSmall);
-  const double largeUs = large * 1e6 / (iterations * kLarge);
-  const double baseUs = base * 1e6 / (iterations * kSmall);
+  setenv("ORVANTA_DATA_DIR", home.c_str(), 1);
+  foundation::UserDefaults::resetStandard();
+  const double smallUs = small * 1e6 / smallRecords;
+  const double largeUs = large * 1e6 / largeRecords;
+  const double baseUs = base * 1e6 / baseRecords;
   state.counters["us_per_record_1000"] = smallUs;
   state.counters["us_per_record_10000"] = largeUs;
   state.counters["bare_us_per_record"] = baseUs;
