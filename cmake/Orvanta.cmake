@@ -17,12 +17,21 @@ function(orvanta_library name)
   target_link_libraries(${name} PUBLIC ${ARG_LIBS})
 endfunction()
 
+# orvanta_test_code(target): the target holds test code, built without optimisation (with the
+# build type's debug information). Optimising the tests' own code cost about half of a clean
+# build's compile time and bought nothing: the code under test is in the libraries, which keep
+# the build type's flags.
+function(orvanta_test_code target)
+  target_compile_options(${target} PRIVATE -O0)
+endfunction()
+
 # orvanta_test(name SOURCES ... LIBS ... [LABELS ...] [SERIAL])
 # One GoogleTest program per folder; every test is registered with CTest.
 function(orvanta_test name)
   cmake_parse_arguments(ARG "SERIAL" "" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} test_support GTest::gtest GTest::gmock)
+  orvanta_test_code(${name})
   add_dependencies(${name} bundle)
   set(props ENVIRONMENT "ORVANTA_BUNDLE=${ORVANTA_BUNDLE_DIR}")
   if(ARG_LABELS)

@@ -2,8 +2,8 @@
 // process's network session) and, after it, pages on WebKitGTK. CTest runs each test in a
 // process of its own, so the headless page is the first script the process ever runs.
 #include "DesktopTestSupport.h"
+#include "support/web/WebTestSupport.h"
 #include "web/PageView.h"
-#include "web/WebTestSupport.h"
 
 namespace {
 

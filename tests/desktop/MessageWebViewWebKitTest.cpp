@@ -1,7 +1,7 @@
 // The message web view on WebKitGTK: user scripts, a named handler with text bodies, delegates.
 #include "DesktopTestSupport.h"
+#include "support/web/WebTestSupport.h"
 #include "web/MessageWebView.h"
-#include "web/WebTestSupport.h"
 
 namespace {
 

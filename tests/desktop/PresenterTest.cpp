@@ -6,10 +6,10 @@
 #include "DesktopTestSupport.h"
 #include "foundation/Pasteboard.h"
 #include "support/TestSupport.h"
+#include "support/web/WebTestSupport.h"
 #include "ui/Button.h"
 #include "ui/TextField.h"
 #include "web/PageView.h"
-#include "web/WebTestSupport.h"
 
 #include <X11/keysym.h>
 

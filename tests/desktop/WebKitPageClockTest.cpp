@@ -3,9 +3,9 @@
 #include <time.h>
 
 #include "DesktopTestSupport.h"
+#include "support/web/WebTestSupport.h"
 #include "web/PageClock.h"
 #include "web/PageView.h"
-#include "web/WebTestSupport.h"
 
 namespace {
 

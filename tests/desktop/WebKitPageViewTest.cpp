@@ -7,8 +7,8 @@
 #include "DesktopTestSupport.h"
 #include "foundation/Clock.h"
 #include "foundation/DispatchQueue.h"
+#include "support/web/WebTestSupport.h"
 #include "web/PageView.h"
-#include "web/WebTestSupport.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 
 #include "foundation/Clock.h"
 #include "support/TestSupport.h"
+#include "support/web/WebTestSupport.h"
 #include "web/Backend.h"
 #include "web/PageDocument.h"
 #include "web/PageView.h"
-#include "WebTestSupport.h"
 
 using testsupport::waitFor;
 

@@ -6,11 +6,11 @@
 #include <string>
 
 #include "support/TestSupport.h"
+#include "support/web/WebTestSupport.h"
 #include "web/Backend.h"
-#include "web/PageClock.h"
 #include "web/MessageWebView.h"
+#include "web/PageClock.h"
 #include "web/PageView.h"
-#include "WebTestSupport.h"
 
 using testsupport::waitFor;
 using webtest::evaluate;

@@ -7,12 +7,12 @@
 #include "foundation/Log.h"
 #include "foundation/RunLoop.h"
 #include "support/TestSupport.h"
+#include "support/web/WebTestSupport.h"
 #include "ui/InterfaceFile.h"
 #include "web/Backend.h"
 #include "web/Engine.h"
 #include "web/PageDocument.h"
 #include "web/PageView.h"
-#include "WebTestSupport.h"
 
 using testsupport::waitFor;
 using webtest::CallRecorder;

@@ -1,11 +1,10 @@
 #pragma once
-// Recorders for web view tests: a delegate that writes down what it is told and a native
-// object that keeps each page call with the thread it arrived on.
-#include <httplib.h>
-
-#include <atomic>
-#include <condition_variable>
+// Helpers for web view tests: loopback page servers, a delegate that writes down what it is
+// told and a native object that keeps each page call with the thread it arrived on. The servers
+// keep the HTTP server library out of this header: most tests that include it serve nothing.
+#include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -21,26 +20,13 @@ namespace webtest {
 // Pages served on a loopback port: path -> (content, content type).
 class PageServer {
  public:
-  explicit PageServer(std::map<std::string, std::pair<std::string, std::string>> pages) {
-    for (const auto& [path, page] : pages) {
-      server_.Get(path, [page](const httplib::Request&, httplib::Response& res) {
-        res.set_content(page.first, page.second);
-      });
-    }
-    server_.set_keep_alive_max_count(1);  // no idle connection holds up stop()
-    port_ = server_.bind_to_any_port("127.0.0.1");
-    thread_ = std::thread([this] { server_.listen_after_bind(); });
-  }
-  ~PageServer() {
-    server_.stop();
-    thread_.join();
-  }
-  std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
+  explicit PageServer(std::map<std::string, std::pair<std::string, std::string>> pages);
+  ~PageServer();
+  std::string url(const std::string& path) const;
 
  private:
-  httplib::Server server_;
-  int port_ = 0;
-  std::thread thread_;
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
 };
 
 // A loopback server that writes down the method and header fields of each request: "/page"
@@ -52,60 +38,14 @@ class RequestServer {
     std::string path;
     std::map<std::string, std::string> headers;  // names lower-cased
   };
-  RequestServer() {
-    auto record = [this](const httplib::Request& req) {
-      Seen seen{req.method, req.path, {}};
-      for (const auto& [name, value] : req.headers) {
-        std::string lower;
-        for (char c : name) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        seen.headers[lower] = value;
-      }
-      std::lock_guard lock(mutex_);
-      seen_.push_back(std::move(seen));
-    };
-    auto page = [record](const httplib::Request& req, httplib::Response& res) {
-      record(req);
-      res.set_content("<html><head><title>Pay</title></head><body></body></html>", "text/html");
-    };
-    auto hang = [this, record](const httplib::Request& req, httplib::Response& res) {
-      record(req);
-      std::unique_lock lock(mutex_);
-      released_.wait(lock, [&] { return stopping_; });
-      res.set_content("late", "text/html");
-    };
-    for (auto* route : {"/page", "/hang"}) {
-      bool hangs = std::string(route) == "/hang";
-      server_.Get(route, hangs ? httplib::Server::Handler(hang) : httplib::Server::Handler(page));
-      server_.Post(route, hangs ? httplib::Server::Handler(hang) : httplib::Server::Handler(page));
-      server_.Put(route, hangs ? httplib::Server::Handler(hang) : httplib::Server::Handler(page));
-    }
-    server_.set_keep_alive_max_count(1);
-    port_ = server_.bind_to_any_port("127.0.0.1");
-    thread_ = std::thread([this] { server_.listen_after_bind(); });
-  }
-  ~RequestServer() {
-    {
-      std::lock_guard lock(mutex_);
-      stopping_ = true;
-    }
-    released_.notify_all();
-    server_.stop();
-    thread_.join();
-  }
-  std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
-  std::vector<Seen> seen() const {
-    std::lock_guard lock(mutex_);
-    return seen_;
-  }
+  RequestServer();
+  ~RequestServer();
+  std::string url(const std::string& path) const;
+  std::vector<Seen> seen() const;
 
  private:
-  httplib::Server server_;
-  int port_ = 0;
-  std::thread thread_;
-  mutable std::mutex mutex_;
-  std::condition_variable released_;
-  bool stopping_ = false;
-  std::vector<Seen> seen_;
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
 };
 
 // Runs script in the view's page and waits for its result (its text, or "error: ..." when it
