@@ -3,7 +3,8 @@
 //
 // BM_ResendQueueChange/N: one change (a record added, then the same record removed) with N
 // records stored, against a bare append + fdatasync of the same bytes in the same run (goal: a
-// change within 2 ms at 1,000 and 10,000 records; ratio = ours / bare).
+// change within 2 ms at 1,000 and 10,000 records; ratio = ours / bare). whole_rewrite_us: what
+// the rare change that rewrites the file whole costs at N records.
 //
 // BM_ResendQueueDrain: the storage side of draining a queue (each record removed in queue order,
 // as an accepted reply removes it) of 1,000 and of 10,000 records, side by side in alternating
@@ -101,6 +102,11 @@ void BM_ResendQueueChange(benchmark::State& state) {
         bareAdd = !bareAdd;
       });
   state.counters["change_us"] = state.counters["ours_ns"].value / 1000.0;
+  // The change that finds more gone than live in the file writes the queue whole instead: once
+  // per N changes or more, at this cost.
+  auto start = Clock::now();
+  queue->updateRequestCaches();
+  state.counters["whole_rewrite_us"] = std::chrono::duration<double, std::micro>(Clock::now() - start).count();
   queue->clear();
 }
 
