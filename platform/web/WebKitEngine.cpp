@@ -219,7 +219,11 @@ std::string WebKitEngine::title() const { return title_; }
 void WebKitEngine::titleChanged() {
   const char* title = webkit_web_view_get_title(view_);
   if (title && *title) title_ = title;
+  // A finish waiting for the title goes out with the first one the page's process sends.
+  const bool finishNow = finishPending_ && !title_.empty();
+  if (finishNow) finishPending_ = false;
   client_.engineTitleChanged();
+  if (finishNow) client_.engineLoadFinished();
 }
 
 std::string WebKitEngine::url() const {
@@ -354,22 +358,26 @@ void WebKitEngine::loadChanged(int event) {
   if (event == WEBKIT_LOAD_STARTED) {
     ++loadGeneration_;
     failed_ = false;
+    finishPending_ = false;
     client_.engineLoadStarted();
   } else if (event == WEBKIT_LOAD_COMMITTED) {
     timeout_.disarm();  // the page has arrived
     title_.clear();
   } else if (event == WEBKIT_LOAD_FINISHED && !failed_) {
     crashReloads_ = 0;
-    // The finish is told once the document's title is known, so a delegate can show it. When
-    // the title came with the page, as on a first load, that is now: asking the page would
-    // delay every start by a turn of the page's process.
+    // The finish is told once the document's title is known, so a delegate can show it: now
+    // when the title came before the finish; else with the title the page's process sends
+    // next, which mostly follows the finish closely, or with the page's answer when asked for
+    // it (a page without a title sends none), whichever comes first.
     if (!title_.empty()) {
       client_.engineLoadFinished();  // last: the client may end this engine
       return;
     }
+    finishPending_ = true;
     unsigned generation = loadGeneration_;
     evaluateScript("document.title", [this, generation](const ScriptResult& result) {
-      if (generation != loadGeneration_) return;
+      if (generation != loadGeneration_ || !finishPending_) return;
+      finishPending_ = false;
       if (result.value) title_ = *result.value;
       client_.engineLoadFinished();
     });

@@ -76,6 +76,8 @@ class WebKitEngine final : public Engine {
   // engine's own title can arrive after the load has finished (on reloads it does).
   std::string title_;
   unsigned loadGeneration_ = 0;
+  // A finished load not yet told, waiting for the document's title.
+  bool finishPending_ = false;
   // Crashes since the last finished load; a page that keeps crashing its process is not
   // reloaded forever.
   int crashReloads_ = 0;

@@ -38,7 +38,8 @@ class WebKitPageViewTest : public DesktopTest {
     return calls->size() > before ? calls->texts().back() : std::nullopt;
   }
 
-  webtest::PageServer server{{{"/game/", {kGamePage, "text/html"}}}};
+  webtest::PageServer server{{{"/game/", {kGamePage, "text/html"}},
+                               {"/untitled/", {"<html><body>no title</body></html>", "text/html"}}}};
   std::shared_ptr<web::PageView> view;
   std::shared_ptr<webtest::LoadRecorder> loads = std::make_shared<webtest::LoadRecorder>();
   std::shared_ptr<webtest::CallRecorder> calls = std::make_shared<webtest::CallRecorder>();
@@ -70,6 +71,29 @@ TEST_F(WebKitPageViewTest, EveryFinishedLoadIsReportedReloadsIncluded) {
   EXPECT_EQ(loads->navigations.back().type, web::NavigationType::Reload);
   EXPECT_EQ(view->title(), "Game");
   EXPECT_EQ(roundTrip("after reload"), "after reload");
+}
+
+// A delegate hears each finished load once, with the document's title already known, whether
+// the title came before the finish, after it, or not at all.
+TEST_F(WebKitPageViewTest, EachFinishIsToldOnceWithTheDocumentsTitle) {
+  struct TitleAtFinish : webtest::LoadRecorder {
+    std::vector<std::string> titles;
+    void webViewDidFinishLoad(web::PageView& view) override {
+      LoadRecorder::webViewDidFinishLoad(view);
+      titles.push_back(view.title());
+    }
+  };
+  auto recorder = std::make_shared<TitleAtFinish>();
+  view->setDelegate(recorder);
+  view->reload();
+  ASSERT_TRUE(waitFor([&] { return recorder->count("finish") == 1; }));
+  view->loadRequest(server.url("/untitled/"));
+  ASSERT_TRUE(waitFor([&] { return recorder->count("finish") == 2; }));
+  view->loadRequest(server.url("/game/"));
+  ASSERT_TRUE(waitFor([&] { return recorder->count("finish") == 3; }));
+  // A late answer to an earlier finish would show up as a fourth.
+  EXPECT_EQ(roundTrip("settled"), "settled");
+  EXPECT_EQ(recorder->titles, (std::vector<std::string>{"Game", "", "Game"}));
 }
 
 TEST_F(WebKitPageViewTest, MessagesWithoutTheTokenAreIgnored) {
