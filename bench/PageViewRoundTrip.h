@@ -66,15 +66,4 @@ class PageViewBridge {
   const std::string script_ = "javascript:SClientToJs('" + kBridgeMessage + "')";
 };
 
-inline void pageViewRoundTrips(benchmark::State& state, web::Backend backend, const WaitOnMain& wait) {
-  PageViewBridge bridge(backend, wait);
-  if (!bridge.load()) return state.SkipWithError("no load");
-  for (auto _ : state) {
-    if (!bridge.roundTrip()) {
-      state.SkipWithError("the page did not answer");
-      break;
-    }
-  }
-}
-
 }  // namespace benchsupport

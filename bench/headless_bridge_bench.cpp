@@ -1,21 +1,66 @@
 // libs: web
 // Native -> page -> native round trips through the headless engine: the script runs in process
-// on the main thread and the page's call arrives on the view's script thread.
+// on the main thread and the page's call arrives on the view's script thread, which hops back
+// to the main loop. Side by side with the bare engine: the same call evaluated in a plain
+// JavaScriptCore context whose answering function is native, on the main thread alone.
+// ours_ns is the headless bridge cycle, ratio ours / bare engine.
+#include <jsc/jsc.h>
+
 #include <benchmark/benchmark.h>
 
+#include "Interleaved.h"
 #include "PageViewRoundTrip.h"
 #include "foundation/RunLoop.h"
 
 namespace {
 
+constexpr std::int64_t kBatch = 16;
+
+class BareEngineRoundTrip {
+ public:
+  BareEngineRoundTrip() {
+    JSCValue* object = jsc_value_new_object(context_, nullptr, nullptr);
+    JSCValue* call = jsc_value_new_function(
+        context_, "call", G_CALLBACK(+[](const char*, gpointer answers) { ++*static_cast<int*>(answers); }),
+        &answers_, nullptr, G_TYPE_NONE, 1, G_TYPE_STRING);
+    jsc_value_object_set_property(object, "call", call);
+    jsc_context_set_value(context_, "SJsToClient", object);
+    g_object_unref(call);
+    g_object_unref(object);
+    evaluate("function SClientToJs(t) { SJsToClient.call(t); }");
+  }
+  ~BareEngineRoundTrip() { g_object_unref(context_); }
+  bool roundTrip() {
+    const int before = answers_;
+    evaluate(script_);
+    return answers_ > before;
+  }
+
+ private:
+  void evaluate(const std::string& code) {
+    JSCValue* result = jsc_context_evaluate(context_, code.data(), static_cast<gssize>(code.size()));
+    if (result) g_object_unref(result);
+  }
+  JSCContext* context_ = jsc_context_new();
+  int answers_ = 0;
+  const std::string script_ = "SClientToJs('" + benchsupport::kBridgeMessage + "')";
+};
+
 void BM_HeadlessRoundTrip(benchmark::State& state) {
   auto main = foundation::RunLoop::main();
-  benchsupport::pageViewRoundTrips(state, web::Backend::Headless,
-                                   [&](const std::function<bool()>& pred, double seconds) {
-                                     return main->runUntil(pred, seconds);
-                                   });
+  benchsupport::PageViewBridge ours(web::Backend::Headless, [&](const std::function<bool()>& pred, double seconds) {
+    return main->runUntil(pred, seconds);
+  });
+  if (!ours.load()) return state.SkipWithError("no load");
+  // Made after the page view: the engine has then set up the process's script runtime.
+  BareEngineRoundTrip bare;
+  bool answered = true;
+  benchsupport::interleaved(
+      state, kBatch, [&] { answered = ours.roundTrip() && answered; },
+      [&] { answered = bare.roundTrip() && answered; });
+  if (!answered) state.SkipWithError("a page did not answer");
 }
-BENCHMARK(BM_HeadlessRoundTrip)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_HeadlessRoundTrip)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -1,10 +1,16 @@
 // libs: foundation
 // The main queue's round trip: work posted to the main run loop and run by it, from the main
-// thread itself and from another loop's thread.
+// thread itself and from another loop's thread. The cross-thread case runs side by side with
+// the same ping-pong between the main thread and a bare thread handed over through a condition
+// variable (what putting a thread to sleep and waking it costs); ours_ns is the post-and-answer,
+// ratio ours / bare.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 
+#include "Interleaved.h"
 #include "foundation/DispatchQueue.h"
 #include "foundation/RunLoop.h"
 
@@ -13,6 +19,8 @@ namespace {
 using foundation::DispatchQueue;
 using foundation::RunLoop;
 using foundation::RunLoopThread;
+
+constexpr std::int64_t kBatch = 64;
 
 void BM_MainQueuePostAndRun(benchmark::State& state) {
   auto main = DispatchQueue::main();
@@ -28,20 +36,68 @@ void BM_MainQueuePostAndRun(benchmark::State& state) {
 }
 BENCHMARK(BM_MainQueuePostAndRun)->Arg(1)->Arg(64);
 
+// A thread that answers each ping with a pong, handed over through a condition variable.
+class ConditionPingPong {
+ public:
+  ConditionPingPong()
+      : thread_([this] {
+          std::unique_lock lock(mutex_);
+          for (;;) {
+            pinged_.wait(lock, [&] { return turn_ == Turn::Ping || turn_ == Turn::Quit; });
+            if (turn_ == Turn::Quit) return;
+            turn_ = Turn::Pong;
+            ponged_.notify_one();
+          }
+        }) {}
+  ~ConditionPingPong() {
+    {
+      std::lock_guard lock(mutex_);
+      turn_ = Turn::Quit;
+    }
+    pinged_.notify_one();
+    thread_.join();
+  }
+  void roundTrip() {
+    {
+      std::lock_guard lock(mutex_);
+      turn_ = Turn::Ping;
+    }
+    pinged_.notify_one();
+    std::unique_lock lock(mutex_);
+    ponged_.wait(lock, [&] { return turn_ == Turn::Pong; });
+    turn_ = Turn::Idle;
+  }
+
+ private:
+  enum class Turn { Idle, Ping, Pong, Quit };
+  std::mutex mutex_;
+  std::condition_variable pinged_, ponged_;
+  Turn turn_ = Turn::Idle;
+  std::thread thread_;
+};
+
 // A task goes to another thread's loop, which answers on the main queue; the main thread runs
 // its loop until the answer is in.
-void BM_CrossThreadRoundTrip(benchmark::State& state) {
-  RunLoopThread other("bench-peer");
-  auto main = DispatchQueue::main();
-  auto loop = RunLoop::main();
-  for (auto _ : state) {
+class PostAndAnswer {
+ public:
+  void roundTrip() {
     bool answered = false;
-    other.loop()->post([&] { main->async([&] { answered = true; }); });
-    loop->runUntil([&] { return answered; }, 60);
+    peer_.loop()->post([&] { main_->async([&] { answered = true; }); });
+    loop_->runUntil([&] { return answered; }, 60);
   }
-  state.SetItemsProcessed(state.iterations());
+
+ private:
+  RunLoopThread peer_{"bench-peer"};
+  std::shared_ptr<DispatchQueue> main_ = DispatchQueue::main();
+  std::shared_ptr<RunLoop> loop_ = RunLoop::main();
+};
+
+void BM_CrossThreadRoundTrip(benchmark::State& state) {
+  PostAndAnswer ours;
+  ConditionPingPong base;
+  benchsupport::interleaved(state, kBatch, [&] { ours.roundTrip(); }, [&] { base.roundTrip(); });
 }
-BENCHMARK(BM_CrossThreadRoundTrip);
+BENCHMARK(BM_CrossThreadRoundTrip)->UseRealTime();
 
 }  // namespace
 

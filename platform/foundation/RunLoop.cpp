@@ -3,6 +3,7 @@
 #include <utility>
 
 #include <pthread.h>
+#include <sched.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -27,6 +28,35 @@ constexpr double kMinimumInterval = 0.0001;
 constexpr double kPredicatePollSeconds = 0.005;
 // Upper bound of one sleep, so a far deadline never overflows the steady clock's arithmetic.
 constexpr double kLongestSleepSeconds = 3600.0;
+// How long a loop that runs out of work keeps watching for more before it sleeps. Putting a
+// thread to sleep and waking it again costs two trips through the scheduler (tens of
+// microseconds on a busy or virtual machine, on both the poster's and the sleeper's side);
+// an answer or the next call of a burst usually comes sooner than that, and is then picked
+// up without either. Long enough to cover one turn of the peer's work (a bridge call and its
+// answer); short enough that an idle loop costs nothing measurable.
+constexpr double kSpinSeconds = 50e-6;
+// The first part of the watch only looks; after it the watcher gives its core away at every
+// look, because the scheduler tends to wake a thread on its waker's core, so the thread whose
+// post is awaited may be queued behind the watcher itself.
+constexpr double kBusySpinSeconds = 2e-6;
+
+// On one CPU the poster cannot run while the waiter spins.
+bool canSpin() {
+  static const bool can = [] {
+    cpu_set_t cpus;
+    if (sched_getaffinity(0, sizeof cpus, &cpus) == 0) return CPU_COUNT(&cpus) > 1;
+    return std::thread::hardware_concurrency() > 1;
+  }();
+  return can;
+}
+
+inline void cpuRelax() {
+#if defined(__x86_64__) || defined(__i386__)
+  __builtin_ia32_pause();
+#elif defined(__aarch64__)
+  asm volatile("yield");
+#endif
+}
 
 thread_local std::shared_ptr<RunLoop> tlsLoop;
 
@@ -99,7 +129,7 @@ void RunLoop::post(Task task) {
   {
     std::lock_guard lock(mutex_);
     posted_.push_back(std::move(task));
-    ++wakeCount_;
+    wakeCount_.fetch_add(1, std::memory_order_release);
     handler = wakeHandler_;
   }
   cv_.notify_all();
@@ -200,34 +230,71 @@ bool RunLoop::runOneDueTimer(std::uint64_t beforeOrder) {
 bool RunLoop::runPending() {
   std::size_t postedBefore;
   std::uint64_t timersBefore;
+  bool hadTimers;
   {
     std::lock_guard lock(mutex_);
     postedBefore = posted_.size();
     timersBefore = nextOrder_;
+    hadTimers = !dueOrder_.empty();
   }
   bool ran = false;
   for (std::size_t i = 0; i < postedBefore && runOnePosted(); ++i) ran = true;
-  while (runOneDueTimer(timersBefore)) ran = true;
+  // Timers added or re-armed from now on wait for the next pass, so with none now there is
+  // nothing to look up on the process-wide clock.
+  if (hadTimers) {
+    while (runOneDueTimer(timersBefore)) ran = true;
+  }
   return ran;
 }
 
 void RunLoop::waitForWork(double maxSeconds) {
-  std::unique_lock lock(mutex_);
-  if (!posted_.empty() || stopped_) return;
   double wait = maxSeconds;
-  if (!dueOrder_.empty()) {
-    const std::shared_ptr<Clock> clock = Clock::current();
-    const double untilTimer = std::get<0>(*dueOrder_.begin()) - clock->now();
-    if (untilTimer <= 0) return;
-    // Manual time moves only through advance(), which wakes this loop.
-    if (!clock->isManual()) wait = wait < 0 ? untilTimer : std::min(wait, untilTimer);
+  std::uint64_t seen;
+  {
+    std::lock_guard lock(mutex_);
+    if (!posted_.empty() || stopped_) return;
+    if (!dueOrder_.empty()) {
+      const std::shared_ptr<Clock> clock = Clock::current();
+      const double untilTimer = std::get<0>(*dueOrder_.begin()) - clock->now();
+      if (untilTimer <= 0) return;
+      // Manual time moves only through advance(), which wakes this loop.
+      if (!clock->isManual()) wait = wait < 0 ? untilTimer : std::min(wait, untilTimer);
+    }
+    seen = wakeCount_.load(std::memory_order_relaxed);
   }
-  const std::uint64_t seen = wakeCount_;
-  auto woken = [&] { return wakeCount_ != seen; };
+  const auto start = std::chrono::steady_clock::now();
+  const double spin = wait < 0 ? kSpinSeconds : std::min(wait, kSpinSeconds);
+  if (spinForWake(seen, spin)) return;
+  std::unique_lock lock(mutex_);
+  auto woken = [&] { return wakeCount_.load(std::memory_order_relaxed) != seen; };
   if (wait < 0) {
     cv_.wait(lock, woken);
   } else {
-    cv_.wait_for(lock, std::chrono::duration<double>(std::min(wait, kLongestSleepSeconds)), woken);
+    const auto end = start + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                 std::chrono::duration<double>(std::min(wait, kLongestSleepSeconds)));
+    cv_.wait_until(lock, end, woken);
+  }
+}
+
+bool RunLoop::spinForWake(std::uint64_t seen, double seconds) const {
+  if (!(seconds > 0) || !canSpin()) return false;
+  using Steady = std::chrono::steady_clock;
+  auto after = [start = Steady::now()](double s) {
+    return start + std::chrono::duration_cast<Steady::duration>(std::chrono::duration<double>(s));
+  };
+  const auto busyEnd = after(std::min(seconds, kBusySpinSeconds));
+  const auto end = after(seconds);
+  auto woken = [&] { return wakeCount_.load(std::memory_order_acquire) != seen; };
+  for (unsigned i = 1;; ++i) {
+    if (woken()) return true;
+    cpuRelax();
+    // The clock is read now and then only: a read costs more than a look at the counter.
+    if (i % 16 == 0 && Steady::now() >= busyEnd) break;
+  }
+  for (;;) {
+    if (woken()) return true;
+    if (Steady::now() >= end) return false;
+    sched_yield();
   }
 }
 
@@ -302,7 +369,7 @@ void RunLoop::notify() {
   std::shared_ptr<std::function<void()>> handler;
   {
     std::lock_guard lock(mutex_);
-    ++wakeCount_;
+    wakeCount_.fetch_add(1, std::memory_order_release);
     handler = wakeHandler_;
   }
   cv_.notify_all();

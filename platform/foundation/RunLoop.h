@@ -1,6 +1,7 @@
 #pragma once
 // A queue of work and timers that one thread runs. Every thread that waits for work has one;
 // the main thread's loop is where screens, bridge answers and most completions run.
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -100,6 +101,9 @@ class RunLoop : public std::enable_shared_from_this<RunLoop> {
   // Sleeps until woken, until the next timer is due, or for at most maxSeconds of real time
   // (negative: no limit).
   void waitForWork(double maxSeconds);
+  // Watches for a wake-up past `seen` without sleeping, for at most seconds; answers whether
+  // one came.
+  bool spinForWake(std::uint64_t seen, double seconds) const;
   void notify();
   static void bindToCurrentThread(const std::shared_ptr<RunLoop>& loop);
   // The calling thread's loop when it has one (never makes one).
@@ -117,7 +121,9 @@ class RunLoop : public std::enable_shared_from_this<RunLoop> {
   TimerId nextId_ = 1;
   std::uint64_t nextOrder_ = 1;
   bool stopped_ = false;
-  std::uint64_t wakeCount_ = 0;
+  // Raised under mutex_ by every post and wake; read without it by a loop that spins before
+  // sleeping.
+  std::atomic<std::uint64_t> wakeCount_ = 0;
   std::shared_ptr<std::function<void()>> wakeHandler_;
 };
 

@@ -2,6 +2,7 @@
 #include <pthread.h>
 
 #include <atomic>
+#include <chrono>
 #include <limits>
 #include <stdexcept>
 #include <string>
@@ -194,6 +195,53 @@ TEST(RunLoopThreadTest, RunsPostedWorkOnItsOwnNamedThread) {
   EXPECT_EQ(ranOn, thread.id());
   EXPECT_STREQ(name, "script-thread");
 }
+
+// Posts come while the loop runs and while it has run dry (each poster waits, after a lone post
+// and after each burst, until the loop has run all it posted, so the next post finds it
+// watching for work or asleep):
+// none is lost or left waiting, and each poster's work runs in its order. One poster finds the
+// loop dry every time; several also post while it runs the others' work.
+class RunLoopPostersTest : public testing::TestWithParam<int> {};
+
+TEST_P(RunLoopPostersTest, PostsAreNeitherLostNorReordered) {
+  const int kPosters = GetParam();
+  constexpr int kPosts = 3000, kBurst = 50;
+  RunLoopThread thread("post-burst");
+  std::vector<std::vector<int>> seen(kPosters);  // written on the loop's thread only
+  std::vector<std::atomic<int>> ranOf(kPosters);
+  auto caughtUp = [](const std::atomic<int>& ran, int posted) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (ran != posted) {
+      if (std::chrono::steady_clock::now() > end) return false;
+      std::this_thread::yield();
+    }
+    return true;
+  };
+  std::vector<std::thread> posters;
+  for (int p = 0; p < kPosters; ++p) {
+    posters.emplace_back([&, p] {
+      for (int i = 0; i < kPosts; ++i) {
+        thread.loop()->post([&, p, i] {
+          seen[p].push_back(i);
+          ++ranOf[p];
+        });
+        // A lone post into the dry loop, then a burst.
+        const bool wait = i % kBurst == 0 || i % kBurst == kBurst - 1;
+        if (wait && !caughtUp(ranOf[p], i + 1)) return;
+      }
+    });
+  }
+  for (auto& poster : posters) poster.join();
+  for (int p = 0; p < kPosters; ++p) {
+    ASSERT_TRUE(caughtUp(ranOf[p], kPosts)) << "poster " << p << ": " << ranOf[p] << " of " << kPosts << " ran";
+    // Read here after the loop's count said it was done with them.
+    ASSERT_EQ(seen[p].size(), static_cast<std::size_t>(kPosts));
+    for (int i = 0; i < kPosts; ++i) ASSERT_EQ(seen[p][i], i) << "poster " << p;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Posters, RunLoopPostersTest, testing::Values(1, 4),
+                         [](const testing::TestParamInfo<int>& info) { return std::to_string(info.param) + "_posters"; });
 
 TEST(RunLoopThreadTest, SyncWaitsRunsInlineOnTheThreadAndPassesExceptionsOn) {
   RunLoopThread thread("sync-test");
