@@ -28,17 +28,21 @@ constexpr double kMinimumInterval = 0.0001;
 constexpr double kPredicatePollSeconds = 0.005;
 // Upper bound of one sleep, so a far deadline never overflows the steady clock's arithmetic.
 constexpr double kLongestSleepSeconds = 3600.0;
-// How long a loop that runs out of work keeps watching for more before it sleeps. Putting a
-// thread to sleep and waking it again costs two trips through the scheduler (tens of
+// How long a loop that runs out of work may keep watching for more before it sleeps. Putting
+// a thread to sleep and waking it again costs two trips through the scheduler (tens of
 // microseconds on a busy or virtual machine, on both the poster's and the sleeper's side);
-// an answer or the next call of a burst usually comes sooner than that, and is then picked
-// up without either. Long enough to cover one turn of the peer's work (a bridge call and its
+// an answer or the next call of a burst often comes sooner than that, and is then picked up
+// without either. Long enough to cover one turn of the peer's work (a bridge call and its
 // answer); short enough that an idle loop costs nothing measurable.
-constexpr double kSpinSeconds = 50e-6;
-// The first part of the watch only looks; after it the watcher gives its core away at every
-// look, because the scheduler tends to wake a thread on its waker's core, so the thread whose
-// post is awaited may be queued behind the watcher itself.
-constexpr double kBusySpinSeconds = 2e-6;
+constexpr double kLongestSpinSeconds = 50e-6;
+// Each loop learns how long watching pays: the watch halves after each one in vain (the post
+// came later, or came from the watcher's own core, where watching only keeps the poster
+// waiting: the scheduler tends to wake a thread on its waker's core, and on a machine with
+// more threads than cores the awaited thread shares one), down to none below this, and grows
+// again after a post from another core came soon enough for a longer watch to catch it.
+constexpr double kShortestSpinSeconds = 2e-6;
+// A gap this long between two looks means the watcher's core was taken from it: it stops.
+constexpr double kPreemptedSeconds = 20e-6;
 
 // On one CPU the poster cannot run while the waiter spins.
 bool canSpin() {
@@ -76,7 +80,7 @@ double sanitizedDelay(double seconds) { return seconds > 0 ? seconds : 0; }  // 
 
 }  // namespace
 
-RunLoop::RunLoop() {
+RunLoop::RunLoop() : spinSeconds_(kLongestSpinSeconds) {
   Registry& r = registry();
   std::lock_guard lock(r.mutex);
   r.loops.push_back(this);
@@ -130,6 +134,7 @@ void RunLoop::post(Task task) {
     std::lock_guard lock(mutex_);
     posted_.push_back(std::move(task));
     wakeCount_.fetch_add(1, std::memory_order_release);
+    wakerCpu_ = sched_getcpu();
     handler = wakeHandler_;
   }
   cv_.notify_all();
@@ -262,39 +267,47 @@ void RunLoop::waitForWork(double maxSeconds) {
     }
     seen = wakeCount_.load(std::memory_order_relaxed);
   }
-  const auto start = std::chrono::steady_clock::now();
-  const double spin = wait < 0 ? kSpinSeconds : std::min(wait, kSpinSeconds);
-  if (spinForWake(seen, spin)) return;
+  using Steady = std::chrono::steady_clock;
+  const auto start = Steady::now();
+  const double budget = spinSeconds_.load(std::memory_order_relaxed);
+  const bool fullWatch = wait < 0 || wait >= budget;
+  if (spinForWake(seen, fullWatch ? budget : wait)) {
+    if (fullWatch) spinSeconds_.store(std::min(budget * 2, kLongestSpinSeconds), std::memory_order_relaxed);
+    return;
+  }
   std::unique_lock lock(mutex_);
   auto woken = [&] { return wakeCount_.load(std::memory_order_relaxed) != seen; };
   if (wait < 0) {
     cv_.wait(lock, woken);
   } else {
-    const auto end = start + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+    const auto end = start + std::chrono::duration_cast<Steady::duration>(
                                  std::chrono::duration<double>(std::min(wait, kLongestSleepSeconds)));
     cv_.wait_until(lock, end, woken);
   }
+  if (!fullWatch) return;
+  const double waited = std::chrono::duration<double>(Steady::now() - start).count();
+  const bool fromElsewhere = woken() && wakerCpu_ != sched_getcpu();
+  spinSeconds_.store(fromElsewhere && waited <= kLongestSpinSeconds
+                         ? std::min(std::max(budget, waited) * 2, kLongestSpinSeconds)
+                         : (budget / 2 < kShortestSpinSeconds ? 0 : budget / 2),
+                     std::memory_order_relaxed);
 }
 
 bool RunLoop::spinForWake(std::uint64_t seen, double seconds) const {
   if (!(seconds > 0) || !canSpin()) return false;
   using Steady = std::chrono::steady_clock;
-  auto after = [start = Steady::now()](double s) {
-    return start + std::chrono::duration_cast<Steady::duration>(std::chrono::duration<double>(s));
-  };
-  const auto busyEnd = after(std::min(seconds, kBusySpinSeconds));
-  const auto end = after(seconds);
-  auto woken = [&] { return wakeCount_.load(std::memory_order_acquire) != seen; };
+  auto span = [](double s) { return std::chrono::duration_cast<Steady::duration>(std::chrono::duration<double>(s)); };
+  const auto preempted = span(kPreemptedSeconds);
+  auto last = Steady::now();
+  const auto end = last + span(seconds);
   for (unsigned i = 1;; ++i) {
-    if (woken()) return true;
+    if (wakeCount_.load(std::memory_order_acquire) != seen) return true;
     cpuRelax();
     // The clock is read now and then only: a read costs more than a look at the counter.
-    if (i % 16 == 0 && Steady::now() >= busyEnd) break;
-  }
-  for (;;) {
-    if (woken()) return true;
-    if (Steady::now() >= end) return false;
-    sched_yield();
+    if (i % 16 != 0) continue;
+    const auto now = Steady::now();
+    if (now >= end || now - last > preempted) return false;
+    last = now;
   }
 }
 
@@ -370,6 +383,7 @@ void RunLoop::notify() {
   {
     std::lock_guard lock(mutex_);
     wakeCount_.fetch_add(1, std::memory_order_release);
+    wakerCpu_ = sched_getcpu();
     handler = wakeHandler_;
   }
   cv_.notify_all();

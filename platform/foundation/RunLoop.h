@@ -124,6 +124,10 @@ class RunLoop : public std::enable_shared_from_this<RunLoop> {
   // Raised under mutex_ by every post and wake; read without it by a loop that spins before
   // sleeping.
   std::atomic<std::uint64_t> wakeCount_ = 0;
+  // The core of the thread that last posted or woke the loop (-1: unknown); guarded by mutex_.
+  int wakerCpu_ = -1;
+  // How long the loop's thread watches for work before it sleeps, learnt as it waits.
+  std::atomic<double> spinSeconds_;
   std::shared_ptr<std::function<void()>> wakeHandler_;
 };
 
