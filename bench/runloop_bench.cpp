@@ -3,12 +3,19 @@
 // thread itself and from another loop's thread. The cross-thread case runs side by side with
 // the same ping-pong between the main thread and a bare thread handed over through a condition
 // variable (what putting a thread to sleep and waking it costs); ours_ns is the post-and-answer,
-// ratio ours / bare.
+// ratio ours / bare. It runs twice: with the threads where the scheduler puts them (on a busy
+// machine it tends to keep both on one core, which hands over cheaply) and with the answering
+// threads held on another core than the main thread's, as on a machine with idle cores.
 #include <benchmark/benchmark.h>
+
+#include <pthread.h>
+#include <sched.h>
 
 #include <condition_variable>
 #include <mutex>
+#include <optional>
 #include <thread>
+#include <vector>
 
 #include "Interleaved.h"
 #include "foundation/DispatchQueue.h"
@@ -36,11 +43,45 @@ void BM_MainQueuePostAndRun(benchmark::State& state) {
 }
 BENCHMARK(BM_MainQueuePostAndRun)->Arg(1)->Arg(64);
 
+// The cores the process may use.
+std::vector<int> allowedCores() {
+  cpu_set_t set;
+  std::vector<int> cores;
+  if (sched_getaffinity(0, sizeof set, &set) != 0) return cores;
+  for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
+    if (CPU_ISSET(cpu, &set)) cores.push_back(cpu);
+  }
+  return cores;
+}
+
+// Holds the calling thread on one core (none: where it was) until the scope ends.
+class HeldOnCore {
+ public:
+  explicit HeldOnCore(int core) : held_(core >= 0) {
+    if (!held_) return;
+    pthread_getaffinity_np(pthread_self(), sizeof saved_, &saved_);
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(core, &one);
+    pthread_setaffinity_np(pthread_self(), sizeof one, &one);
+  }
+  ~HeldOnCore() {
+    if (held_) pthread_setaffinity_np(pthread_self(), sizeof saved_, &saved_);
+  }
+  HeldOnCore(const HeldOnCore&) = delete;
+  HeldOnCore& operator=(const HeldOnCore&) = delete;
+
+ private:
+  bool held_;
+  cpu_set_t saved_{};
+};
+
 // A thread that answers each ping with a pong, handed over through a condition variable.
 class ConditionPingPong {
  public:
-  ConditionPingPong()
-      : thread_([this] {
+  explicit ConditionPingPong(int core)
+      : thread_([this, core] {
+          HeldOnCore held(core);
           std::unique_lock lock(mutex_);
           for (;;) {
             pinged_.wait(lock, [&] { return turn_ == Turn::Ping || turn_ == Turn::Quit; });
@@ -80,6 +121,9 @@ class ConditionPingPong {
 // its loop until the answer is in.
 class PostAndAnswer {
  public:
+  explicit PostAndAnswer(int core) {
+    if (core >= 0) peer_.sync([core] { static thread_local std::optional<HeldOnCore> held; held.emplace(core); });
+  }
   void roundTrip() {
     bool answered = false;
     peer_.loop()->post([&] { main_->async([&] { answered = true; }); });
@@ -92,12 +136,18 @@ class PostAndAnswer {
   std::shared_ptr<RunLoop> loop_ = RunLoop::main();
 };
 
+// range(0): 1 holds the main thread and the answering threads on two different cores.
 void BM_CrossThreadRoundTrip(benchmark::State& state) {
-  PostAndAnswer ours;
-  ConditionPingPong base;
+  const std::vector<int> cores = allowedCores();
+  const bool apart = state.range(0) == 1;
+  if (apart && cores.size() < 2) return state.SkipWithError("one core only");
+  HeldOnCore main(apart ? cores.front() : -1);
+  const int answering = apart ? cores.back() : -1;
+  PostAndAnswer ours(answering);
+  ConditionPingPong base(answering);
   benchsupport::interleaved(state, kBatch, [&] { ours.roundTrip(); }, [&] { base.roundTrip(); });
 }
-BENCHMARK(BM_CrossThreadRoundTrip)->UseRealTime();
+BENCHMARK(BM_CrossThreadRoundTrip)->ArgName("cores_apart")->Arg(0)->Arg(1)->UseRealTime();
 
 }  // namespace
 

@@ -29,12 +29,13 @@ constexpr double kPredicatePollSeconds = 0.005;
 // Upper bound of one sleep, so a far deadline never overflows the steady clock's arithmetic.
 constexpr double kLongestSleepSeconds = 3600.0;
 // How long a loop that runs out of work may keep watching for more before it sleeps. Putting
-// a thread to sleep and waking it again costs two trips through the scheduler (tens of
-// microseconds on a busy or virtual machine, on both the poster's and the sleeper's side);
-// an answer or the next call of a burst often comes sooner than that, and is then picked up
-// without either. Long enough to cover one turn of the peer's work (a bridge call and its
-// answer); short enough that an idle loop costs nothing measurable.
-constexpr double kLongestSpinSeconds = 50e-6;
+// a thread to sleep and waking it again costs two trips through the scheduler, on both the
+// poster's and the sleeper's side: tens of microseconds when the sleeper's core idles (on a
+// virtual machine a sleeping core must be woken by the host first). An answer or the next
+// call of a burst often comes sooner than that, and is then picked up without either. Long
+// enough to cover one such wake-up and the peer's turn of work; a loop that idles learns to
+// stop watching (below), so it costs nothing measurable.
+constexpr double kLongestSpinSeconds = 100e-6;
 // Each loop learns how long watching pays: the watch halves after each one in vain (the post
 // came later, or came from the watcher's own core, where watching only keeps the poster
 // waiting: the scheduler tends to wake a thread on its waker's core, and on a machine with
@@ -44,15 +45,13 @@ constexpr double kShortestSpinSeconds = 2e-6;
 // A gap this long between two looks means the watcher's core was taken from it: it stops.
 constexpr double kPreemptedSeconds = 20e-6;
 
-// On one CPU the poster cannot run while the waiter spins.
-bool canSpin() {
-  static const bool can = [] {
-    cpu_set_t cpus;
-    if (sched_getaffinity(0, sizeof cpus, &cpus) == 0) return CPU_COUNT(&cpus) > 1;
-    return std::thread::hardware_concurrency() > 1;
-  }();
-  return can;
-}
+// On one CPU the poster cannot run while the waiter spins. Decided from the CPUs the process
+// may use when it starts, before any thread narrows its own.
+const bool kCanSpin = [] {
+  cpu_set_t cpus;
+  if (sched_getaffinity(0, sizeof cpus, &cpus) == 0) return CPU_COUNT(&cpus) > 1;
+  return std::thread::hardware_concurrency() > 1;
+}();
 
 inline void cpuRelax() {
 #if defined(__x86_64__) || defined(__i386__)
@@ -294,7 +293,7 @@ void RunLoop::waitForWork(double maxSeconds) {
 }
 
 bool RunLoop::spinForWake(std::uint64_t seen, double seconds) const {
-  if (!(seconds > 0) || !canSpin()) return false;
+  if (!(seconds > 0) || !kCanSpin) return false;
   using Steady = std::chrono::steady_clock;
   auto span = [](double s) { return std::chrono::duration_cast<Steady::duration>(std::chrono::duration<double>(s)); };
   const auto preempted = span(kPreemptedSeconds);
