@@ -46,6 +46,8 @@ class PageViewBridge {
     view_->loadHTMLString(kBridgePage, "http://127.0.0.1:9/");
     return wait_([&] { return loads_->finished == 1; }, 30);
   }
+  // The loop of the thread where the page's calls arrive.
+  std::shared_ptr<foundation::RunLoop> scriptLoop() const { return view_->scriptLoop(); }
   // One native -> page -> native round trip; answers whether the page answered.
   bool roundTrip() {
     int before = answer_->count;

@@ -3,11 +3,13 @@
 // on the main thread and the page's call arrives on the view's script thread, which hops back
 // to the main loop. Side by side with the bare engine: the same call evaluated in a plain
 // JavaScriptCore context whose answering function is native, on the main thread alone.
-// ours_ns is the headless bridge cycle, ratio ours / bare engine.
+// ours_ns is the headless bridge cycle, ratio ours / bare engine. It runs with the threads where
+// the scheduler puts them and with the script thread held on another core than the main thread.
 #include <jsc/jsc.h>
 
 #include <benchmark/benchmark.h>
 
+#include "Cores.h"
 #include "Interleaved.h"
 #include "PageViewRoundTrip.h"
 #include "foundation/RunLoop.h"
@@ -46,12 +48,19 @@ class BareEngineRoundTrip {
   const std::string script_ = "SClientToJs('" + benchsupport::kBridgeMessage + "')";
 };
 
+// range(0): 1 holds the main thread and the page's script thread on two different cores.
 void BM_HeadlessRoundTrip(benchmark::State& state) {
+  const std::vector<int> cores = benchsupport::allowedCores();
+  const bool apart = state.range(0) == 1;
+  if (apart && cores.size() < 2) return state.SkipWithError("one core only");
+  benchsupport::HeldOnCore held(apart ? cores.front() : -1);
   auto main = foundation::RunLoop::main();
   benchsupport::PageViewBridge ours(web::Backend::Headless, [&](const std::function<bool()>& pred, double seconds) {
     return main->runUntil(pred, seconds);
   });
   if (!ours.load()) return state.SkipWithError("no load");
+  const int scriptCore = apart ? cores.back() : -1;
+  ours.scriptLoop()->sync([scriptCore] { benchsupport::holdOn(scriptCore); });
   // Made after the page view: the engine has then set up the process's script runtime.
   BareEngineRoundTrip bare;
   bool answered = true;
@@ -60,7 +69,7 @@ void BM_HeadlessRoundTrip(benchmark::State& state) {
       [&] { answered = bare.roundTrip() && answered; });
   if (!answered) state.SkipWithError("a page did not answer");
 }
-BENCHMARK(BM_HeadlessRoundTrip)->UseRealTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_HeadlessRoundTrip)->ArgName("cores_apart")->Arg(0)->Arg(1)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

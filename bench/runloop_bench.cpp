@@ -8,15 +8,12 @@
 // threads held on another core than the main thread's, as on a machine with idle cores.
 #include <benchmark/benchmark.h>
 
-#include <pthread.h>
-#include <sched.h>
-
 #include <condition_variable>
 #include <mutex>
-#include <optional>
 #include <thread>
 #include <vector>
 
+#include "Cores.h"
 #include "Interleaved.h"
 #include "foundation/DispatchQueue.h"
 #include "foundation/RunLoop.h"
@@ -43,45 +40,12 @@ void BM_MainQueuePostAndRun(benchmark::State& state) {
 }
 BENCHMARK(BM_MainQueuePostAndRun)->Arg(1)->Arg(64);
 
-// The cores the process may use.
-std::vector<int> allowedCores() {
-  cpu_set_t set;
-  std::vector<int> cores;
-  if (sched_getaffinity(0, sizeof set, &set) != 0) return cores;
-  for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
-    if (CPU_ISSET(cpu, &set)) cores.push_back(cpu);
-  }
-  return cores;
-}
-
-// Holds the calling thread on one core (none: where it was) until the scope ends.
-class HeldOnCore {
- public:
-  explicit HeldOnCore(int core) : held_(core >= 0) {
-    if (!held_) return;
-    pthread_getaffinity_np(pthread_self(), sizeof saved_, &saved_);
-    cpu_set_t one;
-    CPU_ZERO(&one);
-    CPU_SET(core, &one);
-    pthread_setaffinity_np(pthread_self(), sizeof one, &one);
-  }
-  ~HeldOnCore() {
-    if (held_) pthread_setaffinity_np(pthread_self(), sizeof saved_, &saved_);
-  }
-  HeldOnCore(const HeldOnCore&) = delete;
-  HeldOnCore& operator=(const HeldOnCore&) = delete;
-
- private:
-  bool held_;
-  cpu_set_t saved_{};
-};
-
 // A thread that answers each ping with a pong, handed over through a condition variable.
 class ConditionPingPong {
  public:
   explicit ConditionPingPong(int core)
       : thread_([this, core] {
-          HeldOnCore held(core);
+          benchsupport::holdOn(core);
           std::unique_lock lock(mutex_);
           for (;;) {
             pinged_.wait(lock, [&] { return turn_ == Turn::Ping || turn_ == Turn::Quit; });
@@ -122,7 +86,7 @@ class ConditionPingPong {
 class PostAndAnswer {
  public:
   explicit PostAndAnswer(int core) {
-    if (core >= 0) peer_.sync([core] { static thread_local std::optional<HeldOnCore> held; held.emplace(core); });
+    peer_.sync([core] { benchsupport::holdOn(core); });
   }
   void roundTrip() {
     bool answered = false;
@@ -138,10 +102,10 @@ class PostAndAnswer {
 
 // range(0): 1 holds the main thread and the answering threads on two different cores.
 void BM_CrossThreadRoundTrip(benchmark::State& state) {
-  const std::vector<int> cores = allowedCores();
+  const std::vector<int> cores = benchsupport::allowedCores();
   const bool apart = state.range(0) == 1;
   if (apart && cores.size() < 2) return state.SkipWithError("one core only");
-  HeldOnCore main(apart ? cores.front() : -1);
+  benchsupport::HeldOnCore main(apart ? cores.front() : -1);
   const int answering = apart ? cores.back() : -1;
   PostAndAnswer ours(answering);
   ConditionPingPong base(answering);
