@@ -5,11 +5,10 @@
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
 
 #include "Interleaved.h"
+#include "ScratchDataDir.h"
 #include "foundation/RunLoop.h"
 #include "publisher-sdk/SAppInfo.h"
 #include "publisher-sdk/SDataCenter.h"
@@ -106,14 +105,6 @@ BENCHMARK(BM_PublisherRequestVsBareLibcurl)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  // Device identifiers go to a scratch directory, not the user's own.
-  std::string dir = (std::filesystem::temp_directory_path() / "orvanta-bench-XXXXXX").string();
-  if (mkdtemp(dir.data())) setenv("ORVANTA_DATA_DIR", dir.c_str(), 1);
   foundation::RunLoop::main();
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  std::error_code ignored;
-  std::filesystem::remove_all(dir, ignored);
-  return 0;
+  return benchsupport::runInScratchDataDir(argc, argv);
 }

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "Interleaved.h"
+#include "ScratchDataDir.h"
 #include "foundation/UserDefaults.h"
 #include "publisher-sdk/SRequest.h"
 #include "publisher-sdk/SRequestCache.h"
@@ -193,13 +194,5 @@ BENCHMARK(BM_ResendQueueDrain)->Iterations(2)->Unit(benchmark::kMillisecond)->Us
 }  // namespace
 
 int main(int argc, char** argv) {
-  // The defaults go to a scratch directory, not the user's own.
-  std::string dir = (std::filesystem::temp_directory_path() / "orvanta-bench-XXXXXX").string();
-  if (mkdtemp(dir.data())) setenv("ORVANTA_DATA_DIR", dir.c_str(), 1);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  std::error_code ignored;
-  std::filesystem::remove_all(dir, ignored);
-  return 0;
+  return benchsupport::runInScratchDataDir(argc, argv);
 }

@@ -18,6 +18,7 @@
 #include <string>
 
 #include "Interleaved.h"
+#include "ScratchDataDir.h"
 #include "app/AppDelegate.h"
 #include "app/ViewController.h"
 #include "desktop/MainLoop.h"
@@ -159,13 +160,5 @@ BENCHMARK(BM_StartupToFirstLoadVsBareWebKit)->Unit(benchmark::kMillisecond)->Ite
 }  // namespace
 
 int main(int argc, char** argv) {
-  // The SDK's defaults and device identifiers go to a scratch directory, not the user's own.
-  std::string dir = (std::filesystem::temp_directory_path() / "orvanta-bench-XXXXXX").string();
-  if (mkdtemp(dir.data())) setenv("ORVANTA_DATA_DIR", dir.c_str(), 1);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  std::error_code ignored;
-  std::filesystem::remove_all(dir, ignored);
-  return 0;
+  return benchsupport::runInScratchDataDir(argc, argv);
 }
