@@ -132,12 +132,9 @@ void RunLoop::post(Task task) {
   {
     std::lock_guard lock(mutex_);
     posted_.push_back(std::move(task));
-    wakeCount_.fetch_add(1, std::memory_order_release);
-    wakerCpu_ = sched_getcpu();
-    handler = wakeHandler_;
+    handler = markWokenLocked();
   }
-  cv_.notify_all();
-  if (handler) (*handler)();
+  signalWake(handler);
 }
 
 RunLoop::TimerId RunLoop::postAfter(double seconds, Task task) {
@@ -381,10 +378,18 @@ void RunLoop::notify() {
   std::shared_ptr<std::function<void()>> handler;
   {
     std::lock_guard lock(mutex_);
-    wakeCount_.fetch_add(1, std::memory_order_release);
-    wakerCpu_ = sched_getcpu();
-    handler = wakeHandler_;
+    handler = markWokenLocked();
   }
+  signalWake(handler);
+}
+
+std::shared_ptr<std::function<void()>> RunLoop::markWokenLocked() {
+  wakeCount_.fetch_add(1, std::memory_order_release);
+  wakerCpu_ = sched_getcpu();
+  return wakeHandler_;
+}
+
+void RunLoop::signalWake(const std::shared_ptr<std::function<void()>>& handler) {
   cv_.notify_all();
   if (handler) (*handler)();
 }

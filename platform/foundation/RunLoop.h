@@ -105,6 +105,10 @@ class RunLoop : public std::enable_shared_from_this<RunLoop> {
   // one came.
   bool spinForWake(std::uint64_t seen, double seconds) const;
   void notify();
+  // A post or wake under mutex_: counts it for a watching or sleeping loop and answers the
+  // embedding's wake handler, which signalWake calls once the lock is released.
+  std::shared_ptr<std::function<void()>> markWokenLocked();
+  void signalWake(const std::shared_ptr<std::function<void()>>& handler);
   static void bindToCurrentThread(const std::shared_ptr<RunLoop>& loop);
   // The calling thread's loop when it has one (never makes one).
   static RunLoop* currentIfAny();

@@ -317,9 +317,7 @@ void TableView::touchesMoved(const Touches& touches) {
   const Point p = touches.front().windowLocation;
   if (std::hypot(p.x - touchStartInWindow_.x, p.y - touchStartInWindow_.y) > 10 && !touchMoved_) {
     touchMoved_ = true;
-    for (const auto& row : visible_) {
-      if (row.cell) row.cell->setHighlighted(false);
-    }
+    unhighlightVisibleCells();
   }
   ScrollView::touchesMoved(touches);
 }
@@ -329,18 +327,20 @@ void TableView::touchesEnded(const Touches& touches) {
   if (touches.empty() || !touchStart_) return;
   const Point start = *touchStart_;
   touchStart_.reset();
-  for (const auto& row : visible_) {
-    if (row.cell) row.cell->setHighlighted(false);
-  }
+  unhighlightVisibleCells();
   if (touchMoved_) return;
   if (auto path = indexPathForRowAtPoint(start)) selectRowByUser(*path);
 }
 
-void TableView::touchesCancelled(const Touches& touches) {
-  touchStart_.reset();
+void TableView::unhighlightVisibleCells() {
   for (const auto& row : visible_) {
     if (row.cell) row.cell->setHighlighted(false);
   }
+}
+
+void TableView::touchesCancelled(const Touches& touches) {
+  touchStart_.reset();
+  unhighlightVisibleCells();
   ScrollView::touchesCancelled(touches);
 }
 

@@ -125,6 +125,7 @@ class TableView : public ScrollView {
   const VisibleRow* visibleRow(int index) const;
   void enqueue(const std::shared_ptr<TableViewCell>& cell);
   void dropVisibleRows();
+  void unhighlightVisibleCells();
   // Row heights and offsets, header, footer and content size, then the visible rows.
   void placeRows();
   // Gives cells to the rows that came into the bounds and takes them from those that left.
