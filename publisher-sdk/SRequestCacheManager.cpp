@@ -149,12 +149,7 @@ void SRequestCacheManager::addRequestCache(const std::shared_ptr<SRequestCache>&
   {
     std::lock_guard lock(mutex_);
     record->setRequested(true);
-    auto same = std::find_if(requestCaches_.begin(), requestCaches_.end(),
-                             [&](const auto& stored) { return stored->identifier() == record->identifier(); });
-    if (same != requestCaches_.end()) {
-      if (auto slot = takeOutRecord(static_cast<std::size_t>(same - requestCaches_.begin())))
-        change.removed.push_back(*slot);
-    }
+    takeOutIdentifier(record->identifier(), change);
     requestCaches_.push_back(record);
     change.added.push_back(record->dictionaryValue());
     inStep = storedInStep_;
@@ -173,12 +168,7 @@ void SRequestCacheManager::removeRequestCacheByIdentifier(const std::optional<st
   bool inStep;
   {
     std::lock_guard lock(mutex_);
-    auto found = std::find_if(requestCaches_.begin(), requestCaches_.end(),
-                              [&](const auto& stored) { return stored->identifier() == *identifier; });
-    if (found != requestCaches_.end()) {
-      if (auto slot = takeOutRecord(static_cast<std::size_t>(found - requestCaches_.begin())))
-        change.removed.push_back(*slot);
-    }
+    takeOutIdentifier(*identifier, change);
     inStep = storedInStep_;
   }
   storeChange(change, inStep);
@@ -255,6 +245,16 @@ std::optional<SRequestCacheManager::Slot> SRequestCacheManager::takeOutRecord(st
   }
   requestCaches_.erase(requestCaches_.begin() + static_cast<std::ptrdiff_t>(index));
   return slot;
+}
+
+// Takes the record with this identifier, if any, out of the queue, its slot into change.
+// Called under mutex_.
+void SRequestCacheManager::takeOutIdentifier(const std::string& identifier, foundation::RecordJournal::Change& change) {
+  auto found = std::find_if(requestCaches_.begin(), requestCaches_.end(),
+                            [&](const auto& stored) { return stored->identifier() == identifier; });
+  if (found == requestCaches_.end()) return;
+  if (auto slot = takeOutRecord(static_cast<std::size_t>(found - requestCaches_.begin())))
+    change.removed.push_back(*slot);
 }
 
 // Stores one change of the persisted queue (the records it adds being the last ones of the

@@ -92,6 +92,7 @@ class SRequestCacheManager : public std::enable_shared_from_this<SRequestCacheMa
   void moveQueueFromDefaults(foundation::RecordJournal& journal);
   void removeQueueFromDefaults();
   std::optional<Slot> takeOutRecord(std::size_t index);
+  void takeOutIdentifier(const std::string& identifier, foundation::RecordJournal::Change& change);
   void storeChange(const foundation::RecordJournal::Change& change, bool inStep);
   void storeWholeQueue();
   void clearStoredQueue();
