@@ -2,13 +2,17 @@
 
 #include <plist/plist.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <limits>
 #include <memory>
+#include <string_view>
+#include <vector>
 
 #include "foundation/Coding.h"
 #include "foundation/Files.h"
+#include "foundation/Log.h"
 
 namespace foundation {
 namespace {
@@ -27,15 +31,46 @@ std::string takeString(char* text) {
   return out;
 }
 
+// A big-endian unsigned number of `size` bytes. libplist reads a number wider than 8 bytes by
+// its last 8 bytes, and so does this, so that both find the same objects.
 std::uint64_t bigEndian(const std::string& bytes, std::size_t at, std::size_t size) {
+  if (size > 8) {
+    at += size - 8;
+    size = 8;
+  }
   std::uint64_t v = 0;
   for (std::size_t i = 0; i < size; ++i) v = v << 8 | static_cast<unsigned char>(bytes[at + i]);
   return v;
 }
 
+// Where a text of one- or two-byte units holds a NUL unit, found by a search among the places of
+// the file's NUL units (a two-byte unit by the parity of where it starts), so that objects
+// named many times, or overlapping, cost no more than one pass over the file.
+class NulUnits {
+ public:
+  explicit NulUnits(std::string_view bytes) {
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+      if (bytes[i] != 0) continue;
+      single_.push_back(i);
+      if (i + 1 < bytes.size() && bytes[i + 1] == 0) pairs_[i % 2].push_back(i);
+    }
+  }
+  bool within(std::size_t start, std::uint64_t units, std::size_t unitSize) const {
+    const auto& at = unitSize == 1 ? single_ : pairs_[start % 2];
+    auto first = std::lower_bound(at.begin(), at.end(), start);
+    return first != at.end() && *first < start + units * unitSize;
+  }
+
+ private:
+  std::vector<std::size_t> single_;
+  std::vector<std::size_t> pairs_[2];
+};
+
 // libplist 2.2 aborts the process (an assertion) when a dictionary key of a binary list holds
-// a NUL character, so such lists are refused before it sees them. Text objects are found
-// through the offset table; whatever does not fit is left to libplist's own checks.
+// a NUL character, so such lists are refused before it sees them. The texts are found the way
+// libplist finds them: every object the offset table names, wherever before the table it starts
+// (the header's bytes included), with offsets and lengths of any width. An object that libplist
+// would refuse itself (one running into the table) is left to it.
 bool binaryListHasNulInText(const std::string& bytes) {
   constexpr std::size_t kHeader = 8;
   constexpr std::size_t kTrailer = 32;
@@ -44,28 +79,27 @@ bool binaryListHasNulInText(const std::string& bytes) {
   std::size_t offsetSize = static_cast<unsigned char>(bytes[trailer + 6]);
   std::uint64_t count = bigEndian(bytes, trailer + 8, 8);
   std::uint64_t table = bigEndian(bytes, trailer + 24, 8);
-  if (offsetSize == 0 || offsetSize > 8 || table > trailer || count > (trailer - table) / offsetSize) return false;
+  if (offsetSize == 0 || table > trailer || count > (trailer - table) / offsetSize) return false;
+  NulUnits nuls(std::string_view(bytes).substr(0, static_cast<std::size_t>(table)));
   for (std::uint64_t i = 0; i < count; ++i) {
     std::uint64_t at = bigEndian(bytes, static_cast<std::size_t>(table + i * offsetSize), offsetSize);
-    if (at < kHeader || at >= trailer) continue;
+    if (at >= table) continue;
     auto marker = static_cast<unsigned char>(bytes[at]);
     unsigned type = marker >> 4;
     if (type != 0x5 && type != 0x6) continue;
     std::uint64_t length = marker & 0x0F;
     std::size_t start = static_cast<std::size_t>(at) + 1;
     if (length == 0x0F) {  // the length follows as an integer object
-      if (start >= trailer) continue;
+      if (start >= table) continue;
       auto intMarker = static_cast<unsigned char>(bytes[start]);
       std::size_t intSize = std::size_t{1} << (intMarker & 0x0F);
-      if ((intMarker >> 4) != 0x1 || intSize > 8 || start + 1 + intSize > trailer) continue;
+      if ((intMarker >> 4) != 0x1 || intSize > table - start - 1) continue;
       length = bigEndian(bytes, start + 1, intSize);
       start += 1 + intSize;
     }
-    std::uint64_t unit = type == 0x6 ? 2 : 1;
-    if (length > (trailer - start) / unit) continue;
-    for (std::uint64_t c = 0; c < length; ++c) {
-      if (bigEndian(bytes, static_cast<std::size_t>(start + c * unit), static_cast<std::size_t>(unit)) == 0) return true;
-    }
+    std::size_t unit = type == 0x6 ? 2 : 1;
+    if (length > (table - start) / unit) continue;
+    if (nuls.within(start, length, unit)) return true;
   }
   return false;
 }
@@ -188,7 +222,10 @@ plist_t toNode(const Value& v) {
 
 std::optional<Value> parsePropertyList(const std::string& bytes) {
   if (bytes.empty() || bytes.size() > std::numeric_limits<uint32_t>::max()) return std::nullopt;
-  if (binaryListHasNulInText(bytes)) return std::nullopt;
+  if (binaryListHasNulInText(bytes)) {
+    log("PropertyList: a binary list of {} bytes holds a text with a NUL character; refused", bytes.size());
+    return std::nullopt;
+  }
   plist_t root = nullptr;
   plist_from_memory(bytes.data(), static_cast<uint32_t>(bytes.size()), &root);
   if (!root) return std::nullopt;

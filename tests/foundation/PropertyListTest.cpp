@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 #include <plist/plist.h>
 
+#include <cstdint>
 #include <fstream>
+#include <vector>
 
+#include "foundation/Log.h"
 #include "support/TestSupport.h"
 
 namespace foundation {
@@ -86,13 +89,70 @@ TEST(PropertyList, RejectsWhatIsNotAPropertyList) {
   }
 }
 
-TEST(PropertyList, RefusesABinaryListWhoseKeyHoldsANulCharacter) {
-  // {"中\0": 1}: the parser underneath would end the process on this key.
-  const std::string binary(
-      "bplist00\xd1\x01\x02\x62\x4e\x2d\x00\x00\x10\x01\x08\x0b\x10\x00\x00\x00\x00\x00\x00\x01\x01"
-      "\x00\x00\x00\x00\x00\x00\x00\x03\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x12",
-      53);
-  EXPECT_FALSE(parsePropertyList(binary).has_value());
+// A binary list: the header, `objects` (whose first byte is at offset 8), an offset table of
+// `offsetWidth`-byte big-endian entries and a trailer with one-byte references, object 0 the top.
+std::string binaryList(const std::string& objects, const std::vector<std::uint64_t>& offsets, std::size_t offsetWidth = 1) {
+  auto number = [](std::uint64_t v, std::size_t width) {
+    std::string out(width, '\0');
+    for (std::size_t i = 0; i < width && i < 8; ++i) out[width - 1 - i] = static_cast<char>(v >> (8 * i));
+    return out;
+  };
+  std::string out = "bplist00" + objects;
+  std::uint64_t table = out.size();
+  for (auto offset : offsets) out += number(offset, offsetWidth);
+  out += std::string(6, '\0') + number(offsetWidth, 1) + number(1, 1);
+  return out + number(offsets.size(), 8) + number(0, 8) + number(table, 8);
+}
+
+struct NulTextCase {
+  const char* name;
+  std::string binary;
+};
+
+void PrintTo(const NulTextCase& c, std::ostream* os) { *os << c.name; }
+
+class PropertyListNulText : public testing::TestWithParam<NulTextCase> {};
+
+// The parser underneath ends the process on a dictionary key holding a NUL character, however
+// the list spells the key's place or length.
+TEST_P(PropertyListNulText, RefusesTheListWithALogLine) {
+  LogCapture log;
+  EXPECT_FALSE(parsePropertyList(GetParam().binary).has_value());
+  EXPECT_TRUE(log.contains("NUL character; refused")) << testing::PrintToString(log.lines());
+}
+
+// {key: 1}, the dictionary at offset 8 and its value, the integer 1, right after it.
+const std::string kDictOfOneKey("\xd1\x01\x02\x10\x01", 5);
+
+INSTANTIATE_TEST_SUITE_P(
+    Layouts, PropertyListNulText,
+    testing::Values(
+        // {"中\0": 1} as a writer lays it out.
+        NulTextCase{"plain",
+                    std::string("bplist00\xd1\x01\x02\x62\x4e\x2d\x00\x00\x10\x01\x08\x0b\x10\x00\x00\x00\x00\x00\x00\x01\x01"
+                                "\x00\x00\x00\x00\x00\x00\x00\x03\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x12",
+                                53)},
+        // The key starts inside the header: "ist00…" reads as a two-byte text of 9 units
+        // ("st", "00", then the objects' bytes, then a NUL unit).
+        NulTextCase{"key_in_the_header", binaryList(std::string("\xd1\x02\x01\x10\x01", 5) + std::string(10, '\0'), {8, 11, 3})},
+        // Offsets 16 bytes wide, read by their last 8 bytes.
+        NulTextCase{"wide_offsets", binaryList(kDictOfOneKey + std::string("\x62\x4e\x2d\x00\x00", 5), {8, 13, 11}, 16)},
+        // The key's length as a 16-byte integer, read by its last 8 bytes.
+        NulTextCase{"wide_length", binaryList(kDictOfOneKey + std::string("\x6f\x14", 2) + std::string(15, '\0') +
+                                                  std::string("\x02\x00\x61\x00\x00", 5),
+                                              {8, 13, 11})}),
+    testsupport::CaseName());
+
+TEST(PropertyList, ReadsWideOffsetsAndLengthsAsTheParserDoes) {
+  // The layouts above without the NUL character are lists like any other.
+  for (const auto& binary :
+       {binaryList(kDictOfOneKey + std::string("\x62\x4e\x2d\x00\x61", 5), {8, 13, 11}, 16),
+        binaryList(kDictOfOneKey + std::string("\x6f\x14", 2) + std::string(15, '\0') + std::string("\x02\x4e\x2d\x00\x61", 5),
+                   {8, 13, 11})}) {
+    auto value = parsePropertyList(binary);
+    ASSERT_TRUE(value.has_value());
+    EXPECT_EQ(*value, Value({{"中a", 1}}));
+  }
 }
 
 TEST(PropertyList, XmlFormReadsBackEqualAndDropsNulls) {
