@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "foundation/Coding.h"
+#include "foundation/Log.h"
 #include "foundation/Settings.h"
 #include "foundation/Singleton.h"
 #include "foundation/UserDefaults.h"
@@ -141,20 +142,35 @@ void SRequestCacheManager::takeOutTempRequest(const std::shared_ptr<SRequest>& r
   if (found != tempRequestCaches_.end()) tempRequestCaches_.erase(found);
 }
 
+// A record that the stored queue has no room for is not queued, and the record it was to
+// replace stays: the queue in memory never holds what a restart would not find.
 void SRequestCacheManager::addRequestCache(const std::shared_ptr<SRequestCache>& record) {
   if (!record) return;
   std::lock_guard store(storeMutex_);
   foundation::RecordJournal::Change change;
   bool inStep;
+  bool requestedBefore;
+  std::optional<TakenOut> replaced;
   {
     std::lock_guard lock(mutex_);
+    requestedBefore = record->requested();
     record->setRequested(true);
-    takeOutIdentifier(record->identifier(), change);
+    replaced = takeOutIdentifier(record->identifier(), change);
     requestCaches_.push_back(record);
     change.added.push_back(record->dictionaryValue());
     inStep = storedInStep_;
   }
-  storeChange(change, inStep);
+  if (storeChange(change, inStep)) return;
+  foundation::log("SRequestCacheManager: the record {} cannot be stored; it is not queued", record->identifier());
+  // The queue changes only under storeMutex_: it is as this left it.
+  std::lock_guard lock(mutex_);
+  requestCaches_.pop_back();
+  record->setRequested(requestedBefore);
+  if (!replaced) return;
+  requestCaches_.insert(requestCaches_.begin() + static_cast<std::ptrdiff_t>(replaced->index), replaced->record);
+  if (replaced->slot && storedInStep_) {
+    storedSlots_.insert(storedSlots_.begin() + static_cast<std::ptrdiff_t>(replaced->index), *replaced->slot);
+  }
 }
 
 void SRequestCacheManager::removeRequestCache(const std::shared_ptr<SRequestCache>& record) {
@@ -222,7 +238,7 @@ void SRequestCacheManager::moveQueueFromDefaults(foundation::RecordJournal& jour
         if (auto record = SRequestCache::requestWithDictionary(dictionary)) change.added.push_back(record->dictionaryValue());
       }
     }
-    journal.apply(change);
+    if (journal.apply(change).refused) return;  // the defaults keep it
   }
   if (journal.saved()) removeQueueFromDefaults();
 }
@@ -249,34 +265,38 @@ std::optional<SRequestCacheManager::Slot> SRequestCacheManager::takeOutRecord(st
 
 // Takes the record with this identifier, if any, out of the queue, its slot into change.
 // Called under mutex_.
-void SRequestCacheManager::takeOutIdentifier(const std::string& identifier, foundation::RecordJournal::Change& change) {
+std::optional<SRequestCacheManager::TakenOut> SRequestCacheManager::takeOutIdentifier(
+    const std::string& identifier, foundation::RecordJournal::Change& change) {
   auto found = std::find_if(requestCaches_.begin(), requestCaches_.end(),
                             [&](const auto& stored) { return stored->identifier() == identifier; });
-  if (found == requestCaches_.end()) return;
-  if (auto slot = takeOutRecord(static_cast<std::size_t>(found - requestCaches_.begin())))
-    change.removed.push_back(*slot);
+  if (found == requestCaches_.end()) return std::nullopt;
+  TakenOut taken{static_cast<std::size_t>(found - requestCaches_.begin()), *found, std::nullopt};
+  taken.slot = takeOutRecord(taken.index);
+  if (taken.slot) change.removed.push_back(*taken.slot);
+  return taken;
 }
 
 // Stores one change of the persisted queue (the records it adds being the last ones of the
 // queue); when the stored queue is not in step with the one in memory, the whole queue is
-// stored instead. Called under storeMutex_.
-void SRequestCacheManager::storeChange(const foundation::RecordJournal::Change& change, bool inStep) {
-  if (!inStep) {
-    storeWholeQueue();
-    return;
-  }
-  if (change.removed.empty() && change.replaced.empty() && change.added.empty()) return;
+// stored instead. False when the journal refused it: the stored queue is as it was. Called
+// under storeMutex_.
+bool SRequestCacheManager::storeChange(const foundation::RecordJournal::Change& change, bool inStep) {
+  if (!inStep) return storeWholeQueue();
+  if (change.removed.empty() && change.replaced.empty() && change.added.empty()) return true;
   auto applied = storedQueue()->apply(change);
+  if (applied.refused) return false;
   std::lock_guard lock(mutex_);
   if (applied.added.size() != change.added.size()) {
     storedInStep_ = false;
-    return;
+    return true;
   }
   storedSlots_.insert(storedSlots_.end(), applied.added.begin(), applied.added.end());
+  return true;
 }
 
-// Called under storeMutex_.
-void SRequestCacheManager::storeWholeQueue() {
+// False when the journal refused the queue: it still holds the queue stored before, and the
+// next change tries again. Called under storeMutex_.
+bool SRequestCacheManager::storeWholeQueue() {
   std::vector<foundation::Value> stored;
   {
     std::lock_guard lock(mutex_);
@@ -285,13 +305,20 @@ void SRequestCacheManager::storeWholeQueue() {
   }
   if (stored.empty()) {
     clearStoredQueue();
-    return;
+    return true;
   }
   auto applied = storedQueue()->rewrite(stored);
+  if (applied.refused) {
+    std::lock_guard lock(mutex_);
+    storedInStep_ = false;
+    storedSlots_.clear();
+    return false;
+  }
   if (applied.stored) removeQueueFromDefaults();
   std::lock_guard lock(mutex_);
   storedSlots_.assign(applied.added.begin(), applied.added.end());
   storedInStep_ = true;
+  return true;
 }
 
 // Called under storeMutex_.

@@ -92,9 +92,14 @@ class SRequestCacheManager : public std::enable_shared_from_this<SRequestCacheMa
   void moveQueueFromDefaults(foundation::RecordJournal& journal);
   void removeQueueFromDefaults();
   std::optional<Slot> takeOutRecord(std::size_t index);
-  void takeOutIdentifier(const std::string& identifier, foundation::RecordJournal::Change& change);
-  void storeChange(const foundation::RecordJournal::Change& change, bool inStep);
-  void storeWholeQueue();
+  struct TakenOut {
+    std::size_t index = 0;
+    std::shared_ptr<SRequestCache> record;
+    std::optional<Slot> slot;
+  };
+  std::optional<TakenOut> takeOutIdentifier(const std::string& identifier, foundation::RecordJournal::Change& change);
+  bool storeChange(const foundation::RecordJournal::Change& change, bool inStep);
+  bool storeWholeQueue();
   void clearStoredQueue();
 
   std::atomic<bool> networkIsConnected_ = false;

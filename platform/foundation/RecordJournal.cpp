@@ -18,8 +18,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The same guard as the defaults file: a file this large is plainly not one we wrote.
-constexpr std::uintmax_t kMaxFileSize = 64u << 20;
+constexpr std::uintmax_t kMaxFileSize = RecordJournal::maxFileSize;
 // A frame wraps a record three levels deep ({"set": [[slot, record]]}).
 constexpr std::size_t kFrameDepth = kMaxJsonDepth + 3;
 // Garbage a small list may carry before it is rewritten, so that a list of a few records is
@@ -35,6 +34,9 @@ std::string frame(const std::string& text) {
   auto crc = ::crc32(0L, reinterpret_cast<const Bytef*>(text.data()), static_cast<uInt>(text.size()));
   return fmt::format("{} {:08x} {}\n", text.size(), crc, text);
 }
+
+// The length of frame(text) for a text of this length.
+std::size_t frameSize(std::size_t textSize) { return fmt::formatted_size("{}", textSize) + textSize + 11; }
 
 // The payload of the frame at the start of bytes and the frame's length; nullopt when it is cut
 // short, damaged or not a frame.
@@ -53,6 +55,44 @@ std::optional<std::pair<std::string_view, std::size_t>> nextFrame(std::string_vi
   if (::crc32(0L, reinterpret_cast<const Bytef*>(payload.data()), static_cast<uInt>(payload.size())) != crc)
     return std::nullopt;
   return std::pair{payload, at + length + 1};
+}
+
+// The first frame of a file written whole, and the frame of each of its records.
+std::string headerFrame(RecordJournal::Slot next, const std::string& mark) {
+  Value header = {{"journal", kVersion}, {"next", next}};
+  if (!mark.empty()) header["mark"] = mark;
+  return frame(compact(header));
+}
+
+std::string recordPayload(RecordJournal::Slot slot, const Value& record) {
+  return compact({{"set", Value::array({Value::array({slot, record})})}});
+}
+
+std::size_t wholeFrameSize(RecordJournal::Slot slot, const Value& record) {
+  return frameSize(compact(Value::array({slot, record})).size() + 10);  // {"set":[...]}
+}
+
+// The text of a change frame's payload, put together so that each record is written out once:
+// its text also gives the size of its frame in a file written whole ({"set":[<entry>]}), which
+// goes to wholeSizes by slot.
+std::string changeText(const Value& payload, std::vector<std::pair<RecordJournal::Slot, std::size_t>>& wholeSizes) {
+  std::string text = "{";
+  for (const auto& [name, value] : payload.items()) {
+    text += fmt::format("{}\"{}\":", text.size() > 1 ? "," : "", name);
+    if (name != "set") {
+      text += compact(value);
+      continue;
+    }
+    text += '[';
+    for (const auto& entry : value) {
+      std::string entryText = compact(entry);
+      wholeSizes.emplace_back(entry[0].get<RecordJournal::Slot>(), frameSize(entryText.size() + 10));
+      if (text.back() != '[') text += ',';
+      text += entryText;
+    }
+    text += ']';
+  }
+  return text + '}';
 }
 
 std::optional<RecordJournal::Slot> slotOf(const Value& value) {
@@ -181,6 +221,7 @@ void RecordJournal::load() {
   next_ = contents.next;
   fileEntries_ = contents.entries;
   size_ = contents.end;
+  countWholeSizes();
 
   std::string_view tail = std::string_view(*bytes).substr(contents.end);
   if (!tail.empty() && tail.find('\n') != std::string_view::npos) {
@@ -258,13 +299,35 @@ RecordJournal::Applied RecordJournal::apply(const Change& change) {
     return applied;
   }
 
-  std::string text = compact(payload);
+  std::vector<std::pair<Slot, std::size_t>> setSizes;
+  std::string text = changeText(payload, setSizes);
   // A record nested deeper than a reader takes would make the file unreadable from here on.
   if (jsonNestsDeeperThan(text, kFrameDepth)) {
     log("RecordJournal: a change to {} nests too deeply to be stored; left out", file_.string());
     applied.added.clear();
+    applied.refused = true;
     return applied;
   }
+  // What the list takes written whole after the change.
+  std::uintmax_t recordsSize = wholeRecordsSize_;
+  if (auto found = payload.find("drop"); found != payload.end()) {
+    for (const auto& slot : *found) recordsSize -= wholeSizes_.at(slot.get<Slot>());
+  }
+  for (const auto& [slot, size] : setSizes) {
+    if (auto old = wholeSizes_.find(slot); old != wholeSizes_.end()) recordsSize -= old->second;
+    recordsSize += size;
+  }
+  std::uintmax_t wholeSize = recordsSize + headerFrame(next, change.mark ? *change.mark : mark_).size();
+  if (tooLargeToStore(wholeSize, "a change")) {
+    applied.added.clear();
+    applied.refused = true;
+    return applied;
+  }
+  if (auto found = payload.find("drop"); found != payload.end()) {
+    for (const auto& slot : *found) wholeSizes_.erase(slot.get<Slot>());
+  }
+  for (const auto& [slot, size] : setSizes) wholeSizes_[slot] = size;
+  wholeRecordsSize_ = recordsSize;
   Contents contents;
   contents.records = std::move(records_);
   contents.mark = std::move(mark_);
@@ -279,21 +342,60 @@ RecordJournal::Applied RecordJournal::apply(const Change& change) {
   // rewrite is paid for by as many changes as it writes records, so a change costs O(1)
   // records of writing on average, and draining a list costs time linear in its length.
   std::size_t live = records_.size();
-  if (fileEntries_ - std::min(fileEntries_, live) > live + kStaleSlack) applied.stored = writeWhole();
-  else applied.stored = append(frame(text));
+  std::string framed = frame(text);
+  // A file that has no room left for the change is written whole, which the list fits.
+  if (fileEntries_ - std::min(fileEntries_, live) > live + kStaleSlack || size_ + framed.size() > kMaxFileSize)
+    applied.stored = writeWhole();
+  else applied.stored = append(framed);
   return applied;
 }
 
 RecordJournal::Applied RecordJournal::rewrite(const std::vector<Value>& records) {
   std::lock_guard lock(mutex_);
   Applied applied;
-  records_.clear();
+  std::map<Slot, Value> list;
+  std::map<Slot, std::size_t> sizes;
+  std::uintmax_t recordsSize = 0;
+  Slot next = next_;
   for (const auto& record : records) {
-    applied.added.push_back(next_);
-    records_.emplace(next_++, record);
+    applied.added.push_back(next);
+    std::size_t size = wholeFrameSize(next, record);
+    sizes.emplace(next, size);
+    recordsSize += size;
+    list.emplace(next++, record);
   }
+  if (tooLargeToStore(recordsSize + headerFrame(next, mark_).size(), "a new list")) {
+    applied.added.clear();
+    applied.refused = true;
+    return applied;
+  }
+  records_ = std::move(list);
+  next_ = next;
+  wholeSizes_ = std::move(sizes);
+  wholeRecordsSize_ = recordsSize;
   if (!refused_) applied.stored = writeWhole();
   return applied;
+}
+
+void RecordJournal::countWholeSizes() {
+  wholeSizes_.clear();
+  wholeRecordsSize_ = 0;
+  for (const auto& [slot, record] : records_) {
+    std::size_t size = wholeFrameSize(slot, record);
+    wholeSizes_.emplace(slot, size);
+    wholeRecordsSize_ += size;
+  }
+}
+
+// A list that would not fit in a file loading reads is refused, so that what was stored is
+// never lost to a file too large to read. A change that does not make the list larger is
+// always taken: removals go on when a list from elsewhere is too large already.
+bool RecordJournal::tooLargeToStore(std::uintmax_t wholeSize, std::string_view what) {
+  std::uintmax_t now = wholeRecordsSize_ + headerFrame(next_, mark_).size();
+  if (wholeSize <= kMaxFileSize || wholeSize <= now) return false;
+  log("RecordJournal: {} to {} would take it to {} bytes, past the {} that can be read back; left out", what,
+      file_.string(), wholeSize, kMaxFileSize);
+  return true;
 }
 
 bool RecordJournal::append(const std::string& text) {
@@ -322,16 +424,21 @@ bool RecordJournal::append(const std::string& text) {
 }
 
 bool RecordJournal::writeWhole() {
-  Value header = {{"journal", kVersion}, {"next", next_}};
-  if (!mark_.empty()) header["mark"] = mark_;
-  std::string text = frame(compact(header));
+  std::string text = headerFrame(next_, mark_);
   for (const auto& [slot, record] : records_) {
-    std::string set = compact({{"set", Value::array({Value::array({slot, record})})}});
+    std::string set = recordPayload(slot, record);
     if (jsonNestsDeeperThan(set, kFrameDepth)) {
       log("RecordJournal: a record of {} nests too deeply to be stored; left out", file_.string());
       continue;
     }
     text += frame(set);
+  }
+  // Only a list loaded too large already gets here: the file as it is stays readable.
+  if (text.size() > kMaxFileSize) {
+    log("RecordJournal: {} written whole would take {} bytes, past the {} that can be read back; not saved",
+        file_.string(), text.size(), kMaxFileSize);
+    wholeWriteNeeded_ = true;
+    return false;
   }
   std::string error;
   if (!writeFileAtomically(file_, text, true, &error)) {

@@ -9,6 +9,10 @@
 // readable: a frame cut short at the end is dropped, and every complete frame before it counts.
 // A change is one frame, so it survives whole or not at all.
 //
+// The file never grows past what loading reads (maxFileSize): a change that the end of the file
+// has no room for is stored by writing the list whole, and a change after which even the whole
+// list would not fit is refused (Applied::refused), in memory as on disk.
+//
 // One object per file in a process (open()); safe from any thread.
 #include <cstdint>
 #include <filesystem>
@@ -17,6 +21,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "foundation/Value.h"
@@ -44,7 +49,11 @@ class RecordJournal {
   struct Applied {
     std::vector<Slot> added;  // the slots of Change::added, in order
     bool stored = false;      // false: the change stands in memory only (the next one stores all)
+    bool refused = false;     // the change could never be stored: it was not made at all
   };
+
+  // The largest file loading reads: a file this large is plainly not one we wrote.
+  static constexpr std::uintmax_t maxFileSize = 64u << 20;
 
   // The journal of file, read from disk when no object of this process has it open.
   static std::shared_ptr<RecordJournal> open(const std::filesystem::path& file);
@@ -71,6 +80,8 @@ class RecordJournal {
   void load();
   bool append(const std::string& frame);
   bool writeWhole();
+  void countWholeSizes();
+  bool tooLargeToStore(std::uintmax_t wholeSize, std::string_view what);
   void closeFile();
 
   mutable std::mutex mutex_;
@@ -79,6 +90,10 @@ class RecordJournal {
   std::string mark_;
   Slot next_ = 0;
   std::size_t fileEntries_ = 0;  // records set and removed by the file's frames
+  // The bytes each record takes in the file written whole, and their sum: whether a change
+  // leaves a list that can still be stored is known without writing it.
+  std::map<Slot, std::size_t> wholeSizes_;
+  std::uintmax_t wholeRecordsSize_ = 0;
   std::uintmax_t size_ = 0;  // bytes of complete frames in the file
   int fd_ = -1;              // open for appending while the file is current
   bool wholeWriteNeeded_ = true;

@@ -31,6 +31,13 @@ Value record(int n, std::size_t ballast = 0) {
   return r;
 }
 
+// A list of large records as its numbers and ballast sizes, which a failure can print.
+std::vector<std::pair<int, std::size_t>> summary(const std::vector<Value>& list) {
+  std::vector<std::pair<int, std::size_t>> out;
+  for (const auto& r : list) out.emplace_back(r.value("n", -1), r.value("ballast", std::string()).size());
+  return out;
+}
+
 std::vector<Value> records(std::initializer_list<int> ns) {
   std::vector<Value> list;
   for (int n : ns) list.push_back(record(n));
@@ -183,6 +190,60 @@ TEST_F(RecordJournalTest, ARecordNestedTooDeeplyForAReaderIsLeftOut) {
   EXPECT_TRUE(capture.contains("nests too deeply"));
   journal->apply(change(records({2})));
   EXPECT_EQ(RecordJournal::readRecords(file()), records({1, 2}));
+}
+
+// Records added up to what loading reads, the last ones smaller and smaller so that the list
+// ends a few bytes short of it: every record the journal acknowledged is read back, and a change
+// that would not fit is refused, in memory as on disk.
+TEST_F(RecordJournalTest, AListFilledToTheLimitIsReadBackWhole) {
+  LogCapture capture;
+  auto journal = RecordJournal::open(file());
+  std::vector<Value> acknowledged;
+  int n = 0;
+  for (std::size_t ballast : {std::size_t{8} << 20, std::size_t{512} << 10, std::size_t{32} << 10, std::size_t{2} << 10,
+                              std::size_t{64}, std::size_t{1}}) {
+    // Bounded, so that a journal that never refuses cannot fill the disk.
+    for (int tries = 0; tries < 20; ++tries, ++n) {
+      auto applied = journal->apply(change({record(n, ballast)}));
+      if (applied.refused) {
+        EXPECT_FALSE(applied.stored);
+        EXPECT_TRUE(applied.added.empty());
+        break;
+      }
+      ASSERT_TRUE(applied.stored) << "record " << n;
+      acknowledged.push_back(record(n, ballast));
+    }
+  }
+  EXPECT_TRUE(capture.contains("that can be read back; left out"));
+  EXPECT_EQ(journal->entries().size(), acknowledged.size());
+  EXPECT_LE(fs::file_size(file()), RecordJournal::maxFileSize);
+  EXPECT_GT(fs::file_size(file()), RecordJournal::maxFileSize - 1024);
+  // A whole new list that would not fit is refused too; the list stays.
+  std::vector<Value> larger = acknowledged;
+  larger.push_back(record(n, 1 << 20));
+  EXPECT_TRUE(journal->rewrite(larger).refused);
+  journal.reset();
+  EXPECT_EQ(summary(RecordJournal::readRecords(file())), summary(acknowledged));
+  EXPECT_EQ(RecordJournal::open(file())->entries().size(), acknowledged.size());
+}
+
+// Records removed leave their frames in the file: a change that the file then has no room for
+// is stored by writing the list whole, which fits.
+TEST_F(RecordJournalTest, AChangeTheFileHasNoRoomForIsStoredByWritingTheListWhole) {
+  constexpr std::size_t k2MiB = 2 << 20;
+  auto journal = RecordJournal::open(file());
+  std::vector<RecordJournal::Slot> slots;
+  for (int n = 0; n < 24; ++n) slots.push_back(journal->apply(change({record(n, k2MiB)})).added.at(0));
+  for (int n = 0; n < 12; ++n) ASSERT_TRUE(journal->apply(change({}, {slots[n]})).stored);
+  std::vector<Value> expected;
+  for (int n = 12; n < 24; ++n) expected.push_back(record(n, k2MiB));
+  for (int n = 24; n < 36; ++n) {
+    ASSERT_TRUE(journal->apply(change({record(n, k2MiB)})).stored) << "record " << n;
+    expected.push_back(record(n, k2MiB));
+  }
+  EXPECT_LE(fs::file_size(file()), RecordJournal::maxFileSize);
+  journal.reset();
+  EXPECT_EQ(summary(RecordJournal::readRecords(file())), summary(expected));
 }
 
 // A writer killed at any moment, in the middle of a change or of a rewrite, leaves a file that

@@ -379,6 +379,42 @@ TEST_F(SRequestCacheManagerTest, StoredRecordsAreAddedReplacedAndRemovedByIdenti
   EXPECT_EQ(manager->requestCaches().size(), 1u);
 }
 
+// A record the stored queue has no room for is not queued (it would be gone after a restart),
+// and the record of the same identifier that it was to replace stays, in memory and on disk.
+TEST_F(SRequestCacheManagerTest, ARecordTheStoredQueueHasNoRoomForIsNotQueued) {
+  auto request = std::make_shared<SRequest>(SRequest::MethodGet, "http://first/", Value{{"a", std::string(1 << 20, 'x')}},
+                                            nullptr, nullptr);
+  std::shared_ptr<SRequestCache> refused;
+  // Bounded, so that a queue that never refuses cannot fill the disk.
+  for (int n = 0; n < 80 && !refused; ++n) {
+    auto record = SRequestCache::requestWithIdentifier("r" + std::to_string(n), request);
+    manager->addRequestCache(record);
+    if (manager->requestCaches().back() != record) refused = record;
+  }
+  ASSERT_TRUE(refused) << "every record was queued";
+  EXPECT_FALSE(refused->requested());
+  EXPECT_TRUE(log.contains("the record " + refused->identifier() + " cannot be stored; it is not queued"));
+  const auto queued = manager->requestCaches();
+  const auto first = queued.front();
+
+  request->setParams(Value{{"a", std::string(2 << 20, 'y')}});
+  manager->addRequestCache(SRequestCache::requestWithIdentifier(first->identifier(), request));
+  EXPECT_EQ(manager->requestCaches(), queued);
+
+  // Compared by identifier and size: a failure prints these.
+  auto summary = [](const Value& list) {
+    std::vector<std::pair<std::string, std::size_t>> out;
+    for (const auto& r : list) out.emplace_back(r.value("reqId", ""), r.dump().size());
+    return out;
+  };
+  Value inMemory = Value::array();
+  for (const auto& cache : queued) inMemory.push_back(cache->dictionaryValue());
+  EXPECT_EQ(summary(stored()), summary(inMemory));
+  auto restarted = std::make_shared<SRequestCacheManager>();
+  restarted->reloadRequestCaches();
+  EXPECT_EQ(restarted->requestCaches().size(), queued.size());
+}
+
 TEST_F(SRequestCacheManagerTest, RequeuedRequestMovesToTheEndWithoutCallbacks) {
   auto make = [] {
     return std::make_shared<SRequest>(SRequest::MethodPost, "http://x/", Value::object(),
