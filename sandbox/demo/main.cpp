@@ -94,7 +94,7 @@ class Demo {
   }
 
   // The speed ball (the channel switched it on when the login window opened): its panel, a rate
-  // of 5 started, and the page's game clock running five times as fast.
+  // of 5 started, and the page's time of day running five times as fast.
   bool playSpeed() {
     // Let a notice the payment left behind go first.
     settle(1.0);
@@ -109,12 +109,33 @@ class Demo {
     for (int i = 0; i < 4; ++i) tapView(ui::findViewByText(panel, "＋\n加速"));
     tapView(ui::findViewByText(panel, "开始"));
     tapView(closeButton(panel));
-    auto first = pageText("document.getElementById('game-clock').getAttribute('data-elapsed-ms')");
-    settle(2.0);
-    auto second = pageText("document.getElementById('game-clock').getAttribute('data-elapsed-ms')");
-    const double gained = first && second ? std::stod(*second) - std::stod(*first) : 0;
-    std::cout << "demo: the game clock gained " << gained << " ms in 2 s" << std::endl;
-    return step("speed on", [&] { return gained > 4 * 2000 * 0.8; }, 1, 0.2);
+    if (!wait([&] { return pageText(kPageClockRate) == "5"; }, 10)) return fail("the page's clock at rate 5");
+    auto rate = pageClockRate();
+    if (rate) std::cout << "demo: the page's time of day ran " << *rate << " times as fast as its steady clock" << std::endl;
+    return step("speed on", [&] { return rate && *rate >= 4.5 && *rate <= 5.5; }, 1, 0.2);
+  }
+
+  // The rate the page's clock runs at once it has the speed tool's state: "" while it runs at
+  // the real pace.
+  static constexpr const char* kPageClockRate =
+      "(function(){var c=window.__orvantaPageClock,s=c&&c.state();return s&&s.running?String(s.rate):'';})()";
+
+  // The page's time of day against its own steady clock over one interval of about 2 s, both
+  // read in the page at its two ends: a busy machine may stretch the interval, but it stretches
+  // both clocks alike.
+  std::optional<double> pageClockRate() {
+    pageText("(function(){var d=Date.now(),p=performance.now();window.orvantaDemoRate='';"
+             "setTimeout(function(){window.orvantaDemoRate=String((Date.now()-d)/(performance.now()-p));},2000);"
+             "return '';})()");
+    std::optional<double> rate;
+    wait(
+        [&] {
+          auto text = pageText("window.orvantaDemoRate");
+          if (text && !text->empty()) rate = std::stod(*text);
+          return rate.has_value();
+        },
+        30);
+    return rate;
   }
 
   // The assistant panel from the ball, its home page with the stand-in's data, the messages
