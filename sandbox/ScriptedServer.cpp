@@ -1,13 +1,22 @@
 #include "sandbox/ScriptedServer.h"
 
+#include <arpa/inet.h>
 #include <httplib.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
+#include <poll.h>
+#include <sys/eventfd.h>
 #include <sys/socket.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "foundation/Text.h"
 
@@ -18,7 +27,148 @@ namespace {
 // reply has been written.
 thread_local std::string routeBeingAnswered;
 
+int toMilliseconds(time_t seconds, time_t microseconds) {
+  return static_cast<int>(seconds * 1000 + microseconds / 1000);
+}
+
+// Polls until one of the entries is ready or timeoutMs passes (a signal does not shorten the
+// wait); the number of ready entries, 0 when none became ready.
+int pollUntilReady(pollfd* entries, nfds_t count, int timeoutMs) {
+  auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  for (;;) {
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+    int ready = ::poll(entries, count, static_cast<int>(std::max<long long>(0, left.count())));
+    if (ready >= 0 || errno != EINTR) return std::max(ready, 0);
+  }
+}
+
+bool pollOne(int fd, short events, int timeoutMs) {
+  pollfd entry{fd, events, 0};
+  return pollUntilReady(&entry, 1, timeoutMs) > 0;
+}
+
+std::string addressText(const sockaddr_storage& address, int& port) {
+  char text[INET6_ADDRSTRLEN] = "";
+  if (address.ss_family == AF_INET) {
+    const auto& in = reinterpret_cast<const sockaddr_in&>(address);
+    inet_ntop(AF_INET, &in.sin_addr, text, sizeof(text));
+    port = ntohs(in.sin_port);
+  } else if (address.ss_family == AF_INET6) {
+    const auto& in6 = reinterpret_cast<const sockaddr_in6&>(address);
+    inet_ntop(AF_INET6, &in6.sin6_addr, text, sizeof(text));
+    port = ntohs(in6.sin6_port);
+  }
+  return text;
+}
+
+// An accepted connection as the HTTP library reads and writes it: buffered reads (its request
+// parser reads a byte at a time) and the server's read and write timeouts.
+class ConnectionStream final : public httplib::Stream {
+ public:
+  ConnectionStream(socket_t sock, int readTimeoutMs, int writeTimeoutMs)
+      : sock_(sock), readTimeoutMs_(readTimeoutMs), writeTimeoutMs_(writeTimeoutMs) {}
+
+  bool is_readable() const override { return start_ < end_ || pollOne(sock_, POLLIN, readTimeoutMs_); }
+  bool is_writable() const override { return pollOne(sock_, POLLOUT, writeTimeoutMs_); }
+
+  ssize_t read(char* ptr, size_t size) override {
+    if (start_ == end_) {
+      if (!pollOne(sock_, POLLIN, readTimeoutMs_)) return -1;
+      ssize_t got;
+      do got = ::recv(sock_, buffer_, sizeof(buffer_), 0);
+      while (got < 0 && errno == EINTR);
+      if (got <= 0) return got;
+      start_ = 0;
+      end_ = static_cast<size_t>(got);
+    }
+    size_t n = std::min(size, end_ - start_);
+    std::memcpy(ptr, buffer_ + start_, n);
+    start_ += n;
+    return static_cast<ssize_t>(n);
+  }
+
+  ssize_t write(const char* ptr, size_t size) override {
+    if (!is_writable()) return -1;
+    ssize_t sent;
+    do sent = ::send(sock_, ptr, size, MSG_NOSIGNAL);
+    while (sent < 0 && errno == EINTR);
+    return sent;
+  }
+
+  void get_remote_ip_and_port(std::string& ip, int& port) const override {
+    sockaddr_storage address{};
+    socklen_t length = sizeof(address);
+    if (getpeername(sock_, reinterpret_cast<sockaddr*>(&address), &length) == 0) ip = addressText(address, port);
+  }
+  void get_local_ip_and_port(std::string& ip, int& port) const override {
+    sockaddr_storage address{};
+    socklen_t length = sizeof(address);
+    if (getsockname(sock_, reinterpret_cast<sockaddr*>(&address), &length) == 0) ip = addressText(address, port);
+  }
+  socket_t socket() const override { return sock_; }
+
+ private:
+  socket_t sock_;
+  int readTimeoutMs_;
+  int writeTimeoutMs_;
+  char buffer_[4096];
+  size_t start_ = 0;
+  size_t end_ = 0;
+};
+
 }  // namespace
+
+// The HTTP server under every stand-in: one exchange per connection, announced with
+// "Connection: close" (a client that kept the connection for its next request could send it just
+// as the server lets the idle connection go, and hear nothing back). A new connection gets
+// seconds to send its request: on a loaded machine a client may connect well before it writes,
+// and the library's own wait before a first request is its keep-alive timeout, which is the
+// wrong knob for that. Stopping wakes the connections still waiting for a first request, so
+// none of them holds up stop(); one already sending its request is answered in full.
+class OneExchangeServer : public httplib::Server {
+ public:
+  OneExchangeServer() : wake_(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {}
+  ~OneExchangeServer() override {
+    if (wake_ >= 0) ::close(wake_);
+  }
+
+  void setFirstRequestWait(double seconds) { firstRequestWaitMs_ = static_cast<int>(std::lround(seconds * 1000)); }
+
+  // Connections silent until now are closed unread, and so are those accepted later, until rearm().
+  void releaseSilentConnections() {
+    uint64_t one = 1;
+    [[maybe_unused]] ssize_t written = ::write(wake_, &one, sizeof(one));
+  }
+  void rearm() {
+    uint64_t count;
+    while (::read(wake_, &count, sizeof(count)) > 0) {
+    }
+  }
+
+ private:
+  bool process_and_close_socket(socket_t sock) override {
+    bool answered = false;
+    if (awaitFirstRequest(sock)) {
+      ConnectionStream stream(sock, toMilliseconds(read_timeout_sec_, read_timeout_usec_),
+                              toMilliseconds(write_timeout_sec_, write_timeout_usec_));
+      bool closed = false;
+      answered = process_request(stream, /*close_connection=*/true, closed, [](httplib::Request&) {});
+    }
+    ::shutdown(sock, SHUT_RDWR);
+    ::close(sock);
+    return answered;
+  }
+
+  // True once the connection has something to read (a request, or its end, which the request
+  // reader then meets); false when it stays silent too long or the server is stopping.
+  bool awaitFirstRequest(socket_t sock) {
+    pollfd entries[2] = {{sock, POLLIN, 0}, {wake_, POLLIN, 0}};
+    return pollUntilReady(entries, 2, firstRequestWaitMs_.load()) > 0 && entries[1].revents == 0;
+  }
+
+  int wake_;
+  std::atomic<int> firstRequestWaitMs_{static_cast<int>(ScriptedServer::kDefaultFirstRequestWait * 1000)};
+};
 
 std::string RecordedRequest::header(const std::string& name) const {
   std::string wanted = foundation::lowercased(name);
@@ -55,19 +205,12 @@ Reply Reply::closed() {
   return reply;
 }
 
-ScriptedServer::ScriptedServer() : server_(std::make_unique<httplib::Server>()) {
+ScriptedServer::ScriptedServer() : server_(std::make_unique<OneExchangeServer>()) {
   auto handler = [this](const httplib::Request& in, httplib::Response& out) { handle(in, out); };
   server_->Get(".*", handler);
   server_->Post(".*", handler);
   server_->Put(".*", handler);
   server_->Delete(".*", handler);
-  // An idle kept-alive connection holds a worker until it times out, and stop() waits for the
-  // workers: let idle connections go at once so a stand-in stops without delay.
-  server_->set_keep_alive_timeout(0);
-  // One exchange per connection, announced with "Connection: close": a client that kept the
-  // connection for its next request could send it just as the server lets the idle connection
-  // go, and hear nothing back.
-  server_->set_keep_alive_max_count(1);
   server_->set_logger([this](const httplib::Request&, const httplib::Response&) {
     if (routeBeingAnswered.empty()) return;
     std::lock_guard lock(mutex_);
@@ -98,6 +241,7 @@ bool ScriptedServer::start(int port) {
     std::lock_guard lock(mutex_);
     stopRequested_ = false;
   }
+  server_->rearm();
   if (port == 0) {
     port_ = server_->bind_to_any_port("127.0.0.1");
     if (port_ <= 0) return false;
@@ -120,9 +264,12 @@ void ScriptedServer::stop() {
   stopping_.notify_all();
   if (thread_.joinable()) {
     server_->stop();
+    server_->releaseSilentConnections();
     thread_.join();
   }
 }
+
+void ScriptedServer::setFirstRequestWait(double seconds) { server_->setFirstRequestWait(seconds); }
 
 bool ScriptedServer::isRunning() const { return server_->is_running(); }
 

@@ -17,12 +17,13 @@
 #include "foundation/Value.h"
 
 namespace httplib {
-class Server;
 struct Request;
 struct Response;
 }  // namespace httplib
 
 namespace sandbox {
+
+class OneExchangeServer;
 
 struct RecordedRequest {
   std::string method;
@@ -80,6 +81,11 @@ class ScriptedServer {
   std::string hostAndPort() const;
   std::string baseURL() const;
 
+  // How long a new connection may stay silent before its request; one that says nothing for
+  // longer is closed unread. Stopping never waits for such a connection.
+  void setFirstRequestWait(double seconds);
+  static constexpr double kDefaultFirstRequestWait = 10;
+
   // One reply for the next request of the route; several are used in the order scripted.
   void script(const std::string& route, Reply reply);
   // The reply for every request of the route once its scripted replies are used up.
@@ -111,7 +117,7 @@ class ScriptedServer {
   // Waits the reply's delay; answers false when the server is stopping.
   bool waitDelay(double seconds);
 
-  std::unique_ptr<httplib::Server> server_;
+  std::unique_ptr<OneExchangeServer> server_;
   std::thread thread_;
   // The type that started serving, checked at destruction (see the class comment).
   const std::type_info* servedBy_ = nullptr;
