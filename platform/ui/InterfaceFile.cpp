@@ -12,6 +12,7 @@
 #include "ui/CountdownButton.h"
 #include "ui/ImageView.h"
 #include "ui/Label.h"
+#include "ui/NavigationController.h"
 #include "ui/Screen.h"
 #include "ui/ScrollView.h"
 #include "ui/Slider.h"
@@ -294,7 +295,12 @@ std::shared_ptr<View> InterfaceFile::makeTree(const json& node, Build& build, bo
     if (node.contains("actions")) {
       if (!node["actions"].is_array()) throw FileError{"actions must be an array"};
       for (const auto& a : node["actions"]) {
+        if (!a.is_object()) throw FileError{"an action must be an object"};
         const unsigned events = eventOf(a.value("event", "touchUpInside"));
+        if (a.contains("push")) {
+          addPushTransition(*control, events, text(a["push"], "push"), build);
+          continue;
+        }
         const std::string name(Responder::actionName(text(a.value("action", json()), "action")));
         std::weak_ptr<Responder> owner = build.owner;
         control->addTarget(nullptr, name, events, [owner, name](Control& sender) {
@@ -385,6 +391,23 @@ std::shared_ptr<View> InterfaceFile::makeTree(const json& node, Build& build, bo
     }
   }
   return view;
+}
+
+void InterfaceFile::addPushTransition(Control& control, unsigned events, const std::string& scene, Build& build) const {
+  if (kind_ != Kind::Storyboard) throw FileError{"a transition leads to a scene, so only a storyboard has one"};
+  if (!doc_["scenes"].contains(scene)) throw FileError{"a transition to \"" + scene + "\", which is no scene here"};
+  std::weak_ptr<Responder> owner = build.owner;
+  // The control keeps the file for the next screen; the file holds nothing of the control.
+  control.addTarget(nullptr, "push " + scene, events, [owner, file = shared_from_this(), scene](Control&) {
+    auto source = std::dynamic_pointer_cast<ViewController>(owner.lock());
+    auto nav = source ? source->navigationController() : nullptr;
+    if (!nav) {
+      foundation::log("scene {}: no navigation to push it onto", scene);
+      return;
+    }
+    // A new screen each time, as the scene's screen may be gone since the last one.
+    if (auto next = file->instantiateViewController(scene)) nav->pushViewController(next, true);
+  });
 }
 
 void InterfaceFile::finish(Build& build) const {

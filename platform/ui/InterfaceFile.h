@@ -3,8 +3,8 @@
 // tree), written as JSON; the format is described in resources/QZSDK.bundle/README.md.
 // Views are made by class name through foundation::ClassRegistry (a file may name a built-in
 // "base" class for a class the program does not contain), screens likewise with
-// ui::ViewController as the fallback. Loading binds outlets by name, wires actions and
-// table connections, then calls awakeFromNib.
+// ui::ViewController as the fallback. Loading binds outlets by name, wires actions, a
+// storyboard's transitions between its scenes and table connections, then calls awakeFromNib.
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -21,6 +21,8 @@ class Bundle;
 }
 
 namespace ui {
+
+class Control;
 
 class InterfaceFile : public std::enable_shared_from_this<InterfaceFile> {
  public:
@@ -62,6 +64,9 @@ class InterfaceFile : public std::enable_shared_from_this<InterfaceFile> {
   struct Build;
   std::shared_ptr<View> makeTree(const nlohmann::json& node, Build& build, bool top) const;
   void finish(Build& build) const;
+  // A transition: each of the control's events pushes a new screen of the scene onto the
+  // navigation of the screen whose scene holds the control.
+  void addPushTransition(Control& control, unsigned events, const std::string& scene, Build& build) const;
 
   Kind kind_ = Kind::Nib;
   std::filesystem::path directory_;

@@ -2,6 +2,7 @@
 
 #include <foundation/ClassRegistry.h>
 #include <foundation/Files.h>
+#include <foundation/Log.h>
 #include <ostream>
 
 #include "support/TestSupport.h"
@@ -11,6 +12,8 @@
 #include "ui/ImageView.h"
 #include "ui/InterfaceFile.h"
 #include "ui/Label.h"
+#include "ui/NavigationController.h"
+#include "ui/Window.h"
 #include "ui/TableView.h"
 
 using namespace ui;
@@ -249,7 +252,9 @@ INSTANTIATE_TEST_SUITE_P(
                     BadFile{R"({"kind": "nib", "objects": [{"class": "Label", "text": 5}]})", true},
                     BadFile{R"({"kind": "nib", "objects": [{"subviews": [{"constraints": [{"attribute": "middle"}]}]}]})", true},
                     BadFile{R"({"kind": "nib", "objects": [{"class": "ImageView", "image": "nothing"}]})", true},
-                    BadFile{R"({"kind": "nib", "objects": [{"class": "TableView", "dataSource": "owner"}]})", true}), testsupport::CaseName());
+                    BadFile{R"({"kind": "nib", "objects": [{"class": "TableView", "dataSource": "owner"}]})", true},
+                    BadFile{R"({"kind": "nib", "objects": [{"class": "Button", "actions": [{"push": "Next"}]}]})", true},
+                    BadFile{R"({"kind": "nib", "objects": [{"class": "Button", "actions": ["doGo"]}]})", true}), testsupport::CaseName());
 
 TEST(InterfaceFile, ACustomViewInASceneGetsTheOutletsOfItsOwnTree) {
   testsupport::ScopedUIReset reset;
@@ -284,4 +289,67 @@ TEST(InterfaceFile, ACustomViewInASceneGetsTheOutletsOfItsOwnTree) {
   EXPECT_EQ(form->outlets().view("form"), nullptr);
   EXPECT_EQ(form->outlets().constraint("formTop"), nullptr) << "its place in the scene is the scene's";
   EXPECT_TRUE(screen->outlets().constraint("formTop"));
+}
+
+namespace {
+
+const char* kTransitions = R"({"kind": "storyboard", "scenes": {
+  "Form": {"view": {"class": "View", "subviews": [
+    {"class": "TextField", "outlet": "name", "frame": [10, 10, 200, 40]},
+    {"class": "Button", "outlet": "terms", "frame": [10, 60, 200, 40], "title": "Terms",
+     "actions": [{"push": "Terms"}]}]}},
+  "Terms": {"class": "TestTerms", "view": {"class": "View", "subviews": [{"class": "Label", "outlet": "body", "text": "Be kind"}]}},
+  "Broken": {"view": {"class": "View", "subviews": [{"class": "Button", "outlet": "b", "actions": [{"push": "Nope"}]}]}}
+}})";
+
+struct Terms : ViewController {};
+
+}  // namespace
+
+TEST(InterfaceFile, ATransitionPushesANewScreenOfItsSceneOntoTheNavigationAndBackFindsTheFormAsItWas) {
+  testsupport::ScopedUIReset reset;
+  foundation::ClassRegistry::add<ViewController>("TestTerms", [] { return std::make_shared<Terms>(); });
+  // Registered while screens of the scene are made, that is, on every tap.
+  std::shared_ptr<void> unregister(nullptr, [](void*) { foundation::ClassRegistry::remove("TestTerms"); });
+  auto file = parsed(kTransitions);
+  ASSERT_TRUE(file);
+  auto form = file->instantiateViewController("Form");
+  auto nav = std::make_shared<NavigationController>(form);
+  auto window = std::make_shared<Window>(Screen::main()->bounds());
+  window->setRootViewController(nav);
+  window->makeKeyAndVisible();
+  auto name = form->outlets().view<TextField>("name");
+  ASSERT_TRUE(name);
+  testsupport::type(name, "player01");
+
+  std::shared_ptr<ViewController> first;
+  for (int round = 0; round < 2; ++round) {
+    ASSERT_TRUE(testsupport::tap(form->outlets().view("terms")));
+    auto top = nav->topViewController();
+    ASSERT_EQ(nav->viewControllers().size(), 2u) << "round " << round << ": one screen pushed";
+    ASSERT_TRUE(std::dynamic_pointer_cast<Terms>(top)) << "the scene's own class";
+    auto body = top->outlets().view<Label>("body");
+    ASSERT_TRUE(body) << "its view is the scene's";
+    EXPECT_TRUE(body->isDescendantOf(window.get()));
+    EXPECT_NE(top, first) << "a new screen each time";
+    first = top;
+    ASSERT_TRUE(nav->popViewController(false));
+    EXPECT_EQ(nav->topViewController(), form);
+    EXPECT_EQ(name->text(), "player01");
+  }
+
+  // A screen in no navigation pushes nothing and says so.
+  foundation::LogCapture log;
+  log.setEcho(false);
+  auto alone = file->instantiateViewController("Form");
+  window->setRootViewController(alone);
+  ASSERT_TRUE(testsupport::tap(alone->outlets().view("terms")));
+  EXPECT_TRUE(log.contains("scene Terms: no navigation to push it onto"));
+  EXPECT_EQ(alone->presentedViewController(), nullptr);
+
+  // A transition to no scene of the file is an error of the file.
+  auto broken = file->instantiateViewController("Broken");
+  broken->view();
+  EXPECT_EQ(broken->outlets().view("b"), nullptr);
+  EXPECT_TRUE(log.contains("which is no scene here"));
 }
