@@ -1,8 +1,10 @@
 #pragma once
 // The two channel web pages of the login screens, each a base screen with the navigation bar
 // shown: the user agreement (a red spinner until the page has loaded) and the forgotten-password
-// page (its back leaves without animation). Their web view comes from the login storyboard's
-// scene ("WebView", "web"), or, for a screen made in code, fills the screen. Main thread only.
+// page (its back leaves without animation). The login form's agreement line and its
+// forgotten-password button push them onto the login window's navigation, through transitions
+// of the login storyboard, whose scenes give them their web view ("WebView", "web"); for a screen
+// made in code the web view fills the screen. Main thread only.
 #include <memory>
 #include <string>
 
