@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <string_view>
 #include <system_error>
 #include <vector>
 
@@ -58,6 +59,16 @@ double scaleFromFileName(const std::filesystem::path& file) {
   return 1;
 }
 
+// "<bundle folder>/<file>" names the bundle's own file: names are made relative to the bundle
+// around this one ("QZSDK.bundle/icon"), while the lookup already stands inside it.
+std::string_view withoutOwnFolder(std::string_view name, const foundation::Bundle& bundle) {
+  std::filesystem::path folder = bundle.path();
+  if (!folder.has_filename()) folder = folder.parent_path();
+  const std::string prefix = folder.filename().string() + "/";
+  if (prefix.size() > 1 && name.starts_with(prefix)) name.remove_prefix(prefix.size());
+  return name;
+}
+
 cairo_status_t appendBytes(void* closure, const unsigned char* data, unsigned int length) {
   static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
   return CAIRO_STATUS_SUCCESS;
@@ -82,7 +93,8 @@ std::shared_ptr<Image> Image::fromFile(const std::filesystem::path& file) {
   return std::make_shared<Image>(surface, scaleFromFileName(file));
 }
 
-std::shared_ptr<Image> Image::named(const std::string& name, const foundation::Bundle& bundle) {
+std::shared_ptr<Image> Image::named(const std::string& fullName, const foundation::Bundle& bundle) {
+  const std::string name(withoutOwnFolder(fullName, bundle));
   if (name.empty() || name.find('/') != std::string::npos || name.find("..") != std::string::npos ||
       name.find('\0') != std::string::npos) {
     return nullptr;

@@ -33,7 +33,9 @@ class Image {
   // ".jpg") the first of "logo.png", "logo@2x.png", "logo@3x.png"; at the top of the bundle or
   // in its language folder. A name is a file name,
   // never a path: one with "/" or "..", or an absolute one, is refused (nullptr), because some
-  // names are made from server texts and must not reach files outside the bundle. nullptr too
+  // names are made from server texts and must not reach files outside the bundle. The one
+  // folder a name may carry is the bundle's own, in front ("QZSDK.bundle/logo" in the bundle
+  // "QZSDK.bundle" is "logo"), as names made relative to the bundle around it are. nullptr too
   // when no such file is there or it is no image.
   static std::shared_ptr<Image> named(const std::string& name, const foundation::Bundle& bundle);
   // From encoded bytes; nullptr when they are not an image.

@@ -8,6 +8,7 @@
 #include "channel-sdk/core/QZApiConstants.h"
 #include "channel-sdk/core/ShareVale.h"
 #include "channel-sdk/ui-kit/BVOWindowManager.h"
+#include "channel-sdk/ui-kit/BundleImage.h"
 #include "channel-sdk/usercenter/panel/QZSuHomeCell.h"
 #include "channel-sdk/usercenter/panel/QZSuWebVC.h"
 #include "foundation/NotificationCenter.h"
@@ -198,6 +199,20 @@ TEST_F(AssistantPanelTest, TheHomePageShowsThePlayersDataAndNewestMessages) {
   ASSERT_TRUE(testsupport::waitFor([] { return net::ImageLoader::shared()->pendingCount() == 0; }));
   EXPECT_TRUE(page->userBtn()->backgroundImageForState(ui::ControlStateNormal));
   EXPECT_FALSE(ui::Application::shared().isNetworkActivityIndicatorVisible());
+}
+
+TEST_F(AssistantPanelTest, AnAvatarThatCannotBeLoadedLeavesTheUserIcon) {
+  server.script(sandbox::ChannelApiServer::kAvatarPath, sandbox::Reply::text("no such picture", "text/plain", 404));
+  openPanel();
+  ASSERT_TRUE(testsupport::waitFor([&] {
+    return server.answeredCount(sandbox::ChannelApiServer::kAvatarPath) == 1 &&
+           net::ImageLoader::shared()->pendingCount() == 0;
+  })) << "the avatar's 404 reached the home page";
+  auto icon = home()->userBtn()->backgroundImageForState(ui::ControlStateNormal);
+  ASSERT_TRUE(icon) << "the failed download wiped the avatar";
+  auto userIcon = BundleImage::named("QZ_Helper_UserIcon.png");
+  ASSERT_TRUE(userIcon);
+  EXPECT_EQ(icon->pngData(), userIcon->pngData());
 }
 
 TEST_F(AssistantPanelTest, AFailedOrMalformedHomeReplyChangesNothing) {

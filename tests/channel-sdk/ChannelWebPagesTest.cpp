@@ -7,6 +7,7 @@
 #include "channel-sdk/core/QZApiConstants.h"
 #include "channel-sdk/core/ShareVale.h"
 #include "channel-sdk/core/URLEncode.h"
+#include "channel-sdk/ui-kit/BundleImage.h"
 #include "channel-sdk/usercenter/panel/QZLoginWebPages.h"
 #include "channel-sdk/usercenter/panel/QZSubPage.h"
 #include "channel-sdk/usercenter/panel/QZSuServiceVC.h"
@@ -17,6 +18,7 @@
 #include "support/net/NetTestSupport.h"
 #include "support/ui/UITestSupport.h"
 #include "ui/ActivityIndicatorView.h"
+#include "ui/ImageView.h"
 #include "ui/InterfaceFile.h"
 #include "ui/NavigationController.h"
 #include "web/Engine.h"
@@ -293,6 +295,22 @@ TEST_F(ChannelWebPagesTest, TheAgreementAndForgottenPasswordPagesLoadTheirAddres
   ASSERT_TRUE(testsupport::waitFor([&] { return server.requests(sandbox::ChannelApiServer::kForgetPasswordPath).size() == 1; }));
   forget->popAction();
   EXPECT_EQ(nav->topViewController(), agreement);
+}
+
+TEST_F(ChannelWebPagesTest, TheAgreementAndForgottenPasswordTitlesShowTheirIcons) {
+  auto nav = std::make_shared<ui::NavigationController>(std::make_shared<ui::ViewController>());
+  window_->setRootViewController(nav);
+  const std::pair<std::shared_ptr<QZBaseVC>, const char*> pages[] = {
+      {std::make_shared<QZShowHTMLVC>(), "QZ_User_Protocol"}, {std::make_shared<QZForgetPasswordVC>(), "QZ_ForgetPwd_Icon"}};
+  for (const auto& [page, iconName] : pages) {
+    nav->pushViewController(page, false);
+    auto icon = ui::findViewOfType<ui::ImageView>(page->navigationItem()->titleView());
+    ASSERT_TRUE(icon) << iconName << ": the title view has no image view";
+    ASSERT_TRUE(icon->image()) << iconName << ": the title view shows no icon";
+    auto shipped = BundleImage::named(iconName);
+    ASSERT_TRUE(shipped) << iconName;
+    EXPECT_EQ(icon->image()->pngData(), shipped->pngData()) << iconName;
+  }
 }
 
 }  // namespace

@@ -111,7 +111,13 @@ INSTANTIATE_TEST_SUITE_P(
                     NamedCase{"a_path_into_a_folder", "inner/deep", 0},
                     NamedCase{"a_path_out_of_the_bundle", "../outside", 0},
                     NamedCase{"dots_alone", "..", 0},
-                    NamedCase{"an_absolute_path", "/etc/passwd", 0}),
+                    NamedCase{"an_absolute_path", "/etc/passwd", 0},
+                    NamedCase{"behind_the_bundles_own_folder", "Res.bundle/logo", 2},
+                    NamedCase{"behind_another_bundles_folder", "Other.bundle/logo", 0},
+                    NamedCase{"out_of_the_bundles_own_folder", "Res.bundle/../outside", 0},
+                    NamedCase{"into_a_folder_of_the_bundles_own", "Res.bundle/inner/deep", 0},
+                    NamedCase{"the_own_folder_twice", "Res.bundle/Res.bundle/logo", 0},
+                    NamedCase{"the_own_folder_made_absolute", "/Res.bundle/logo", 0}),
     [](const testing::TestParamInfo<NamedCase>& info) { return std::string(info.param.label); });
 
 }  // namespace
