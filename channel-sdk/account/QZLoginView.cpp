@@ -443,7 +443,9 @@ void QZLoginView::goNoticeViewWithResponse(const std::shared_ptr<LoginResult>& r
         self->hud_.hide();
         auto vale = ShareVale::sharedInstance();
         // A notice seen before is shown again only when it asks to be; one with nothing to say never.
-        const bool seen = notice && !notice->noticeId().empty() && notice->noticeId() == vale->noticeId();
+        // Ids compare by value, an empty one too; before any notice was shown none is seen.
+        const auto shownId = vale->textIfSet(ShareVale::Text::NoticeId);
+        const bool seen = notice && shownId && notice->noticeId() == *shownId;
         if (!notice || notice->contentIsNull() || (notice->status() != "1" && seen)) {
           self->initSubNameVC();
           return;

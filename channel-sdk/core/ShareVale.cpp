@@ -36,6 +36,12 @@ void writeText(const char* key, const std::optional<std::string>& text) {
   writeThrough(key, text ? foundation::Value(*text) : foundation::Value());
 }
 
+std::optional<std::string> storedText(const char* key) {
+  auto store = defaults();
+  if (!store->hasKey(key)) return std::nullopt;
+  return store->stringForKey(key);
+}
+
 // The first entry of the channel folder, as a path relative to it. Entries are taken in name
 // order, a folder before what it holds, so the first is the smallest name at the top level and
 // the same folder always gives the same id.
@@ -236,6 +242,13 @@ foundation::Value ShareVale::getQZPlist() const {
   auto plist = foundation::Bundle::main()->propertyList("QZ");
   if (!plist || !plist->is_object()) return nullptr;
   return *std::move(plist);
+}
+
+std::optional<std::string> ShareVale::textIfSet(Text which) {
+  switch (which) {
+    case Text::NoticeId: return storedText(QZSettingsKeys::NoticeId);
+  }
+  return std::nullopt;
 }
 
 std::string ShareVale::cachedPlistText(std::optional<std::string>& cache, const char* key) {

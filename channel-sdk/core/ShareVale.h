@@ -66,6 +66,12 @@ class ShareVale {
   // or holds no dictionary.
   foundation::Value getQZPlist() const;
 
+  // A text setting as it stands, nullopt when it was never set (no such key in the user
+  // defaults). The getters above read both as ""; a rule that tells an empty value from a
+  // missing one asks here.
+  enum class Text { NoticeId };
+  std::optional<std::string> textIfSet(Text which);
+
  private:
   // A "QZ.plist" entry kept once the file has it.
   std::string cachedPlistText(std::optional<std::string>& cache, const char* key);

@@ -374,7 +374,7 @@ TEST_F(LoginViewTest, TheRealNamePromptLeadsToTheFormThenTheNotice) {
 struct NoticeCase {
   const char* name;
   Value notice;         // "data" of the reply; null: the request fails
-  const char* storedId;
+  const char* storedId;  // nullptr: no notice shown before
   bool shown;
 };
 
@@ -382,7 +382,7 @@ class LoginViewNotice : public LoginViewTest, public testing::WithParamInterface
 
 TEST_P(LoginViewNotice, IsShownWhenDueThenTheSubAccountsFollow) {
   const auto& c = GetParam();
-  ShareVale::sharedInstance()->setNoticeId(std::string(c.storedId));
+  if (c.storedId) ShareVale::sharedInstance()->setNoticeId(std::string(c.storedId));
   // The reply waits a moment, so the cover can be seen before it comes.
   auto reply = c.notice.is_null() ? sandbox::Reply::text("broken", "text/plain", 500)
                                   : sandbox::ChannelApiServer::reply("Sdkmsg/indexios",
@@ -404,7 +404,7 @@ TEST_P(LoginViewNotice, IsShownWhenDueThenTheSubAccountsFollow) {
     ASSERT_TRUE(notice);
     EXPECT_EQ(notice->view()->superview(), form()->superview());
     EXPECT_EQ(notice->textView()->text(), c.notice["content"].get<std::string>());
-    EXPECT_EQ(ShareVale::sharedInstance()->noticeId(), c.notice["id"].get<std::string>());
+    EXPECT_EQ(ShareVale::sharedInstance()->textIfSet(ShareVale::Text::NoticeId), c.notice.value("id", ""));
     EXPECT_EQ(presenter->presentedViewController(), nullptr);
     ASSERT_TRUE(testsupport::tap(testsupport::findViewByText(notice->view(), "我知道了")));
   }
@@ -420,6 +420,9 @@ INSTANTIATE_TEST_SUITE_P(
         NoticeCase{"SeenNoticeSkipped", {{"id", "7"}, {"content", "维护公告"}, {"status", 0}}, "7", false},
         NoticeCase{"SeenNoticeAskingAgain", {{"id", "7"}, {"content", "维护公告"}, {"status", "1"}}, "7", true},
         NoticeCase{"NullContentNeverShown", {{"id", "8"}, {"content", nullptr}, {"status", "1"}}, "", false},
+        NoticeCase{"FirstNoticeWithoutAnId", {{"content", "维护公告"}, {"status", 0}}, nullptr, true},
+        NoticeCase{"SeenNoticeWithoutAnIdSkipped", {{"content", "维护公告"}, {"status", 0}}, "", false},
+        NoticeCase{"SeenNoticeWithoutAnIdAskingAgain", {{"content", "维护公告"}, {"status", "1"}}, "", true},
         NoticeCase{"RequestFails", nullptr, "", false}),
     [](const auto& info) { return std::string(info.param.name); });
 
