@@ -40,8 +40,9 @@ orvanta_start_session_bus() {
   export XDG_RUNTIME_DIR="$ORVANTA_SERVICES_DIR/runtime" XDG_DATA_HOME="$ORVANTA_SERVICES_DIR/data"
   mkdir -p "$XDG_RUNTIME_DIR" "$XDG_DATA_HOME" && chmod 700 "$XDG_RUNTIME_DIR"
   local address_file="$ORVANTA_SERVICES_DIR/bus-address"
+  # Services the bus starts write to its output: that goes to its log, not the terminal.
   dbus-daemon --session --nofork --nopidfile --address="unix:path=$XDG_RUNTIME_DIR/bus" \
-    --print-address=3 3>"$address_file" 2>"$ORVANTA_SERVICES_DIR/dbus.log" &
+    --print-address=3 3>"$address_file" >"$ORVANTA_SERVICES_DIR/dbus.log" 2>&1 &
   ORVANTA_DBUS_PID=$!
   local i
   for i in $(seq 1 100); do
