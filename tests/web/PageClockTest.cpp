@@ -58,6 +58,22 @@ class PageClockTest : public ::testing::Test {
     return {true, rate, now - 60'000'000, now};
   }
 
+  // The page's time of day at a real moment on the published timeline. A page's answer is
+  // checked between its values at real moments taken before and after it was asked: at a rate of
+  // 10 a loaded machine's second of delay moves the answer ten seconds, so no fixed tolerance
+  // around one moment holds.
+  static std::int64_t pageMillisAt(const web::PageClockState& state, std::int64_t realMs) {
+    auto settledReal = static_cast<std::int64_t>(state.lastRealMicros / 1000);
+    auto settledPage = static_cast<std::int64_t>(state.lastScaledMicros / 1000);
+    return settledPage + static_cast<std::int64_t>(state.rate * static_cast<float>(realMs - settledReal));
+  }
+  // Whole seconds for texts like Date(), a millisecond of rounding otherwise.
+  static void expectOnTimeline(std::int64_t page, const web::PageClockState& state, std::int64_t before,
+                               std::int64_t after) {
+    EXPECT_GE(page, pageMillisAt(state, before) - 1000);
+    EXPECT_LE(page, pageMillisAt(state, after) + 1000);
+  }
+
   std::shared_ptr<LoadRecorder> delegate = std::make_shared<LoadRecorder>();
   std::shared_ptr<web::PageView> view;
 };
@@ -71,13 +87,16 @@ TEST_F(PageClockTest, PausedThePageSeesTheRealTimeOfDay) {
 }
 
 TEST_F(PageClockTest, APageLoadedWhileRunningContinuesTheTimelineFromItsFirstScript) {
-  web::PageClock::publish(runningAMinuteAhead(10));
   // The settled game time is the real time now; a real minute has passed since at rate 10.
+  web::PageClockState state = runningAMinuteAhead(10);
+  web::PageClock::publish(state);
+  std::int64_t loadStarted = realMillis();
   load("<html><body><script>var firstSeen = Date.now();</script></body></html>");
-  std::int64_t expected = realMillis() + 60'000 * 10;
   for (const char* query : {"firstSeen", "Date.now()", "new Date().getTime()", "Date.parse(Date())"}) {
     SCOPED_TRACE(query);
-    EXPECT_NEAR(number(evaluate(*view, query)), expected, 3000);
+    std::int64_t before = std::string(query) == "firstSeen" ? loadStarted : realMillis();
+    std::int64_t page = number(evaluate(*view, query));
+    expectOnTimeline(page, state, before, realMillis());
   }
 }
 
@@ -149,10 +168,13 @@ TEST_F(PageClockTest, DateStaysAProperConstructor) {
 TEST_F(PageClockTest, ReplacingTheClockScriptKeepsTheOtherScripts) {
   auto object = std::make_shared<webtest::CallRecorder>();
   view->exportObject("SJsToClient", object);
-  for (int i = 0; i < 3; ++i) web::PageClock::publish(runningAMinuteAhead(2 + i));
+  web::PageClockState last;
+  for (int i = 0; i < 3; ++i) web::PageClock::publish(last = runningAMinuteAhead(2 + i));
+  std::int64_t before = realMillis();
   load("<html><body><script>SJsToClient.call(String(Date.now()));</script></body></html>");
-  ASSERT_TRUE(waitFor([&] { return object->size() == 1; }));
-  EXPECT_NEAR(std::stoll(*object->texts()[0]), realMillis() + 60'000 * 4, 3000);
+  ASSERT_TRUE(waitFor([&] { return object->size() == 1; })) << "the page reported its time";
+  ASSERT_TRUE(object->texts()[0].has_value());
+  expectOnTimeline(std::stoll(*object->texts()[0]), last, before, realMillis());
 }
 
 TEST_F(PageClockTest, TheMessageWebViewCarriesNoClock) {
