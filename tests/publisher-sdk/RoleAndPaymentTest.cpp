@@ -276,9 +276,13 @@ TEST_F(PaymentTest, EachOrderCarriesThePaymentItWasMadeFor) {
   server_.script("order", Reply::json(PublisherApiServer::envelope(0, "ok", {{"orderno", "A1"}})).delayed(0.3));
   server_.script("order", Reply::json(PublisherApiServer::envelope(0, "ok", {{"orderno", "B2"}})));
   plugin()->doPay(payment({{"productCount", "3"}, {"productDesc", "first"}}));
+  // The stand-in hands out its scripted replies in the order requests arrive: the second payment
+  // starts once the first order has arrived, so the first gets the late reply.
+  ASSERT_TRUE(testsupport::waitFor([&] { return server_.requestCount("order") == 1; }))
+      << "the first order reached the stand-in";
   plugin()->doPay(payment({{"productPrice", "30"}, {"productDesc", "second"}}));
   auto& orders = plugin()->paidOrders;
-  ASSERT_TRUE(testsupport::waitFor([&] { return orders.size() == 2; }));
+  ASSERT_TRUE(testsupport::waitFor([&] { return orders.size() == 2; })) << "both orders were paid";
   for (const auto& order : orders) {
     ASSERT_NE(order->payInfo(), nullptr);
     const bool first = order->orderId() == "A1";
