@@ -99,26 +99,29 @@ class AccountApiTest : public settingstest::ChannelSettingsTest {
   // Stops the stand-in, so requests meet a closed port.
   void goOffline() { server.stop(); }
 
-  // The fields of the only request the route received.
-  Value sentFields(const std::string& route) {
-    settle(route);
+  // The fields of the only request the route received (settle first); null unless exactly one
+  // came and decoded.
+  Value sentFields(const std::string& route) const {
     auto fields = server.receivedFields(route);
     if (fields.size() != 1 || !fields[0]) return Value();
     return *fields[0];
   }
 
   // Lets every exchange started so far end and deliver what it delivers (after the route,
-  // when given, has been answered: some exchanges start only after a step of their own).
+  // when given, has been answered: some exchanges start only after a step of their own). It
+  // asserts: call it through ASSERT_NO_FATAL_FAILURE.
   void settle(const std::optional<std::string>& receivedRoute) {
     if (receivedRoute) {
-      ASSERT_TRUE(testsupport::waitFor([&] { return server.answeredCount(*receivedRoute) > 0; }));
+      ASSERT_TRUE(testsupport::waitFor([&] { return server.answeredCount(*receivedRoute) > 0; }))
+          << "waited for the stand-in's reply to " << *receivedRoute;
     }
-    ASSERT_TRUE(testsupport::waitForNetworkIdle());
+    ASSERT_TRUE(testsupport::waitForNetworkIdle()) << "waited for every exchange started so far to end";
   }
 
-  Report waitFor(const std::optional<Report>& report) {
-    EXPECT_TRUE(testsupport::waitFor([&] { return report.has_value(); }));
-    return report.value_or(Report{"none", "", ""});
+  // Runs the main run loop until the request's callback has reported.
+  static testing::AssertionResult reported(const std::optional<Report>& report) {
+    if (testsupport::waitFor([&] { return report.has_value(); })) return testing::AssertionSuccess();
+    return testing::AssertionFailure() << "waited for the request's callback";
   }
 
   bool toastShows(const std::string& text) const { return testsupport::findViewByText(window_, text) != nullptr; }
@@ -161,8 +164,11 @@ TEST_P(RequestFieldsTest, SendsItsFieldsToItsEndpoint) {
                                                         {"ext", ""}});
   GetParam().send();
   Value expected = GetParam().fields(net::DeviceInfo::advertisingIdentifier(), vale()->version());
+  ASSERT_NO_FATAL_FAILURE(settle(GetParam().route));
+  const auto sent = server.requests(GetParam().route);
+  ASSERT_EQ(sent.size(), 1u) << "one request reached " << GetParam().route;
   EXPECT_EQ(sentFields(GetParam().route), expected);
-  EXPECT_EQ(server.requests(GetParam().route)[0].method, "POST");
+  EXPECT_EQ(sent[0].method, "POST");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -225,18 +231,22 @@ TEST_F(AccountApiTest, MissingValuesGoOutEmptyExceptInTheOnlineTimeUpload) {
   ShareVale::distroyInstance();
 
   QZLoginAPI::SetRoleInfoWithInfosuccess(nullptr, nullptr);
+  ASSERT_NO_FATAL_FAILURE(settle("User/setRole"));
   EXPECT_EQ(sentFields("User/setRole"), (Value{{"z", ""}, {"b", ""}, {"c", ""}, {"d", ""}, {"e", ""}, {"f", ""},
                                                {"x", ""}, {"h", ""}, {"i", ""}, {"xh", ""}}));
   QZLoginAPI::GetNoticeWithSuccess(nullptr, nullptr);
+  ASSERT_NO_FATAL_FAILURE(settle("Sdkmsg/indexios"));
   EXPECT_EQ(sentFields("Sdkmsg/indexios"), (Value{{"z", ""}, {"b", ""}, {"c", ""}}));
 
   QZLoginAPI::doUploadUserOlineTime();
+  ASSERT_NO_FATAL_FAILURE(settle("login/setTime"));
   EXPECT_EQ(sentFields("login/setTime"), Value::object());
 
   // A logout stores an empty name: that one is there, and goes out as such.
   vale()->setUserName(std::string());
   server.clearRequests();
   QZLoginAPI::doUploadUserOlineTime();
+  ASSERT_NO_FATAL_FAILURE(settle("login/setTime"));
   EXPECT_EQ(sentFields("login/setTime"), (Value{{"n", ""}}));
 }
 
@@ -266,8 +276,8 @@ TEST_P(LoginReplyTest, ReportsTheOutcome) {
         report = Report{"success", r->mesage(), r->code()};
       },
       [&](const std::string& message, const std::string& code) { report = Report{"failed", message, code}; });
-  Report got = waitFor(report);
-  expectReport(got, c.report);
+  ASSERT_TRUE(reported(report));
+  expectReport(*report, c.report);
   EXPECT_EQ(toastShows(QZLoginAPI::kNoConnection), c.toast);
   if (c.report.callback == "failed") {
     EXPECT_FALSE(result);
@@ -302,7 +312,7 @@ TEST_F(AccountApiTest, LoginSuccessCarriesTheWholeReply) {
   std::shared_ptr<LoginResult> result;
   QZLoginAPI::LonginWithUsername("player01", "pw", [&](const std::shared_ptr<LoginResult>& r) { result = r; },
                                  nullptr);
-  ASSERT_TRUE(testsupport::waitFor([&] { return result != nullptr; }));
+  ASSERT_TRUE(testsupport::waitFor([&] { return result != nullptr; })) << "waited for the login's success";
   EXPECT_EQ(result->userName(), "player01");
   EXPECT_EQ(result->urserPwd(), "pw");
   EXPECT_EQ(result->sign(), "sig");
@@ -350,8 +360,8 @@ TEST_P(RegistrationReplyTest, ReportsTheOutcome) {
       break;
     case RegistrationKind::SmsCode: QZLoginAPI::getAuthCodeWithPhoneNumber("13800000000", success, failed); break;
   }
-  Report got = waitFor(report);
-  expectReport(got, c.report);
+  ASSERT_TRUE(reported(report));
+  expectReport(*report, c.report);
   EXPECT_TRUE(noToast()) << "the registration screens show their own messages";
 }
 
@@ -402,8 +412,8 @@ TEST_P(RealNameReplyTest, ReportsTheOutcome) {
         report = Report{"success", r->mesage(), r->rzStatus() + "|" + (r->isMustRZ() ? "minor" : "adult")};
       },
       [&](const std::string& message) { report = Report{"failed", message, ""}; });
-  Report got = waitFor(report);
-  expectReport(got, c.report);
+  ASSERT_TRUE(reported(report));
+  expectReport(*report, c.report);
   EXPECT_EQ(toastShows(QZLoginAPI::kNoConnection), c.toast);
 }
 
@@ -438,8 +448,8 @@ TEST_P(NoticeReplyTest, ReportsTheOutcome) {
   QZLoginAPI::GetNoticeWithSuccess(
       [&](const std::shared_ptr<GetNotice>& n) { report = Report{"success", n->content(), n->noticeId()}; },
       [&](const std::string& message, const std::string& code) { report = Report{"failed", message, code}; });
-  Report got = waitFor(report);
-  expectReport(got, c.report);
+  ASSERT_TRUE(reported(report));
+  expectReport(*report, c.report);
   EXPECT_TRUE(noToast());
 }
 
@@ -476,7 +486,7 @@ TEST_P(LogoutReplyTest, AnyAnswerEndsTheStoredSignIn) {
   if (c.reply) server.script("login/logout", *c.reply);
   else goOffline();
   QZLoginAPI::LonginOutSendToService();
-  settle(c.reply ? std::optional<std::string>("login/logout") : std::nullopt);
+  ASSERT_NO_FATAL_FAILURE(settle(c.reply ? std::optional<std::string>("login/logout") : std::nullopt));
   EXPECT_EQ(vale()->userName(), c.answered ? "" : "player01");
   EXPECT_TRUE(defaults()->hasKey(QZSettingsKeys::UserName));
   EXPECT_EQ(toastShows("退出成功"), c.answered);
@@ -513,8 +523,8 @@ TEST_P(RoleReplyTest, ReportsTheOutcome) {
   std::optional<Report> report;
   QZLoginAPI::SetRoleInfoWithInfosuccess([&] { report = Report{"success", "", ""}; },
                                          [&](const std::string& message) { report = Report{"failed", message, ""}; });
-  Report got = waitFor(report);
-  expectReport(got, c.report);
+  ASSERT_TRUE(reported(report));
+  expectReport(*report, c.report);
   EXPECT_TRUE(noToast());
 }
 
@@ -535,7 +545,7 @@ TEST_F(AccountApiTest, RoleUploadStartedOffTheMainThreadAnswersOnIt) {
     QZLoginAPI::SetRoleInfoWithInfosuccess([&] { answeredOn = std::this_thread::get_id(); }, nullptr);
   });
   script.join();
-  ASSERT_TRUE(testsupport::waitFor([&] { return answeredOn.has_value(); }));
+  ASSERT_TRUE(testsupport::waitFor([&] { return answeredOn.has_value(); })) << "waited for the role upload's callback";
   EXPECT_EQ(*answeredOn, std::this_thread::get_id());
 }
 
@@ -551,7 +561,7 @@ TEST_F(AccountApiTest, SubAccountListReadsEveryElementInOrder) {
                                                   {"login_time", 1700000001}}})}});
   std::optional<std::vector<std::shared_ptr<BVOSubNameModel>>> list;
   QZLoginAPI::getSubNameListWithUserName("player01", [&](const auto& l) { list = l; }, nullptr);
-  ASSERT_TRUE(testsupport::waitFor([&] { return list.has_value(); }));
+  ASSERT_TRUE(testsupport::waitFor([&] { return list.has_value(); })) << "waited for the sub-account list";
   ASSERT_EQ(list->size(), 2u);
   const auto& first = *(*list)[0];
   EXPECT_EQ(first.nickname(), "大号");
@@ -588,9 +598,12 @@ TEST_P(SubListReplyTest, OnlyASuccessIsReported) {
         count = l.size();
       },
       [&](const std::string&) { ++failures; });
-  if (c.reply) settle("login/iosxiaohao");
-  else ASSERT_TRUE(testsupport::waitFor([&] { return log_.contains("请求失败"); }));
-  settle(std::nullopt);
+  if (c.reply) {
+    ASSERT_NO_FATAL_FAILURE(settle("login/iosxiaohao"));
+  } else {
+    ASSERT_TRUE(testsupport::waitFor([&] { return log_.contains("请求失败"); })) << "waited for the failure's log line";
+  }
+  ASSERT_NO_FATAL_FAILURE(settle(std::nullopt));
   EXPECT_EQ(successes, c.reported ? 1 : 0);
   EXPECT_EQ(failures, 0);
   if (c.reported) {
@@ -630,11 +643,11 @@ TEST_F(AccountApiTest, OnlineTimeUploadIgnoresEveryOutcome) {
     server.clearRequests();
     server.script("login/setTime", reply);
     QZLoginAPI::doUploadUserOlineTime();
-    settle("login/setTime");
+    ASSERT_NO_FATAL_FAILURE(settle("login/setTime"));
   }
   goOffline();
   QZLoginAPI::doUploadUserOlineTime();
-  settle(std::nullopt);
+  ASSERT_NO_FATAL_FAILURE(settle(std::nullopt));
   EXPECT_TRUE(noToast());
   EXPECT_EQ(vale()->userName(), "player01");
 }
@@ -654,7 +667,7 @@ class RememberedAccountsTest : public AccountApiTest {
     bool done = false;
     QZLoginAPI::LonginWithUsername(
         name, password, [&](const auto&) { done = true; }, [&](const auto&, const auto&) { done = true; });
-    ASSERT_TRUE(testsupport::waitFor([&] { return done; }));
+    ASSERT_TRUE(testsupport::waitFor([&] { return done; })) << "waited for " << name << "'s login to report";
   }
 
   static std::optional<std::string> rememberedPassword(const std::string& name) {
@@ -663,7 +676,7 @@ class RememberedAccountsTest : public AccountApiTest {
 };
 
 TEST_F(RememberedAccountsTest, LoginKeepsTheNameInTheListAndThePasswordInTheKeychain) {
-  logIn("player01", "秘密pw");
+  ASSERT_NO_FATAL_FAILURE(logIn("player01", "秘密pw"));
   EXPECT_EQ(accounts(), (Value::array({Value::array({"player01"})})));
   EXPECT_EQ(rememberedPassword("player01"), "秘密pw");
   EXPECT_EQ(defaultsFileText().find("秘密pw"), std::string::npos);
@@ -671,10 +684,10 @@ TEST_F(RememberedAccountsTest, LoginKeepsTheNameInTheListAndThePasswordInTheKeyc
 }
 
 TEST_F(RememberedAccountsTest, LoggingInAgainMovesTheEntryToTheEnd) {
-  logIn("oldest", "p1");
-  logIn("player01", "p2");
-  logIn("older", "p3");
-  logIn("player01", "p4");
+  ASSERT_NO_FATAL_FAILURE(logIn("oldest", "p1"));
+  ASSERT_NO_FATAL_FAILURE(logIn("player01", "p2"));
+  ASSERT_NO_FATAL_FAILURE(logIn("older", "p3"));
+  ASSERT_NO_FATAL_FAILURE(logIn("player01", "p4"));
   EXPECT_EQ(accounts(), (Value::array({Value::array({"oldest"}), Value::array({"older"}), Value::array({"player01"})})));
   EXPECT_EQ(rememberedPassword("player01"), "p4");
 }
@@ -683,7 +696,7 @@ TEST_F(RememberedAccountsTest, EntriesOfEarlierVersionsMoveTheirPasswordsToTheKe
   QZPasswordStore::setPassword("newer", QZPasswordStore::rememberedAccountKey("kept"));
   defaults()->setObject(QZSettingsKeys::Accounts, Value::array({Value::array({"oldest", "op"}), Value::array({"kept", "stale"}),
                                                                 Value::array({"older"})}));
-  logIn("player01", "pp");
+  ASSERT_NO_FATAL_FAILURE(logIn("player01", "pp"));
   EXPECT_EQ(accounts(), (Value::array({Value::array({"oldest"}), Value::array({"kept"}), Value::array({"older"}),
                                        Value::array({"player01"})})));
   EXPECT_EQ(rememberedPassword("oldest"), "op");
@@ -699,7 +712,8 @@ TEST_F(RememberedAccountsTest, RefusedLoginLeavesTheListAlone) {
   std::optional<Report> report;
   QZLoginAPI::LonginWithUsername("player01", "pw", nullptr,
                                  [&](const std::string& m, const std::string& c) { report = Report{"failed", m, c}; });
-  EXPECT_EQ(waitFor(report).code, "0");
+  ASSERT_TRUE(reported(report));
+  EXPECT_EQ(report->code, "0");
   EXPECT_EQ(accounts(), before);
   EXPECT_EQ(rememberedPassword("player01"), std::nullopt);
 }
@@ -710,7 +724,7 @@ TEST_F(RememberedAccountsTest, RefusedLoginLeavesTheListAlone) {
 TEST_F(AccountApiTest, StandInAnswersTheAccountFlowOnItsOwn) {
   std::shared_ptr<LoginResult> login;
   QZLoginAPI::LonginWithUsername("player01", "pw", [&](const auto& r) { login = r; }, nullptr);
-  ASSERT_TRUE(testsupport::waitFor([&] { return login != nullptr; }));
+  ASSERT_TRUE(testsupport::waitFor([&] { return login != nullptr; })) << "waited for the login";
   EXPECT_EQ(login->userName(), "player01");
   EXPECT_FALSE(login->sign().empty());
   EXPECT_FALSE(login->sid().empty());
@@ -719,39 +733,40 @@ TEST_F(AccountApiTest, StandInAnswersTheAccountFlowOnItsOwn) {
   std::optional<Report> failedLogin;
   QZLoginAPI::LonginWithUsername("player01", "", nullptr,
                                  [&](const auto& m, const auto& c) { failedLogin = Report{"failed", m, c}; });
-  EXPECT_EQ(waitFor(failedLogin).code, "0");
+  ASSERT_TRUE(reported(failedLogin)) << "the login without a password";
+  EXPECT_EQ(failedLogin->code, "0");
 
   std::optional<std::string> registered;
   QZLoginAPI::registerNewWithUsername("newbie", "pw", [&](const auto& r) { registered = r->userName(); }, nullptr);
-  ASSERT_TRUE(testsupport::waitFor([&] { return registered.has_value(); }));
+  ASSERT_TRUE(testsupport::waitFor([&] { return registered.has_value(); })) << "waited for the registration";
   EXPECT_EQ(*registered, "newbie");
 
   std::optional<std::string> sms;
   QZLoginAPI::getAuthCodeWithPhoneNumber("13800000000", [&](const auto& r) { sms = r->mesage(); }, nullptr);
-  ASSERT_TRUE(testsupport::waitFor([&] { return sms.has_value(); }));
+  ASSERT_TRUE(testsupport::waitFor([&] { return sms.has_value(); })) << "waited for the SMS code";
 
   std::optional<std::string> phone;
   QZLoginAPI::registerNewWithPhoneNumber("13800000000", "1234", "pw", [&](const auto& r) { phone = r->userName(); },
                                          nullptr);
-  ASSERT_TRUE(testsupport::waitFor([&] { return phone.has_value(); }));
+  ASSERT_TRUE(testsupport::waitFor([&] { return phone.has_value(); })) << "waited for the phone registration";
 
   bool realName = false;
   QZLoginAPI::postRealNameToServerWithRealName("张三", "110101199001011234", [&](const auto&) { realName = true; },
                                                nullptr);
-  ASSERT_TRUE(testsupport::waitFor([&] { return realName; }));
+  ASSERT_TRUE(testsupport::waitFor([&] { return realName; })) << "waited for the real-name upload";
 
   std::shared_ptr<GetNotice> notice;
   QZLoginAPI::GetNoticeWithSuccess([&](const auto& n) { notice = n; }, nullptr);
-  ASSERT_TRUE(testsupport::waitFor([&] { return notice != nullptr; }));
+  ASSERT_TRUE(testsupport::waitFor([&] { return notice != nullptr; })) << "waited for the notice";
   EXPECT_FALSE(notice->noticeId().empty());
 
   bool role = false;
   QZLoginAPI::SetRoleInfoWithInfosuccess([&] { role = true; }, nullptr);
-  ASSERT_TRUE(testsupport::waitFor([&] { return role; }));
+  ASSERT_TRUE(testsupport::waitFor([&] { return role; })) << "waited for the role upload";
 
   std::optional<std::vector<std::shared_ptr<BVOSubNameModel>>> subs;
   QZLoginAPI::getSubNameListWithUserName("player01", [&](const auto& l) { subs = l; }, nullptr);
-  ASSERT_TRUE(testsupport::waitFor([&] { return subs.has_value(); }));
+  ASSERT_TRUE(testsupport::waitFor([&] { return subs.has_value(); })) << "waited for the sub-account list";
   ASSERT_EQ(subs->size(), 1u);
   EXPECT_FALSE((*subs)[0]->username().empty());
   EXPECT_EQ((*subs)[0]->sign().size(), 32u) << "the leading character is dropped";
@@ -762,9 +777,9 @@ TEST_F(AccountApiTest, StandInAnswersTheAccountFlowOnItsOwn) {
 
   QZLoginAPI::doUploadUserOlineTime();
   QZLoginAPI::LonginOutSendToService();
-  ASSERT_TRUE(testsupport::waitFor([&] { return vale()->userName().empty(); }));
+  ASSERT_TRUE(testsupport::waitFor([&] { return vale()->userName().empty(); })) << "waited for the logout's reply";
   EXPECT_TRUE(toastShows("退出成功"));
-  settle("login/setTime");
+  ASSERT_NO_FATAL_FAILURE(settle("login/setTime"));
 }
 
 }  // namespace

@@ -38,12 +38,22 @@ void AssistantPanelTest::TearDown() {
 std::shared_ptr<QZSuspendVC> AssistantPanelTest::openPanel(bool wait) {
   auto screen = sceneController("QZSuspendVC");
   panel_ = std::dynamic_pointer_cast<QZSuspendVC>(screen);
-  if (!panel_) return nullptr;
+  if (!panel_) {
+    ADD_FAILURE() << "the storyboard has no assistant panel";
+    return nullptr;
+  }
   game_->presentViewController(panel_, false);
   window_->layoutIfNeeded();
+  if (!home()) {
+    ADD_FAILURE() << "the panel has no home page";
+    return nullptr;
+  }
   if (wait) {
+    // settle says what it waited for when it fails.
     settle("Home/number");
+    if (HasFatalFailure()) return nullptr;
     settle("News/lists");
+    if (HasFatalFailure()) return nullptr;
     window_->layoutIfNeeded();
   }
   return panel_;
@@ -56,7 +66,7 @@ std::shared_ptr<QZSuHomeVC> AssistantPanelTest::home() const {
 
 void AssistantPanelTest::slide() {
   clock_.advance(QZSubPage::kSlideDuration + 0.01);
-  testsupport::waitForNetworkIdle();
+  ASSERT_NO_FATAL_FAILURE(idle()) << "after a slide";
   window_->layoutIfNeeded();
 }
 

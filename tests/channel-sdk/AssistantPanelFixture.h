@@ -17,11 +17,13 @@ class AssistantPanelTest : public listpages::ListPageTest {
   void SetUp() override;
   void TearDown() override;
 
-  // The panel presented over the game; with settle, after its home page has its data and
-  // newest messages.
+  // The panel presented over the game with its home page; with settle, after the home page has
+  // its data and newest messages. Nothing when the panel or its home page is missing or a wait
+  // failed (the failure says which): a test asserts what it gets, and may then use home().
   std::shared_ptr<QZSuspendVC> openPanel(bool settle = true);
   std::shared_ptr<QZSuHomeVC> home() const;
-  // Moves the manual clock past a slide and lets the main loop run dry.
+  // Moves the manual clock past a slide and lets the network and the main loop run dry. It
+  // asserts: call it through ASSERT_NO_FATAL_FAILURE.
   void slide();
   // The URLs handed to the system since SetUp.
   std::vector<std::string> opened;

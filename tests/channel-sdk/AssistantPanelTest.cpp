@@ -50,8 +50,9 @@ TEST_P(RedDots, ShowWhatThePlayerHasNotSeen) {
   ASSERT_TRUE(panel);
   EXPECT_EQ(!panel->homeRed()->isHidden(), c.homeDot);
   EXPECT_EQ(!panel->welfareRed()->isHidden(), c.welfareDot);
-  EXPECT_EQ(server.receivedFields("Home/number")[0].value(),
-            (Value{{"username", postlogin::kPlayer}, {"gid", postlogin::kGameId}}));
+  const auto asked = server.receivedFields("Home/number");
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0], (Value{{"username", postlogin::kPlayer}, {"gid", postlogin::kGameId}}));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -72,6 +73,7 @@ TEST_F(AssistantPanelTest, ChoosingTheWelfareTabStoresTheCountsAndClearsItsDot) 
   ShareVale::sharedInstance()->setSuGiftCount(5);
   server.scriptJson("Home/number", counts("1", 9, 6, 4));
   auto panel = openPanel();
+  ASSERT_TRUE(panel);
   ASSERT_FALSE(panel->welfareRed()->isHidden());
   ASSERT_FALSE(panel->homeRed()->isHidden());
   ASSERT_TRUE(testsupport::tap(panel->tabButton(QZSuspendVC::kWelfareTabTag)));
@@ -139,6 +141,7 @@ TEST_P(CardLayouts, FollowTheScreensShape) {
   EXPECT_EQ(panel->bottomH()->constant(), c.bar);
   window_->layoutIfNeeded();
   auto card = panel->view()->viewWithTag(QZSuspendVC::kSubPageHostTag);
+  ASSERT_TRUE(card);
   EXPECT_EQ(card->frame().minX(), c.left);
   EXPECT_EQ(card->frame().minY(), c.top);
   EXPECT_EQ(card->frame().width(), c.width);
@@ -156,6 +159,7 @@ INSTANTIATE_TEST_SUITE_P(Panel, CardLayouts,
 
 TEST_F(AssistantPanelTest, TheCardFollowsARotation) {
   auto panel = openPanel(false);
+  ASSERT_TRUE(panel);
   ASSERT_EQ(panel->screenFlag(), 1);
   EXPECT_EQ(panel->top()->constant(), 22);
   ui::Application::shared().rotateTo(ui::InterfaceOrientation::LandscapeRight);
@@ -171,12 +175,14 @@ TEST_F(AssistantPanelTest, TheCardFollowsARotation) {
 
 TEST_F(AssistantPanelTest, TheHomePageShowsThePlayersDataAndNewestMessages) {
   ShareVale::sharedInstance()->setIsRz("0");
-  openPanel();
+  ASSERT_TRUE(openPanel());
   auto page = home();
-  ASSERT_TRUE(page);
-  EXPECT_EQ(server.receivedFields("Home/index")[0].value(),
-            (Value{{"username", postlogin::kPlayer}, {"gid", postlogin::kGameId}}));
-  EXPECT_EQ(server.receivedFields("News/lists")[0].value(), (Value{{"gid", postlogin::kGameId}, {"num", "3"}}));
+  const auto homeAsked = server.receivedFields("Home/index");
+  ASSERT_EQ(homeAsked.size(), 1u);
+  EXPECT_EQ(homeAsked[0], (Value{{"username", postlogin::kPlayer}, {"gid", postlogin::kGameId}}));
+  const auto messagesAsked = server.receivedFields("News/lists");
+  ASSERT_EQ(messagesAsked.size(), 1u);
+  EXPECT_EQ(messagesAsked[0], (Value{{"gid", postlogin::kGameId}, {"num", "3"}}));
   EXPECT_EQ(page->nameL()->text(), std::string("玩家:") + postlogin::kPlayer);
   EXPECT_EQ(page->ptbL()->text(), "平台币:128个");
   EXPECT_EQ(page->djqL()->text(), "代金券:35元");
@@ -196,7 +202,8 @@ TEST_F(AssistantPanelTest, TheHomePageShowsThePlayersDataAndNewestMessages) {
   EXPECT_EQ(second->tagL()->backgroundColor(), ui::Color::fromRGB255(90, 185, 253));
   EXPECT_EQ(first->contentL()->text(), page->msgData()[0]->post_title());
   // The avatar from the channel's host.
-  ASSERT_TRUE(testsupport::waitFor([] { return net::ImageLoader::shared()->pendingCount() == 0; }));
+  ASSERT_TRUE(testsupport::waitFor([] { return net::ImageLoader::shared()->pendingCount() == 0; }))
+      << "waited for the pictures to load";
   EXPECT_TRUE(page->userBtn()->backgroundImageForState(ui::ControlStateNormal));
   EXPECT_FALSE(ui::Application::shared().isNetworkActivityIndicatorVisible());
 }
@@ -217,14 +224,14 @@ TEST_F(AssistantPanelTest, AnAvatarThatCannotBeLoadedLeavesTheUserIcon) {
 
 TEST_F(AssistantPanelTest, AFailedOrMalformedHomeReplyChangesNothing) {
   server.scriptJson("Home/index", Value{{"a", 0}, {"c", {{"uinfo", {{"nicename", "x"}}}}}});
-  openPanel(false);
-  settle("Home/index");
+  ASSERT_TRUE(openPanel(false));
+  ASSERT_NO_FATAL_FAILURE(settle("Home/index"));
   EXPECT_EQ(home()->nameL()->text(), "");
   EXPECT_EQ(server.requestCount("News/lists"), 0u) << "the messages follow a successful reply only";
   // Nested values of the wrong kind count as missing.
   server.scriptJson("Home/index", Value{{"a", "1"}, {"c", {{"uinfo", "x"}, {"post", Value::array()}, {"ginfo", 3}}}});
   home()->loadData();
-  settle("News/lists");
+  ASSERT_NO_FATAL_FAILURE(settle("News/lists"));
   EXPECT_EQ(home()->activityL()->text(), "");
   EXPECT_EQ(home()->fanliL()->text(), "");
 }
@@ -237,7 +244,7 @@ struct RebateCase {
 class RebateText : public AssistantPanelTest, public testing::WithParamInterface<RebateCase> {};
 
 TEST_P(RebateText, FoldsPastThreeLines) {
-  openPanel();
+  ASSERT_TRUE(openPanel());
   auto page = home();
   std::string text;
   for (int i = 0; i < GetParam().lines; ++i) text += (i ? "\n" : "") + std::string("返利说明第") + std::to_string(i) + "行";
@@ -274,7 +281,7 @@ INSTANTIATE_TEST_SUITE_P(Home, RebateText,
                          [](const testing::TestParamInfo<RebateCase>& info) { return std::string(info.param.name); });
 
 TEST_F(AssistantPanelTest, ShortAndLongRebateTextsFoldDifferently) {
-  openPanel();
+  ASSERT_TRUE(openPanel());
   auto page = home();
   page->initUIWithData(Value{{"ginfo", {{"fanli", "一行"}}}});
   EXPECT_TRUE(page->checkBtn()->isHidden());
@@ -298,7 +305,7 @@ TEST_P(BoxButtons, OpenTheBoxAppOrItsDownloadPage) {
   ui::Application::shared().setCanOpenURLQuery([&](const std::string& url) {
     return c.installed && url.rfind(QZApiConstants::kBoxScheme, 0) == 0;
   });
-  openPanel();
+  ASSERT_TRUE(openPanel());
   auto button = testsupport::findViewByText(home()->view(), c.button);
   ASSERT_TRUE(button);
   ASSERT_TRUE(testsupport::tap(button));
@@ -318,7 +325,7 @@ INSTANTIATE_TEST_SUITE_P(Home, BoxButtons,
 
 TEST_F(AssistantPanelTest, TheRealNameFormOpensOverEverythingAndItsAnswerHidesTheButton) {
   ShareVale::sharedInstance()->setIsRz("0");
-  openPanel();
+  ASSERT_TRUE(openPanel());
   auto page = home();
   ASSERT_TRUE(testsupport::tap(page->rzBtn()));
   auto cover = page->coverView();
@@ -336,7 +343,7 @@ TEST_F(AssistantPanelTest, TheRealNameFormOpensOverEverythingAndItsAnswerHidesTh
 
 TEST_F(AssistantPanelTest, AFinishedIdentityCheckDisablesTheRealNameButton) {
   ShareVale::sharedInstance()->setIsRz("0");
-  openPanel();
+  ASSERT_TRUE(openPanel());
   ASSERT_TRUE(home()->rzBtn()->isEnabled());
   foundation::NotificationCenter::defaultCenter().post(QZSuWebVC::kRzNotification);
   EXPECT_EQ(ShareVale::sharedInstance()->isRz(), "1");
@@ -345,7 +352,7 @@ TEST_F(AssistantPanelTest, AFinishedIdentityCheckDisablesTheRealNameButton) {
 
 TEST_F(AssistantPanelTest, LogoutRunsThePanelsCallbackAndClosesIt) {
   int logouts = 0;
-  openPanel();
+  ASSERT_TRUE(openPanel());
   panel_->setLoginOutBlock([&] { ++logouts; });
   ASSERT_TRUE(testsupport::tap(testsupport::findViewByText(home()->view(), "注销")));
   EXPECT_EQ(logouts, 1);
@@ -353,27 +360,29 @@ TEST_F(AssistantPanelTest, LogoutRunsThePanelsCallbackAndClosesIt) {
 }
 
 TEST_F(AssistantPanelTest, LogoutWithoutACallbackLeavesThePanelOpen) {
-  openPanel();
+  ASSERT_TRUE(openPanel());
   ASSERT_TRUE(testsupport::tap(testsupport::findViewByText(home()->view(), "注销")));
   EXPECT_EQ(game_->presentedViewController(), panel_);
 }
 
 TEST_F(AssistantPanelTest, ClosingThePanelShowsTheBallAgain) {
-  openPanel();
+  ASSERT_TRUE(openPanel());
   panel_->goBackGameVC();
   EXPECT_EQ(game_->presentedViewController(), nullptr);
 }
 
 TEST_F(AssistantPanelTest, PicturesOfEachTab) {
   ShareVale::sharedInstance()->setIsRz("0");
-  openPanel();
-  ASSERT_TRUE(testsupport::waitFor([] { return net::ImageLoader::shared()->pendingCount() == 0; }));
+  ASSERT_TRUE(openPanel());
+  ASSERT_TRUE(testsupport::waitFor([] { return net::ImageLoader::shared()->pendingCount() == 0; }))
+      << "waited for the home page's pictures to load";
   ASSERT_TRUE(ui::snapshot(picturePath("assistant-panel-home.png")));
   const char* names[] = {"", "servers", "welfare", "trade", "service"};
   for (int tag : {11, 12, 13, 14}) {
     ASSERT_TRUE(testsupport::tap(panel_->tabButton(tag)));
-    testsupport::waitForNetworkIdle();
-    ASSERT_TRUE(testsupport::waitFor([] { return net::ImageLoader::shared()->pendingCount() == 0; }));
+    ASSERT_NO_FATAL_FAILURE(idle()) << "tab " << tag;
+    ASSERT_TRUE(testsupport::waitFor([] { return net::ImageLoader::shared()->pendingCount() == 0; }))
+        << "waited for tab " << tag << "'s pictures to load";
     window_->layoutIfNeeded();
     ASSERT_TRUE(ui::snapshot(picturePath(std::string("assistant-panel-") + names[tag - 10] + ".png")));
   }

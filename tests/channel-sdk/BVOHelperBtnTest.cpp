@@ -81,18 +81,17 @@ class BallTest : public postlogin::PostLoginTest {
     return testsupport::findViews(nullptr, [](const ui::View& v) { return dynamic_cast<const QZGameOverView*>(&v); });
   }
 
-  // Runs the main queue's work posted so far.
+  // Runs the main queue's work posted so far. It asserts: call it through
+  // ASSERT_NO_FATAL_FAILURE.
   void drainMain() {
     bool ran = false;
     foundation::DispatchQueue::main()->async([&] { ran = true; });
-    ASSERT_TRUE(testsupport::waitFor([&] { return ran; }));
+    ASSERT_TRUE(testsupport::waitFor([&] { return ran; })) << "waited for the main queue's work posted so far";
   }
 
-  // The online-time uploads the stand-in has received once the work sent so far is done.
-  std::size_t uploads() {
-    EXPECT_TRUE(testsupport::waitForNetworkIdle());
-    return server.requestCount(kUpload);
-  }
+  // The online-time uploads the stand-in has received: idle() first, so the work sent so far
+  // is done.
+  std::size_t uploads() const { return server.requestCount(kUpload); }
 
   void writePanelStoryboard() {
     writeBundleFile("QZSDK.bundle/QZSuspendVC.json",
@@ -137,7 +136,7 @@ TEST_F(BallTest, TheIconComesFromTheChannelsWebHostWhileTheActivityIndicatorShow
   const double before = foundation::wallClockSeconds();
   ball_ = BVOHelperBtn::shared();
   EXPECT_TRUE(ui::Application::shared().isNetworkActivityIndicatorVisible());
-  ASSERT_TRUE(testsupport::waitForNetworkIdle());
+  ASSERT_NO_FATAL_FAILURE(idle()) << "the icon's exchange";
   EXPECT_FALSE(ui::Application::shared().isNetworkActivityIndicatorVisible());
   auto icon = ball_->backgroundImageForState(ui::ControlStateNormal);
   ASSERT_TRUE(icon);
@@ -154,7 +153,7 @@ TEST_F(BallTest, TheIconComesFromTheChannelsWebHostWhileTheActivityIndicatorShow
 TEST_F(BallTest, WithoutItsIconTheBallShowsTheStopIcon) {
   server.script(sandbox::ChannelApiServer::kFloatIconPath, sandbox::Reply::text("gone", "text/plain", 404));
   ball_ = BVOHelperBtn::shared();
-  ASSERT_TRUE(testsupport::waitForNetworkIdle());
+  ASSERT_NO_FATAL_FAILURE(idle()) << "the icon's exchange";
   auto icon = ball_->backgroundImageForState(ui::ControlStateNormal);
   ASSERT_TRUE(icon);
   EXPECT_EQ(iconRingPixel(icon), iconRingPixel(BundleImage::named(BVOHelperBtn::kStopIconName)));
@@ -273,6 +272,7 @@ TEST_F(BallTest, ADockedBallComesInOnATapAndTheShownBallOpensThePanel) {
 
   // The panel's logout only reports: the countdown goes on and the ball stays hidden.
   auto countdown = ball_->timer();
+  ASSERT_TRUE(countdown) << "a minor's countdown runs";
   ASSERT_TRUE(panel->loginOutBlock());
   panel->loginOutBlock()();
   EXPECT_EQ(failures, std::vector<std::string>{"注销/-9"});
@@ -332,13 +332,15 @@ TEST_P(CountdownTest, UploadsEveryFifteenMinutesAndBlocksAtTheEnd) {
   for (const Checkpoint& point : c.checkpoints) {
     clock_.advance(point.at - elapsed);
     elapsed = point.at;
+    ASSERT_NO_FATAL_FAILURE(idle()) << "at " << point.at << " s";
     EXPECT_EQ(uploads(), point.uploads) << "at " << point.at << " s";
     EXPECT_EQ(blockViews().size(), point.blocked ? 1u : 0u) << "at " << point.at << " s";
   }
   // Once blocked, nothing more happens.
   clock_.advance(1000);
+  ASSERT_NO_FATAL_FAILURE(idle());
   EXPECT_EQ(uploads(), c.checkpoints.back().uploads);
-  EXPECT_EQ(blockViews().size(), 1u);
+  ASSERT_EQ(blockViews().size(), 1u);
   ASSERT_EQ(blockViews().front()->window(), window_);
   EXPECT_EQ(blockViews().front()->frame(), ui::Screen::main()->bounds());
 }
@@ -357,7 +359,8 @@ TEST_F(BallTest, TheCountdownRunsOnTheGlobalQueueByDefault) {
   ball_->setLoginData(minorWithSecondsLeft(25));
   ball_->startTimerAt(kNow);
   for (int i = 0; i < 3; ++i) clock_.advance(10);
-  ASSERT_TRUE(testsupport::waitFor([&] { return blockViews().size() == 1; }));
+  ASSERT_TRUE(testsupport::waitFor([&] { return blockViews().size() == 1; })) << "waited for the block view";
+  ASSERT_NO_FATAL_FAILURE(idle());
   EXPECT_EQ(uploads(), 1u);
 }
 
@@ -368,6 +371,7 @@ TEST_F(BallTest, ASecondLoginReplacesTheCountdown) {
   ball_->startTimerAt(kNow);
   clock_.advance(10);
   auto first = ball_->timer();
+  ASSERT_TRUE(first) << "the first login's countdown";
   ball_->setLoginData(minorWithSecondsLeft(10 + 100));
   ball_->startTimerAt(kNow + 10);
   EXPECT_FALSE(first->isRunning());
@@ -375,6 +379,7 @@ TEST_F(BallTest, ASecondLoginReplacesTheCountdown) {
   EXPECT_TRUE(blockViews().empty()) << "the first login's end passed unnoticed";
   clock_.advance(80);
   EXPECT_EQ(blockViews().size(), 1u);
+  ASSERT_NO_FATAL_FAILURE(idle());
   EXPECT_EQ(uploads(), 1u);
 }
 
@@ -398,15 +403,17 @@ TEST_P(InterruptedTickTest, TheLastTicksWorkRunsOnlyWhileItsCountdownIsCurrent) 
   ball_->startTimerAt(kNow);
   clock_.advance(30);
   ASSERT_EQ(ticks->runPending(), 1u) << "one delivery carries the four beats";
+  ASSERT_TRUE(ball_->timer());
   EXPECT_FALSE(ball_->timer()->isRunning()) << "the last tick cancelled its source";
 
   GetParam().interrupt(*ball_);
-  drainMain();
+  ASSERT_NO_FATAL_FAILURE(drainMain());
   const std::size_t expected = GetParam().blocked ? 1 : 0;
   EXPECT_EQ(blockViews().size(), expected);
+  ASSERT_NO_FATAL_FAILURE(idle());
   EXPECT_EQ(uploads(), expected);
   if (GetParam().logsOut) {
-    ASSERT_TRUE(testsupport::waitFor([&] { return shows("退出成功"); })) << "the logout's reply has come";
+    ASSERT_TRUE(testsupport::waitFor([&] { return shows("退出成功"); })) << "waited for the logout's reply";
   }
 }
 
@@ -428,12 +435,13 @@ TEST_F(BallTest, LogoutHidesTheBallAndStopsTheCountdown) {
   ball_->setLoginData(minorWithSecondsLeft(25));
   ball_->startTimerAt(kNow);
   auto countdown = ball_->timer();
+  ASSERT_TRUE(countdown) << "a minor's countdown runs";
   QeltSDK::LoginOut();
   EXPECT_TRUE(ballWindow()->isHidden());
   EXPECT_EQ(ball_->timer(), nullptr);
   EXPECT_FALSE(countdown->isRunning());
   // The logout's reply first: its toast goes when the clock moves.
-  ASSERT_TRUE(testsupport::waitFor([&] { return shows("退出成功"); }));
+  ASSERT_TRUE(testsupport::waitFor([&] { return shows("退出成功"); })) << "waited for the logout's reply";
   clock_.advance(60);
   EXPECT_TRUE(blockViews().empty());
 }
@@ -459,6 +467,7 @@ TEST_P(MinorsRulesTest, OnlyAMinorsCertifiedAccountIsCounted) {
   ball_->startTimerAt(kNow);
   EXPECT_EQ(ball_->timer() != nullptr, GetParam().counts);
   EXPECT_EQ(blockViews().size(), GetParam().blocked ? 1u : 0u);
+  ASSERT_NO_FATAL_FAILURE(idle());
   EXPECT_EQ(uploads(), 0u);
 }
 
@@ -483,7 +492,9 @@ TEST_F(BallTest, AnEndTimeFarInTheFutureCountsDownLikeAnyOther) {
     ball_->setLoginData(loginReply({{"frz", 1}, {"nrz", "2"}, {"lmit", far}}));
     ball_->startTimerAt(kNow);
     clock_.advance(60);
+    ASSERT_NO_FATAL_FAILURE(idle()) << far;
     EXPECT_EQ(uploads(), 0u) << far;
+    ASSERT_TRUE(ball_->timer()) << far;
     EXPECT_TRUE(ball_->timer()->isRunning()) << far;
   }
   EXPECT_TRUE(blockViews().empty());
@@ -495,18 +506,19 @@ TEST_F(BallTest, AMinorsLoginAtTheStandInStartsTheCountdownAndAPlayersDoesNot) {
   auto login = [&](const std::string& name) {
     std::shared_ptr<LoginResult> reply;
     QZLoginAPI::LonginWithUsername(name, "pw", [&](const std::shared_ptr<LoginResult>& r) { reply = r; }, nullptr);
-    EXPECT_TRUE(testsupport::waitFor([&] { return reply != nullptr; }));
+    ASSERT_TRUE(testsupport::waitFor([&] { return reply != nullptr; })) << "waited for " << name << "'s login";
     ball_->setLoginData(reply);
     ball_->startTimer();
   };
-  login("player01");
+  ASSERT_NO_FATAL_FAILURE(login("player01"));
   EXPECT_EQ(ball_->timer(), nullptr);
-  login("minor25");
+  ASSERT_NO_FATAL_FAILURE(login("minor25"));
   ASSERT_NE(ball_->timer(), nullptr);
   clock_.advance(20);
   EXPECT_TRUE(blockViews().empty());
   clock_.advance(10);
   EXPECT_EQ(blockViews().size(), 1u);
+  ASSERT_NO_FATAL_FAILURE(idle());
   EXPECT_EQ(uploads(), 1u);
 }
 
@@ -575,7 +587,7 @@ class BallPictureTest : public BallTest {
 TEST_F(BallPictureTest, TheBallOverTheGame) {
   paintGame();
   makeBall();
-  ASSERT_TRUE(testsupport::waitForNetworkIdle()) << "the icon has come";
+  ASSERT_NO_FATAL_FAILURE(idle()) << "the icon's exchange";
   ASSERT_TRUE(testsupport::tap(ball_));
   ASSERT_EQ(centre().x, 736 - 50);
   ASSERT_TRUE(ui::snapshot(picturePath("assistant-ball.png")));
@@ -584,7 +596,7 @@ TEST_F(BallPictureTest, TheBallOverTheGame) {
 TEST_F(BallPictureTest, TheBlockViewOverTheGame) {
   paintGame();
   makeBall();
-  ASSERT_TRUE(testsupport::waitForNetworkIdle()) << "the icon has come";
+  ASSERT_NO_FATAL_FAILURE(idle()) << "the icon's exchange";
   ball_->setLoginData(minorWithSecondsLeft(0));
   ball_->startTimerAt(kNow);
   ASSERT_EQ(blockViews().size(), 1u);

@@ -117,6 +117,7 @@ TEST_F(ToastTest, SeveralToastsEachFadeByThemselves) {
   EXPECT_EQ(window_->subviews().size(), 2u);
   clock_.advance(1.3);
   ASSERT_EQ(window_->subviews().size(), 1u);
+  ASSERT_FALSE(window_->subviews().front()->subviews().empty());
   EXPECT_EQ(testsupport::textOf(*window_->subviews().front()->subviews().front()), "second");
   clock_.advance(1.0);
   EXPECT_TRUE(window_->subviews().empty());
@@ -175,7 +176,8 @@ TEST(ToastPicture, WhiteTextOnABlackRoundedBoxOverTheWindow) {
   window->makeKeyAndVisible();
   // The picture shows the toast before its fade: the model's alpha is already the end value.
   BVOMessage::showMessage(std::string("登录成功 Login OK"));
-  auto box = window->subviews().at(0);
+  ASSERT_FALSE(window->subviews().empty()) << "the toast shows in the top window";
+  auto box = window->subviews()[0];
   box->setAlpha(1);
 
   testsupport::TempDir temp;

@@ -91,17 +91,17 @@ TEST_F(RealNameFormTest, AnAcceptedFormUpdatesTheMinorsRulesAndTellsTheDelegateA
   show();
   fillIn("张三", "110101199001011234");
   ASSERT_TRUE(testsupport::tap(form_->btn()));
-  settle("login/idcheck");
+  ASSERT_NO_FATAL_FAILURE(settle("login/idcheck"));
   const auto sent = server.receivedFields("login/idcheck");
   ASSERT_EQ(sent.size(), 1u);
-  ASSERT_TRUE(sent[0]);
+  ASSERT_TRUE(sent[0]) << "the request's body decodes";
   EXPECT_EQ((*sent[0])["r"], "张三");
   EXPECT_EQ((*sent[0])["id"], "110101199001011234");
   EXPECT_TRUE(testsupport::findViewByText(form_, "认证成功")) << "the toast shows inside the form";
   EXPECT_TRUE(delegate_->forms.empty());
 
   clock_.advance(1.0);
-  ASSERT_TRUE(testsupport::waitFor([&] { return !delegate_->forms.empty(); }));
+  ASSERT_TRUE(testsupport::waitFor([&] { return !delegate_->forms.empty(); })) << "waited for the delegate to hear";
   EXPECT_EQ(delegate_->forms[0], form_.get());
   EXPECT_EQ(delegate_->responses[0], reply_);
   EXPECT_TRUE(reply_->isMustRZ());
@@ -115,19 +115,20 @@ TEST_F(RealNameFormTest, ARefusalIsToastedAndTheFormStaysForAnotherTry) {
   show();
   fillIn("张三", "");
   ASSERT_TRUE(testsupport::tap(form_->btn()));
-  settle("login/idcheck");
+  ASSERT_NO_FATAL_FAILURE(settle("login/idcheck"));
   EXPECT_TRUE(testsupport::findViewByText(form_, "请填写真实姓名和身份证号"));
   clock_.advance(1.0);
-  settle("login/idcheck");
+  ASSERT_NO_FATAL_FAILURE(settle("login/idcheck"));
   EXPECT_TRUE(delegate_->forms.empty());
   EXPECT_EQ(reply_->rzStatus(), "0");
 
   testsupport::type(form_->userNumberF(), "110101199001011234");
   ASSERT_TRUE(testsupport::tap(form_->btn()));
-  ASSERT_TRUE(testsupport::waitFor([&] { return server.requestCount("login/idcheck") == 2; }));
-  settle("login/idcheck");
+  ASSERT_TRUE(testsupport::waitFor([&] { return server.requestCount("login/idcheck") == 2; }))
+      << "waited for the second submission to reach the stand-in";
+  ASSERT_NO_FATAL_FAILURE(settle("login/idcheck"));
   clock_.advance(1.0);
-  ASSERT_TRUE(testsupport::waitFor([&] { return !delegate_->forms.empty(); }));
+  ASSERT_TRUE(testsupport::waitFor([&] { return !delegate_->forms.empty(); })) << "waited for the delegate to hear";
   EXPECT_EQ(reply_->rzStatus(), "1");
 }
 
@@ -137,9 +138,9 @@ TEST_F(RealNameFormTest, WithoutADelegateAnAcceptedFormChangesNothing) {
   show();
   fillIn("张三", "110101199001011234");
   ASSERT_TRUE(testsupport::tap(form_->btn()));
-  settle("login/idcheck");
+  ASSERT_NO_FATAL_FAILURE(settle("login/idcheck"));
   clock_.advance(1.0);
-  settle("login/idcheck");
+  ASSERT_NO_FATAL_FAILURE(settle("login/idcheck"));
   EXPECT_EQ(ShareVale::sharedInstance()->isRz(), "0");
   EXPECT_EQ(reply_->rzStatus(), "0");
 }
@@ -165,6 +166,7 @@ TEST_F(RealNameFormTest, PictureOfTheForm) {
   show();
   ASSERT_TRUE(ui::snapshot(picturePath("real-name-form.png")));
   auto image = ui::Renderer().renderScreen(1);
+  ASSERT_TRUE(image);
   const ui::Rect submit = form_->btn()->convertRectToView(form_->btn()->bounds(), nullptr);
   EXPECT_NE(image->pixel(static_cast<int>(submit.x()) + 3, static_cast<int>(submit.midY())), 0xFFFFFFFFu);
 }

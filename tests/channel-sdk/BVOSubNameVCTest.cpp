@@ -67,7 +67,8 @@ class SubAccountScreenTest : public postlogin::PostLoginTest {
     PostLoginTest::TearDown();
   }
 
-  // Presents the screen and lets its list request end.
+  // Presents the screen and lets its list request end. This and addThroughAlert assert: call
+  // them through ASSERT_NO_FATAL_FAILURE.
   void open() {
     auto storyboard = ui::InterfaceFile::named("QZUserShow", URLEncode::getBundlePath());
     ASSERT_TRUE(storyboard);
@@ -76,7 +77,7 @@ class SubAccountScreenTest : public postlogin::PostLoginTest {
     screen_->setDelegate(delegate_);
     host_->presentViewController(screen_, false);
     window_->layoutIfNeeded();
-    settle("login/iosxiaohao");
+    ASSERT_NO_FATAL_FAILURE(settle("login/iosxiaohao"));
     window_->layoutIfNeeded();
   }
 
@@ -107,7 +108,7 @@ class SubAccountScreenTest : public postlogin::PostLoginTest {
 
 TEST_F(SubAccountScreenTest, SetsItselfUpAndShowsTheAccountsList) {
   server.scriptJson("login/iosxiaohao", {{"code", "1"}, {"data", listOf(2)}});
-  open();
+  ASSERT_NO_FATAL_FAILURE(open());
   EXPECT_EQ(testsupport::textOf(*screen_->nameL()), postlogin::kPlayer);
   const ui::Color grey(0.9607843137254902, 0.9607843137254902, 0.9607843137254902, 1);
   for (const auto& panel : {screen_->view(), screen_->viewTop(), screen_->viewMid()}) {
@@ -120,7 +121,9 @@ TEST_F(SubAccountScreenTest, SetsItselfUpAndShowsTheAccountsList) {
   EXPECT_EQ(table->separatorStyle(), ui::TableViewCellSeparatorStyle::None);
   EXPECT_EQ(table->cornerRadius(), 5);
   EXPECT_EQ(table->rowHeight(), 50);
-  EXPECT_EQ(server.receivedFields("login/iosxiaohao").at(0).value_or(Value())["z"], postlogin::kPlayer);
+  const auto asked = server.receivedFields("login/iosxiaohao");
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0].value_or(Value())["z"], postlogin::kPlayer);
   EXPECT_EQ(nicknames(), (std::vector<std::string>{"小号1", "小号2"}));
   ASSERT_EQ(table->numberOfRowsInSection(0), 2);
   auto cell = std::dynamic_pointer_cast<BVOSubNameCell>(table->cellForRowAtIndexPath({0, 1}));
@@ -133,68 +136,72 @@ TEST_F(SubAccountScreenTest, SetsItselfUpAndShowsTheAccountsList) {
 
 TEST_F(SubAccountScreenTest, AWideNotchedScreenMovesTheMiddlePanelIn) {
   ui::Screen::main()->setSafeAreaInsets({0, 44, 21, 44});
-  open();
+  ASSERT_NO_FATAL_FAILURE(open());
   EXPECT_EQ(screen_->midLeft()->constant(), 20);
 }
 
 TEST_F(SubAccountScreenTest, TenSubAccountsHideTheAddButton) {
   server.scriptJson("login/iosxiaohao", {{"code", "1"}, {"data", listOf(10)}});
-  open();
+  ASSERT_NO_FATAL_FAILURE(open());
   EXPECT_EQ(screen_->tableView()->numberOfRowsInSection(0), 10);
   EXPECT_TRUE(screen_->addBtn()->isHidden());
 }
 
 TEST_F(SubAccountScreenTest, ARefusedListLeavesTheListEmptyAndTheAddButton) {
   server.scriptJson("login/iosxiaohao", {{"code", "0"}, {"msg", "no"}});
-  open();
+  ASSERT_NO_FATAL_FAILURE(open());
   EXPECT_TRUE(screen_->dataSource().empty());
   EXPECT_FALSE(screen_->addBtn()->isHidden());
 }
 
 TEST_F(SubAccountScreenTest, ANameOfOneToEightCharactersIsSentWithTheAccountAndGame) {
-  open();
-  addThroughAlert("八个字符的名字哦");
-  settle("login/iosaddxiaohao");
+  ASSERT_NO_FATAL_FAILURE(open());
+  ASSERT_NO_FATAL_FAILURE(addThroughAlert("八个字符的名字哦"));
+  ASSERT_NO_FATAL_FAILURE(settle("login/iosaddxiaohao"));
   const auto sent = server.receivedFields("login/iosaddxiaohao");
   ASSERT_EQ(sent.size(), 1u);
   EXPECT_EQ(sent[0].value_or(Value()),
             (Value{{"z", postlogin::kPlayer}, {"c", postlogin::kGameId}, {"e", "agent9"}, {"f", postlogin::kAppId},
                    {"x", "八个字符的名字哦"}}));
-  EXPECT_EQ(screen_->dataSource().size(), 2u) << "the reply's whole list replaces the old one";
+  ASSERT_EQ(screen_->dataSource().size(), 2u) << "the reply's whole list replaces the old one";
   EXPECT_EQ(screen_->dataSource()[1]->nickname(), "八个字符的名字哦");
   EXPECT_EQ(screen_->tableView()->numberOfRowsInSection(0), 2);
   EXPECT_FALSE(screen_->hud());
 }
 
 TEST_F(SubAccountScreenTest, AnEmptyOrTooLongNameIsNotSent) {
-  open();
+  ASSERT_NO_FATAL_FAILURE(open());
   for (const std::string name : {"", "九个字符的名字哦哦"}) {
-    addThroughAlert(name);
+    ASSERT_NO_FATAL_FAILURE(addThroughAlert(name)) << name;
     EXPECT_TRUE(shows("请输入有效字符")) << name;
     clock_.advance(3);
   }
-  settle("login/iosxiaohao");
+  ASSERT_NO_FATAL_FAILURE(settle("login/iosxiaohao"));
   EXPECT_EQ(server.requestCount("login/iosaddxiaohao"), 0u);
 }
 
 TEST_F(SubAccountScreenTest, CancelOnlyClosesTheAlert) {
-  open();
+  ASSERT_NO_FATAL_FAILURE(open());
   ASSERT_TRUE(testsupport::tap(screen_->addBtn()));
-  auto alert = ui::AlertController::visibleAlertControllers().at(0);
+  const auto alerts = ui::AlertController::visibleAlertControllers();
+  ASSERT_EQ(alerts.size(), 1u);
+  auto alert = alerts[0];
   EXPECT_EQ(alert->title(), "添加新小号");
-  EXPECT_EQ(alert->textFields().at(0)->placeholder(), "名称不能超过8个字符");
-  EXPECT_EQ(alert->actions().at(0)->style(), ui::AlertActionStyle::Destructive);
+  ASSERT_EQ(alert->textFields().size(), 1u);
+  EXPECT_EQ(alert->textFields()[0]->placeholder(), "名称不能超过8个字符");
+  ASSERT_FALSE(alert->actions().empty());
+  EXPECT_EQ(alert->actions()[0]->style(), ui::AlertActionStyle::Destructive);
   ASSERT_TRUE(testsupport::tapAlertAction("取消"));
   EXPECT_TRUE(ui::AlertController::visibleAlertControllers().empty());
   EXPECT_EQ(server.requestCount("login/iosaddxiaohao"), 0u);
 }
 
 TEST_F(SubAccountScreenTest, AnAddReplyWithTenEntriesHidesTheAddButtonAtOnce) {
-  open();
+  ASSERT_NO_FATAL_FAILURE(open());
   server.scriptJson("login/iosaddxiaohao", {{"code", "1"}, {"data", listOf(10)}});
   screen_->addSubNameWithNickName("十号");
   EXPECT_TRUE(screen_->hud());
-  settle("login/iosaddxiaohao");
+  ASSERT_NO_FATAL_FAILURE(settle("login/iosaddxiaohao"));
   EXPECT_TRUE(screen_->addBtn()->isHidden());
   EXPECT_EQ(screen_->tableView()->numberOfRowsInSection(0), 10);
   EXPECT_FALSE(screen_->hud());
@@ -210,11 +217,11 @@ void PrintTo(const RefusalCase& c, std::ostream* os) { *os << c.name; }
 class AddRefusalTest : public SubAccountScreenTest, public testing::WithParamInterface<RefusalCase> {};
 
 TEST_P(AddRefusalTest, IsToastedAndLeavesTheList) {
-  open();
+  ASSERT_NO_FATAL_FAILURE(open());
   const auto before = nicknames();
   server.scriptJson("login/iosaddxiaohao", GetParam().reply);
   screen_->addSubNameWithNickName("新号");
-  settle("login/iosaddxiaohao");
+  ASSERT_NO_FATAL_FAILURE(settle("login/iosaddxiaohao"));
   EXPECT_TRUE(shows(GetParam().toast));
   EXPECT_EQ(nicknames(), before);
   EXPECT_FALSE(screen_->hud());
@@ -226,21 +233,21 @@ INSTANTIATE_TEST_SUITE_P(
                     RefusalCase{"code_as_a_number", {{"code", 1}, {"msg", "ok"}, {"data", listOf(3)}}, "小号ok"}), testsupport::CaseName());
 
 TEST_F(SubAccountScreenTest, ATransportFailureTakesTheHudAwayAndKeepsTheList) {
-  open();
+  ASSERT_NO_FATAL_FAILURE(open());
   const auto before = nicknames();
   server.stop();
   screen_->addSubNameWithNickName("新号");
-  ASSERT_TRUE(testsupport::waitFor([&] { return !screen_->hud(); }));
+  ASSERT_TRUE(testsupport::waitFor([&] { return !screen_->hud(); })) << "waited for the failed add to take the hud away";
   EXPECT_EQ(nicknames(), before);
 }
 
 TEST_F(SubAccountScreenTest, ChoosingClosesTheScreenFirstThenCompletesWithTheSubAccount) {
   server.scriptJson("login/iosxiaohao", {{"code", "1"}, {"data", listOf(3)}});
-  open();
+  ASSERT_NO_FATAL_FAILURE(open());
   ASSERT_TRUE(testsupport::selectRow(screen_->tableView(), 0, 1));
   EXPECT_TRUE(delegate_->chosen.empty()) << "the screen goes away first";
   clock_.advance(1.0);  // the dismissal's animation
-  ASSERT_TRUE(testsupport::waitFor([&] { return !delegate_->chosen.empty(); }));
+  ASSERT_TRUE(testsupport::waitFor([&] { return !delegate_->chosen.empty(); })) << "waited for the delegate to hear the choice";
   EXPECT_FALSE(delegate_->stillPresented);
   EXPECT_EQ(delegate_->chosen[0]->username(), "player01_2");
   EXPECT_EQ(delegate_->chosen[0]->sign(), "2");
@@ -248,22 +255,22 @@ TEST_F(SubAccountScreenTest, ChoosingClosesTheScreenFirstThenCompletesWithTheSub
 }
 
 TEST_F(SubAccountScreenTest, WithoutADelegateChoosingDoesNothing) {
-  open();
+  ASSERT_NO_FATAL_FAILURE(open());
   screen_->setDelegate(nullptr);
   ASSERT_TRUE(testsupport::selectRow(screen_->tableView(), 0, 0));
   EXPECT_EQ(host_->presentedViewController(), screen_);
 }
 
 TEST_F(SubAccountScreenTest, LogoutClosesTheScreenThenTellsTheDelegate) {
-  open();
+  ASSERT_NO_FATAL_FAILURE(open());
   ASSERT_TRUE(testsupport::tap(button("loginOutBtn")));
   clock_.advance(1.0);  // the dismissal's animation
-  ASSERT_TRUE(testsupport::waitFor([&] { return delegate_->logouts == 1; }));
+  ASSERT_TRUE(testsupport::waitFor([&] { return delegate_->logouts == 1; })) << "waited for the delegate to hear the logout";
   EXPECT_FALSE(delegate_->stillPresented);
 }
 
 TEST_F(SubAccountScreenTest, BoxShortcutsOpenTheAppOrElseItsPage) {
-  open();
+  ASSERT_NO_FATAL_FAILURE(open());
   bool installed = true;
   ui::Application::shared().setCanOpenURLQuery([&](const std::string& url) {
     return installed && url.rfind("tovuBox://", 0) == 0;
@@ -278,13 +285,13 @@ TEST_F(SubAccountScreenTest, BoxShortcutsOpenTheAppOrElseItsPage) {
 
 TEST_F(SubAccountScreenTest, PictureOfTheScreen) {
   server.scriptJson("login/iosxiaohao", {{"code", "1"}, {"data", listOf(3)}});
-  open();
+  ASSERT_NO_FATAL_FAILURE(open());
   ASSERT_TRUE(ui::snapshot(picturePath("sub-accounts.png")));
   EXPECT_TRUE(shows("小号3"));
 }
 
 TEST_F(SubAccountScreenTest, PictureOfTheAddAlert) {
-  open();
+  ASSERT_NO_FATAL_FAILURE(open());
   ASSERT_TRUE(testsupport::tap(screen_->addBtn()));
   window_->layoutIfNeeded();
   ASSERT_TRUE(ui::snapshot(picturePath("sub-account-add.png")));

@@ -15,7 +15,7 @@ using loginwindow::LoginWindowTest;
 
 TEST_F(LoginWindowTest, AMinorWithNoTimeLeftStaysBlockedAfterTheLoginWindowCloses) {
   ShareVale::sharedInstance()->setNoticeId(std::string("1"));
-  open();
+  ASSERT_NO_FATAL_FAILURE(open());
   auto loginWindow = screen()->keyWindow();
   ASSERT_NO_FATAL_FAILURE(logInToFirstSubAccount("minor0", "secret1"));
   ASSERT_EQ(successes_.size(), 1u);
@@ -27,7 +27,7 @@ TEST_F(LoginWindowTest, AMinorWithNoTimeLeftStaysBlockedAfterTheLoginWindowClose
   EXPECT_EQ(BVOHelperBtn::shared()->timer(), nullptr) << "no time left: no countdown";
 
   clock_.advance(0.5);
-  idle();
+  ASSERT_NO_FATAL_FAILURE(idle());
   EXPECT_TRUE(loginWindow->isHidden());
   block = testsupport::findViewOfType<QZGameOverView>(nullptr);
   ASSERT_TRUE(block);

@@ -40,10 +40,11 @@ class ChannelClientsTest : public testing::Test {
     host.emplace("ORVANTA_CHANNEL_HOST", server.channelHost());
   }
 
-  // Waits for the outcome; fails the test when none comes.
-  static Outcome waitFor(const std::optional<Outcome>& outcome) {
-    EXPECT_TRUE(testsupport::waitFor([&] { return outcome.has_value(); }));
-    return outcome.value_or(Outcome{});
+  // Waits for the outcome; nothing when none comes. The post and request helpers answer the
+  // same: a test asserts it has an outcome before it reads one.
+  static std::optional<Outcome> waitFor(const std::optional<Outcome>& outcome) {
+    testsupport::waitFor([&] { return outcome.has_value(); });
+    return outcome;
   }
 
   std::optional<Outcome> postCoded(const std::string& path, const Value& fields) {
@@ -80,10 +81,11 @@ class ChannelClientsTest : public testing::Test {
 TEST_F(ChannelClientsTest, CodedRequestAndReplyRoundTrip) {
   server.scriptJson("login/dologin", {{"z", "1"}, {"b", "player01"}, {"x", "ok"}});
   Value fields{{"z", "player01"}, {"b", "secret"}, {"c", "iPhone"}, {"d", "7"}, {"e", "dev"}, {"f", ""}, {"x", "3"}};
-  Outcome outcome = *postCoded("login/dologin", fields);
-  ASSERT_TRUE(outcome.succeeded);
-  EXPECT_EQ(outcome.reply, (Value{{"z", "1"}, {"b", "player01"}, {"x", "ok"}}));
-  EXPECT_EQ(outcome.thread, std::this_thread::get_id());
+  auto outcome = postCoded("login/dologin", fields);
+  ASSERT_TRUE(outcome) << "waited for the login's outcome";
+  ASSERT_TRUE(outcome->succeeded);
+  EXPECT_EQ(outcome->reply, (Value{{"z", "1"}, {"b", "player01"}, {"x", "ok"}}));
+  EXPECT_EQ(outcome->thread, std::this_thread::get_id());
 
   auto requests = server.requests("login/dologin");
   ASSERT_EQ(requests.size(), 1u);
@@ -104,9 +106,10 @@ class CodedClientCompletionTest : public ChannelClientsTest, public testing::Wit
 
 TEST_P(CodedClientCompletionTest, AnyCompletedExchangeGoesToSuccess) {
   server.script("pay/getjiasu", GetParam().reply);
-  Outcome outcome = *postCoded("pay/getjiasu", {{"g", "7"}});
-  EXPECT_TRUE(outcome.succeeded);
-  EXPECT_EQ(outcome.reply, GetParam().decoded);
+  auto outcome = postCoded("pay/getjiasu", {{"g", "7"}});
+  ASSERT_TRUE(outcome) << "waited for the request's outcome";
+  EXPECT_TRUE(outcome->succeeded);
+  EXPECT_EQ(outcome->reply, GetParam().decoded);
 }
 
 Reply withContentType(Reply reply, const char* type) {
@@ -129,14 +132,16 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(ChannelClientsTest, CodedClientReportsTransportFailures) {
   server.script("login/logout", Reply::closed());
-  Outcome cut = *postCoded("login/logout", {{"z", "player01"}});
-  EXPECT_FALSE(cut.succeeded);
-  EXPECT_TRUE(net::isTransportError(cut.error));
+  auto cut = postCoded("login/logout", {{"z", "player01"}});
+  ASSERT_TRUE(cut) << "waited for the cut exchange's outcome";
+  EXPECT_FALSE(cut->succeeded);
+  EXPECT_TRUE(net::isTransportError(cut->error));
 
   server.stop();
-  Outcome refused = *postCoded("login/logout", {{"z", "player01"}});
-  EXPECT_FALSE(refused.succeeded);
-  EXPECT_TRUE(net::isTransportError(refused.error));
+  auto refused = postCoded("login/logout", {{"z", "player01"}});
+  ASSERT_TRUE(refused) << "waited for the refused exchange's outcome";
+  EXPECT_FALSE(refused->succeeded);
+  EXPECT_TRUE(net::isTransportError(refused->error));
 }
 
 TEST_F(ChannelClientsTest, CodedAndGzipClientsGiveUpAfterTenSeconds) {
@@ -150,7 +155,7 @@ TEST_F(ChannelClientsTest, CodedAndGzipClientsGiveUpAfterTenSeconds) {
       QZApiConstants::baseURL() + "login/iosxiaohao", {{"z", "player01"}},
       [&](const std::optional<Value>&) { gzip = succeeded(std::nullopt); },
       [&](const std::error_code& error) { gzip = failed(error); });
-  ASSERT_TRUE(testsupport::waitFor([&] { return coded && gzip; }, 25));
+  ASSERT_TRUE(testsupport::waitFor([&] { return coded && gzip; }, 25)) << "waited for both clients to give up";
   EXPECT_TRUE(net::isTimeout(coded->error));
   EXPECT_TRUE(net::isTimeout(gzip->error));
 }
@@ -165,9 +170,9 @@ TEST_F(ChannelClientsTest, CodedClientAnswersOnTheMainThreadWhateverThreadStarts
         [&](const std::error_code& error) { outcome = failed(error); });
   });
   starter.join();
-  Outcome done = waitFor(outcome);
-  EXPECT_TRUE(done.succeeded);
-  EXPECT_EQ(done.thread, std::this_thread::get_id());
+  ASSERT_TRUE(waitFor(outcome)) << "waited for the role upload's outcome";
+  EXPECT_TRUE(outcome->succeeded);
+  EXPECT_EQ(outcome->thread, std::this_thread::get_id());
 }
 
 // A small reply that would inflate to far more than any real one fails as a broken exchange does.
@@ -176,9 +181,10 @@ TEST_F(ChannelClientsTest, RepliesInflatingPastTheLimitFailLikeTransportFailures
   Reply bomb = Reply::text(*foundation::gzipCompress(std::string(8 << 20, '1'), 9), "text/html");
   server.script("pay/getjiasu", bomb);
   server.script("login/iosxiaohao", bomb);
-  for (const Outcome& outcome : {*postCoded("pay/getjiasu", {{"g", "7"}}), *postGzip("login/iosxiaohao", {{"z", "p"}})}) {
-    EXPECT_FALSE(outcome.succeeded);
-    EXPECT_EQ(outcome.error, net::bodyTooLargeError());
+  for (const auto& outcome : {postCoded("pay/getjiasu", {{"g", "7"}}), postGzip("login/iosxiaohao", {{"z", "p"}})}) {
+    ASSERT_TRUE(outcome) << "waited for the request's outcome";
+    EXPECT_FALSE(outcome->succeeded);
+    EXPECT_EQ(outcome->error, net::bodyTooLargeError());
   }
   EXPECT_TRUE(log.contains("inflates past 100000 bytes; refused"));
 }
@@ -187,9 +193,10 @@ TEST_F(ChannelClientsTest, GzipClientSendsACodedBodyAndDecodesAGzipReply) {
   Value list{{"code", 1}, {"data", {{{"nickname", "小号1"}, {"username", "p01_1"}, {"sign", "s"}, {"login_time", "9"}}}}};
   server.scriptJson("login/iosxiaohao", list);
   Value fields{{"z", "player01"}, {"c", "7"}, {"e", "ch"}, {"f", "3"}};
-  Outcome outcome = *postGzip("login/iosxiaohao", fields);
-  ASSERT_TRUE(outcome.succeeded);
-  EXPECT_EQ(outcome.reply, list);
+  auto outcome = postGzip("login/iosxiaohao", fields);
+  ASSERT_TRUE(outcome) << "waited for the list's outcome";
+  ASSERT_TRUE(outcome->succeeded);
+  EXPECT_EQ(outcome->reply, list);
   EXPECT_TRUE(log.contains("*********************请求开始*********************"));
   auto requests = server.requests("login/iosxiaohao");
   ASSERT_EQ(requests.size(), 1u);
@@ -199,18 +206,22 @@ TEST_F(ChannelClientsTest, GzipClientSendsACodedBodyAndDecodesAGzipReply) {
 
 TEST_F(ChannelClientsTest, GzipClientHandsAnyCompletedLoadToSuccess) {
   server.script("login/iosaddxiaohao", ChannelApiServer::gzipReply({{"code", 0}}, 500));
-  EXPECT_EQ(postGzip("login/iosaddxiaohao", {{"z", "p"}})->reply, (Value{{"code", 0}}));
+  auto refused = postGzip("login/iosaddxiaohao", {{"z", "p"}});
+  ASSERT_TRUE(refused) << "waited for the refusal's outcome";
+  EXPECT_EQ(refused->reply, (Value{{"code", 0}}));
   server.script("login/iosaddxiaohao", Reply::text("", "text/html"));
-  Outcome empty = *postGzip("login/iosaddxiaohao", {{"z", "p"}});
-  EXPECT_TRUE(empty.succeeded);
-  EXPECT_EQ(empty.reply, std::nullopt);
+  auto empty = postGzip("login/iosaddxiaohao", {{"z", "p"}});
+  ASSERT_TRUE(empty) << "waited for the empty reply's outcome";
+  EXPECT_TRUE(empty->succeeded);
+  EXPECT_EQ(empty->reply, std::nullopt);
 }
 
 TEST_F(ChannelClientsTest, GzipClientLogsAndReportsAFailedConnection) {
   server.script("login/iosxiaohao", Reply::closed());
-  Outcome outcome = *postGzip("login/iosxiaohao", {{"z", "p"}});
-  EXPECT_FALSE(outcome.succeeded);
-  EXPECT_TRUE(net::isTransportError(outcome.error));
+  auto outcome = postGzip("login/iosxiaohao", {{"z", "p"}});
+  ASSERT_TRUE(outcome) << "waited for the failed connection's outcome";
+  EXPECT_FALSE(outcome->succeeded);
+  EXPECT_TRUE(net::isTransportError(outcome->error));
   EXPECT_TRUE(log.contains("***********************请求失败**************"));
   EXPECT_TRUE(log.contains("失败信息: "));
 }
@@ -224,7 +235,8 @@ TEST_F(ChannelClientsTest, TwoGzipRequestsInFlightEachAnswerTheirOwnCaller) {
              [&](const std::optional<Value>& reply) { listReplies.push_back(reply.value_or(Value()).dump()); }, nullptr);
   tool->POST(QZApiConstants::baseURL() + "login/iosaddxiaohao", {{"z", "p"}, {"n", "alt"}},
              [&](const std::optional<Value>& reply) { addReplies.push_back(reply.value_or(Value()).dump()); }, nullptr);
-  ASSERT_TRUE(testsupport::waitFor([&] { return listReplies.size() + addReplies.size() == 2; }));
+  ASSERT_TRUE(testsupport::waitFor([&] { return listReplies.size() + addReplies.size() == 2; }))
+      << "waited for both replies";
   EXPECT_EQ(listReplies, std::vector<std::string>{R"({"code":1,"data":[]})"});
   EXPECT_EQ(addReplies, std::vector<std::string>{R"({"code":1,"msg":"added"})"});
   // The accessors keep the latest request's pair.
@@ -233,14 +245,16 @@ TEST_F(ChannelClientsTest, TwoGzipRequestsInFlightEachAnswerTheirOwnCaller) {
 
 TEST_F(ChannelClientsTest, FormClientPostsAndGetsPlainFields) {
   server.scriptJson("Sdkmsg/indexios", {{"code", 1}, {"data", {{"title", "公告"}}}});
-  Outcome posted = *requestForm("Sdkmsg/indexios", {{"z", "player01"}, {"b", "ch"}, {"c", "7"}});
-  ASSERT_TRUE(posted.succeeded);
-  EXPECT_EQ(posted.reply, (Value{{"code", 1}, {"data", {{"title", "公告"}}}}));
-  EXPECT_EQ(posted.thread, std::this_thread::get_id());
+  auto posted = requestForm("Sdkmsg/indexios", {{"z", "player01"}, {"b", "ch"}, {"c", "7"}});
+  ASSERT_TRUE(posted) << "waited for the POST's outcome";
+  ASSERT_TRUE(posted->succeeded);
+  EXPECT_EQ(posted->reply, (Value{{"code", 1}, {"data", {{"title", "公告"}}}}));
+  EXPECT_EQ(posted->thread, std::this_thread::get_id());
 
   server.scriptJson("Sdkmsg/indexios", {{"code", 1}});
-  Outcome got = *requestForm("Sdkmsg/indexios", {{"z", "player 01"}}, BVONktNetTool::kGet);
-  EXPECT_TRUE(got.succeeded);
+  auto got = requestForm("Sdkmsg/indexios", {{"z", "player 01"}}, BVONktNetTool::kGet);
+  ASSERT_TRUE(got) << "waited for the GET's outcome";
+  EXPECT_TRUE(got->succeeded);
 
   auto requests = server.requests("Sdkmsg/indexios");
   ASSERT_EQ(requests.size(), 2u);
@@ -256,7 +270,8 @@ TEST_F(ChannelClientsTest, FormClientPostsToAnEndpointOfTheApiBase) {
   BVONktNetTool::sharedTool()->PostWithURLString(
       "Alipayapp/apppayios", {{"z", "player01"}}, [&](const Value& reply) { outcome = succeeded(reply); },
       [&](const std::error_code& error) { outcome = failed(error); });
-  EXPECT_EQ(waitFor(outcome).reply, (Value{{"code", 1}, {"data", "order"}}));
+  ASSERT_TRUE(waitFor(outcome)) << "waited for the order's outcome";
+  EXPECT_EQ(outcome->reply, (Value{{"code", 1}, {"data", "order"}}));
   EXPECT_EQ(server.requestCount("Alipayapp/apppayios"), 1u);
 }
 
@@ -267,7 +282,9 @@ TEST_F(ChannelClientsTest, FormClientWithAnotherMethodSendsNothingAndCallsNothin
       [&](const std::error_code&) { called = true; });
   server.scriptJson("Home/number", {{"code", 1}});
   // A later request completes after anything the first could have started.
-  EXPECT_TRUE(requestForm("Home/number", {{"z", "p"}})->succeeded);
+  auto later = requestForm("Home/number", {{"z", "p"}});
+  ASSERT_TRUE(later) << "waited for the later request's outcome";
+  EXPECT_TRUE(later->succeeded);
   EXPECT_FALSE(called);
   EXPECT_EQ(server.requestCount("Sdkmsg/indexios"), 0u);
 }
@@ -283,9 +300,10 @@ class FormClientRefusalTest : public ChannelClientsTest, public testing::WithPar
 
 TEST_P(FormClientRefusalTest, GoesToFailureWithItsReason) {
   server.script("Sdkmsg/indexios", GetParam().reply);
-  Outcome outcome = *requestForm("Sdkmsg/indexios", {{"z", "p"}});
-  EXPECT_FALSE(outcome.succeeded);
-  EXPECT_EQ(outcome.error, GetParam().error);
+  auto outcome = requestForm("Sdkmsg/indexios", {{"z", "p"}});
+  ASSERT_TRUE(outcome) << "waited for the request's outcome";
+  EXPECT_FALSE(outcome->succeeded);
+  EXPECT_EQ(outcome->error, GetParam().error);
   EXPECT_TRUE(log.contains("error = "));
 }
 
@@ -302,7 +320,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(ChannelClientsTest, FormClientAcceptsHtmlLabelledJson) {
   server.script("Sdkmsg/indexios", Reply::text(R"({"code":1})", "text/html"));
-  EXPECT_EQ(requestForm("Sdkmsg/indexios", {{"z", "p"}})->reply, (Value{{"code", 1}}));
+  auto outcome = requestForm("Sdkmsg/indexios", {{"z", "p"}});
+  ASSERT_TRUE(outcome) << "waited for the request's outcome";
+  EXPECT_EQ(outcome->reply, (Value{{"code", 1}}));
 }
 
 }  // namespace

@@ -38,17 +38,20 @@ class ChannelWebPagesTest : public AssistantPanelTest {
   }
   std::shared_ptr<ui::View> card() const { return panel_->view()->viewWithTag(QZSuspendVC::kSubPageHostTag); }
   // Waits until the page's title label shows something.
-  bool titled(const std::shared_ptr<QZSuWebVC>& page) {
-    return testsupport::waitFor([&] { return !page->titleL()->text().empty(); });
+  static testing::AssertionResult titled(const std::shared_ptr<QZSuWebVC>& page) {
+    if (!page) return testing::AssertionFailure() << "no web page to wait for";
+    if (testsupport::waitFor([&] { return !page->titleL()->text().empty(); })) return testing::AssertionSuccess();
+    return testing::AssertionFailure() << "waited for the web page's title";
   }
   std::shared_ptr<QZSuServiceVC> servicePage() {
     if (!testsupport::tap(panel_->tabButton(14))) return nullptr;
-    return std::dynamic_pointer_cast<QZSuServiceVC>(panel_->childViewControllers()[4]);
+    const auto& pages = panel_->childViewControllers();
+    return pages.size() > 4 ? std::dynamic_pointer_cast<QZSuServiceVC>(pages[4]) : nullptr;
   }
 };
 
 TEST_F(ChannelWebPagesTest, TheUserPageSlidesInShowsItsTitleAndItsBackSlidesItOut) {
-  openPanel();
+  ASSERT_TRUE(openPanel());
   home()->goToUserVC();
   auto page = webPage();
   ASSERT_TRUE(page);
@@ -57,7 +60,7 @@ TEST_F(ChannelWebPagesTest, TheUserPageSlidesInShowsItsTitleAndItsBackSlidesItOu
   EXPECT_EQ(page->view()->frame().size, card()->bounds().size);
   // On its way in: its web view hidden, as the card does not clip a native web view.
   EXPECT_TRUE(page->webView()->isHidden());
-  slide();
+  ASSERT_NO_FATAL_FAILURE(slide());
   EXPECT_EQ(page->view()->transform(), ui::Transform::identity());
   EXPECT_FALSE(page->webView()->isHidden());
   ASSERT_TRUE(titled(page));
@@ -69,7 +72,7 @@ TEST_F(ChannelWebPagesTest, TheUserPageSlidesInShowsItsTitleAndItsBackSlidesItOu
   EXPECT_TRUE(page->webView()->isHidden()) << "hidden as the slide-out starts";
   EXPECT_EQ(page->view()->transform(), ui::Transform::translation(QZSubPage::kSlideDistance, 0));
   EXPECT_EQ(page->view()->superview(), card()) << "still sliding";
-  slide();
+  ASSERT_NO_FATAL_FAILURE(slide());
   EXPECT_EQ(page->view()->superview(), nullptr);
   EXPECT_EQ(page->parentViewController(), nullptr);
 }
@@ -83,7 +86,7 @@ struct TitleCase {
 class Titles : public ChannelWebPagesTest, public testing::WithParamInterface<TitleCase> {};
 
 TEST_P(Titles, AGivenTitleWinsOverThePagesOwn) {
-  openPanel();
+  ASSERT_TRUE(openPanel());
   home()->loadWebVcWithUrl(server.channelHost() + sandbox::ChannelApiServer::kNewsPagePath + "?id=7", GetParam().given);
   auto page = webPage();
   ASSERT_TRUE(page);
@@ -96,20 +99,21 @@ INSTANTIATE_TEST_SUITE_P(WebPage, Titles,
                          [](const testing::TestParamInfo<TitleCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ChannelWebPagesTest, AMessageRowOpensItsPageTitledAsAMessage) {
-  openPanel();
+  ASSERT_TRUE(openPanel());
   ASSERT_TRUE(testsupport::selectRow(home()->tableView(), 0, 0));
   auto page = webPage();
   ASSERT_TRUE(page);
+  ASSERT_FALSE(home()->msgData().empty());
   EXPECT_EQ(page->url(), home()->msgData()[0]->url());
   EXPECT_EQ(page->name(), "消息详情");
 }
 
 TEST_F(ChannelWebPagesTest, EachLoadStartGetsALineAndOnlyTheNewestIsFinished) {
-  openPanel();
+  ASSERT_TRUE(openPanel());
   home()->loadWebVcWithUrl("about:blank", "x");
   auto page = webPage();
   ASSERT_TRUE(page);
-  testsupport::waitForNetworkIdle();
+  ASSERT_NO_FATAL_FAILURE(idle());
   auto web = page->webView();
   const auto before = testsupport::findViews(page->view(), [](const ui::View& v) {
     return dynamic_cast<const QZWebProgressLayer*>(&v) != nullptr;
@@ -135,7 +139,7 @@ TEST_F(ChannelWebPagesTest, AFinishedLoadSwitchesTheWebCachesOffAndAGonePageEmpt
   auto defaults = foundation::UserDefaults::standard();
   defaults->setObject("WebKitCacheModelPreferenceKey", 2);
   defaults->setObject("WebKitDiskImageCacheEnabled", true);
-  openPanel();
+  ASSERT_TRUE(openPanel());
   home()->goToUserVC();
   auto page = webPage();
   ASSERT_TRUE(titled(page));
@@ -145,18 +149,18 @@ TEST_F(ChannelWebPagesTest, AFinishedLoadSwitchesTheWebCachesOffAndAGonePageEmpt
   EXPECT_TRUE(defaults->hasKey("WebKitOfflineWebApplicationCacheEnabled"));
   const auto clears = web::Engine::sharedCacheClears();
   page->removeClick();
-  slide();
+  ASSERT_NO_FATAL_FAILURE(slide());
   page.reset();
   EXPECT_EQ(web::Engine::sharedCacheClears(), clears + 1);
 }
 
 TEST_F(ChannelWebPagesTest, ClosingThePanelAfterTheServiceTabEmptiesTheSharedCache) {
-  openPanel();
+  ASSERT_TRUE(openPanel());
   ASSERT_TRUE(servicePage());
   const auto clears = web::Engine::sharedCacheClears();
   panel_->goBackGameVC();
   panel_.reset();
-  testsupport::waitForNetworkIdle();
+  ASSERT_NO_FATAL_FAILURE(idle());
   EXPECT_GE(web::Engine::sharedCacheClears(), clears + 1);
 }
 
@@ -173,7 +177,7 @@ class IdentifyRule : public ChannelWebPagesTest, public testing::WithParamInterf
 TEST_P(IdentifyRule, OnlyTheChannelsWebHostMarksThePlayerRealNamed) {
   const IdentifyCase& c = GetParam();
   ShareVale::sharedInstance()->setIsRz("0");
-  openPanel();
+  ASSERT_TRUE(openPanel());
   home()->goToUserVC();
   auto page = webPage();
   ASSERT_TRUE(page);
@@ -207,17 +211,18 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(ChannelWebPagesTest, TheUserPagesIdentifyLinkMarksThePlayerRealNamed) {
   ShareVale::sharedInstance()->setIsRz("0");
-  openPanel();
+  ASSERT_TRUE(openPanel());
   home()->goToUserVC();
   auto page = webPage();
   ASSERT_TRUE(titled(page));
   page->webView()->loadRequest(server.channelHost() + sandbox::ChannelApiServer::kUserPagePath + "?identifySuccess=1");
-  ASSERT_TRUE(testsupport::waitFor([] { return ShareVale::sharedInstance()->isRz() == "1"; }));
+  ASSERT_TRUE(testsupport::waitFor([] { return ShareVale::sharedInstance()->isRz() == "1"; }))
+      << "waited for the identify link to mark the player";
   EXPECT_FALSE(home()->rzBtn()->isEnabled());
 }
 
 TEST_F(ChannelWebPagesTest, QQLinksGoToTheSystem) {
-  openPanel();
+  ASSERT_TRUE(openPanel());
   home()->goToUserVC();
   auto page = webPage();
   ASSERT_TRUE(page);
@@ -228,12 +233,15 @@ TEST_F(ChannelWebPagesTest, QQLinksGoToTheSystem) {
 // --- the customer-service tab
 
 TEST_F(ChannelWebPagesTest, TheServiceTabShowsTheChatPageAndOpensFeedbackOverThePanel) {
-  openPanel();
+  ASSERT_TRUE(openPanel());
   auto service = servicePage();
   ASSERT_TRUE(service);
   EXPECT_TRUE(service->backBtn()->isHidden());
-  ASSERT_TRUE(testsupport::waitFor([&] { return server.requests(sandbox::ChannelApiServer::kChatPagePath).size() == 1; }));
-  EXPECT_EQ(server.requests(sandbox::ChannelApiServer::kChatPagePath)[0].field("sysNum"), "10000000000000001");
+  ASSERT_TRUE(testsupport::waitFor([&] { return server.requests(sandbox::ChannelApiServer::kChatPagePath).size() == 1; }))
+      << "waited for the chat page's request";
+  const auto chat = server.requests(sandbox::ChannelApiServer::kChatPagePath);
+  ASSERT_EQ(chat.size(), 1u);
+  EXPECT_EQ(chat[0].field("sysNum"), "10000000000000001");
   ASSERT_TRUE(testsupport::tap(testsupport::findViewByText(service->view(), "问题反馈")));
   auto page = webPage();
   ASSERT_TRUE(page);
@@ -251,7 +259,7 @@ struct CopyCase {
 class CopyLinks : public ChannelWebPagesTest, public testing::WithParamInterface<CopyCase> {};
 
 TEST_P(CopyLinks, CopyTheTextAfterTheLastQuestionMark) {
-  openPanel();
+  ASSERT_TRUE(openPanel());
   auto service = servicePage();
   ASSERT_TRUE(service);
   foundation::Pasteboard::general()->setString("before");
@@ -269,14 +277,14 @@ INSTANTIATE_TEST_SUITE_P(Service, CopyLinks,
                          [](const testing::TestParamInfo<CopyCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ChannelWebPagesTest, TheChatPagesCopyLinkReachesThePasteboard) {
-  openPanel();
+  ASSERT_TRUE(openPanel());
   auto service = servicePage();
   ASSERT_TRUE(service);
-  ASSERT_TRUE(testsupport::waitFor([&] { return !service->webView()->isLoading(); }));
+  ASSERT_TRUE(testsupport::waitFor([&] { return !service->webView()->isLoading(); })) << "waited for the chat page to load";
   service->webView()->loadRequest(std::string("qeltcopy://copy?") + sandbox::ChannelApiServer::kChatCopyText);
   ASSERT_TRUE(testsupport::waitFor([] {
     return foundation::Pasteboard::general()->string() == sandbox::ChannelApiServer::kChatCopyText;
-  }));
+  })) << "waited for the copy link to reach the pasteboard";
 }
 
 // --- the login screens' pages
@@ -286,13 +294,15 @@ TEST_F(ChannelWebPagesTest, TheAgreementAndForgottenPasswordPagesLoadTheirAddres
   window_->setRootViewController(nav);
   auto agreement = std::make_shared<QZShowHTMLVC>();
   nav->pushViewController(agreement, false);
-  ASSERT_TRUE(testsupport::waitFor([&] { return server.requests("Agreement/xieyi").size() == 1; }));
+  ASSERT_TRUE(testsupport::waitFor([&] { return server.requests("Agreement/xieyi").size() == 1; }))
+      << "waited for the agreement page's request";
   auto spinner = std::dynamic_pointer_cast<ui::ActivityIndicatorView>(agreement->view()->viewWithTag(QZShowHTMLVC::kIndicatorTag));
   ASSERT_TRUE(spinner);
   ASSERT_TRUE(testsupport::waitFor([&] { return !spinner->isAnimating(); })) << "stopped once the page loaded";
   auto forget = std::make_shared<QZForgetPasswordVC>();
   nav->pushViewController(forget, false);
-  ASSERT_TRUE(testsupport::waitFor([&] { return server.requests(sandbox::ChannelApiServer::kForgetPasswordPath).size() == 1; }));
+  ASSERT_TRUE(testsupport::waitFor([&] { return server.requests(sandbox::ChannelApiServer::kForgetPasswordPath).size() == 1; }))
+      << "waited for the forgotten-password page's request";
   forget->popAction();
   EXPECT_EQ(nav->topViewController(), agreement);
 }

@@ -25,6 +25,7 @@ Value voucher(const std::string& money, const std::string& status = "0", const s
 
 class CouponTest : public listpages::ListPageTest {
  protected:
+  // Shows the page. It asserts: call it through ASSERT_NO_FATAL_FAILURE.
   void open() {
     page_ = std::dynamic_pointer_cast<QZSuCouponVC>(show(sceneController("QZSuCouponVC")));
     ASSERT_TRUE(page_);
@@ -42,10 +43,11 @@ class CouponTest : public listpages::ListPageTest {
 const ui::Color kOrange(1, 127 / 255.0, 0, 1);
 
 TEST_F(CouponTest, OpensOnTheUsableVouchersWithTheirTabChosen) {
-  open();
+  ASSERT_NO_FATAL_FAILURE(open());
   ASSERT_TRUE(settled(table_));
-  EXPECT_EQ(server.receivedFields(kUsable)[0].value(),
-            (Value{{"gid", postlogin::kGameId}, {"pagecode", "1"}, {"username", postlogin::kPlayer}}));
+  const auto asked = server.receivedFields(kUsable);
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0], (Value{{"gid", postlogin::kGameId}, {"pagecode", "1"}, {"username", postlogin::kPlayer}}));
   auto usable = tabButton(QZSuCouponVC::kUsableTag);
   auto records = tabButton(QZSuCouponVC::kRecordsTag);
   ASSERT_TRUE(usable && records);
@@ -69,11 +71,12 @@ TEST_F(CouponTest, OpensOnTheUsableVouchersWithTheirTabChosen) {
 }
 
 TEST_F(CouponTest, AnotherTabMovesTheIndicatorAndLoadsItsFirstPageAndItsNextPages) {
-  open();
+  ASSERT_NO_FATAL_FAILURE(open());
   ASSERT_TRUE(settled(table_));
   auto records = tabButton(QZSuCouponVC::kRecordsTag);
   ASSERT_TRUE(testsupport::tap(records));
   EXPECT_FALSE(records->isEnabled());
+  ASSERT_TRUE(tabButton(QZSuCouponVC::kUsableTag));
   EXPECT_TRUE(tabButton(QZSuCouponVC::kUsableTag)->isEnabled());
   EXPECT_EQ(page_->chooseBtn(), records);
   clock_.advance(0.25);
@@ -99,7 +102,7 @@ TEST_F(CouponTest, AnotherTabMovesTheIndicatorAndLoadsItsFirstPageAndItsNextPage
 TEST_F(CouponTest, ASwitchDuringTheFirstLoadDropsTheOldTabsReply) {
   server.script(kUsable, sandbox::Reply::json(page(1, 1, Value::array({voucher("usable")}))).delayed(0.05));
   server.script(kRecords, sandbox::Reply::json(page(2, 1, Value::array({voucher("record")}))).delayed(0.3));
-  open();
+  ASSERT_NO_FATAL_FAILURE(open());
   ASSERT_TRUE(received(kUsable, 1));
   ASSERT_TRUE(table_->refreshHeader()->isRefreshing());
   ASSERT_TRUE(testsupport::tap(tabButton(QZSuCouponVC::kRecordsTag)));
@@ -110,7 +113,7 @@ TEST_F(CouponTest, ASwitchDuringTheFirstLoadDropsTheOldTabsReply) {
 }
 
 TEST_F(CouponTest, ANextPageOfTheOldTabDoesNotJoinTheNewTabsRows) {
-  open();
+  ASSERT_NO_FATAL_FAILURE(open());
   ASSERT_TRUE(settled(table_));
   server.script(kUsable, sandbox::Reply::json(page(2, 2, Value::array({voucher("late")}))).delayed(0.05));
   ASSERT_TRUE(testsupport::scrollToEnd(table_));
@@ -123,7 +126,7 @@ TEST_F(CouponTest, ANextPageOfTheOldTabDoesNotJoinTheNewTabsRows) {
 }
 
 TEST_F(CouponTest, AFailedFirstPageAfterASwitchEmptiesTheList) {
-  open();
+  ASSERT_NO_FATAL_FAILURE(open());
   ASSERT_TRUE(settled(table_));
   server.script(kRecords, sandbox::Reply::closed());
   ASSERT_TRUE(testsupport::tap(tabButton(QZSuCouponVC::kRecordsTag)));
@@ -141,7 +144,7 @@ TEST_F(CouponTest, AFailedFirstPageAfterASwitchEmptiesTheList) {
 }
 
 TEST_F(CouponTest, AFailedPullOnTheSameTabKeepsItsRows) {
-  open();
+  ASSERT_NO_FATAL_FAILURE(open());
   ASSERT_TRUE(settled(table_));
   server.script(kUsable, sandbox::Reply::closed());
   ASSERT_TRUE(testsupport::pullToRefresh(table_));
@@ -165,7 +168,7 @@ class Stamps : public CouponTest, public testing::WithParamInterface<StampCase> 
 TEST_P(Stamps, ComeFromTheStateOrAPlainUseName) {
   const auto& c = GetParam();
   server.script(kUsable, sandbox::Reply::json(page(1, 1, Value::array({voucher("8", c.status, c.use)}))));
-  open();
+  ASSERT_NO_FATAL_FAILURE(open());
   ASSERT_TRUE(settled(table_));
   auto cell = cellAt<QZSuCouponCell>(table_, 0, 0);
   ASSERT_TRUE(cell);

@@ -29,13 +29,14 @@ void ListPageTest::TearDown() {
   PostLoginTest::TearDown();
 }
 
-bool ListPageTest::settled(const std::shared_ptr<ui::TableView>& table) {
-  if (!table) return false;
+testing::AssertionResult ListPageTest::settled(const std::shared_ptr<ui::TableView>& table) {
+  if (!table) return testing::AssertionFailure() << "no table to wait for";
   const bool done = testsupport::waitFor([&] {
     return !table->refreshHeader()->isRefreshing() && !table->refreshFooter()->isRefreshing();
   });
   window_->layoutIfNeeded();
-  return done;
+  if (!done) return testing::AssertionFailure() << "waited for the table's header and footer to stop refreshing";
+  return testing::AssertionSuccess();
 }
 
 std::vector<std::string> ListPageTest::sent(const std::string& route, const std::string& field) const {
@@ -44,8 +45,9 @@ std::vector<std::string> ListPageTest::sent(const std::string& route, const std:
   return values;
 }
 
-bool ListPageTest::received(const std::string& route, std::size_t count) {
-  return testsupport::waitFor([&] { return server.requestCount(route) >= count; });
+testing::AssertionResult ListPageTest::received(const std::string& route, std::size_t count) {
+  if (testsupport::waitFor([&] { return server.requestCount(route) >= count; })) return testing::AssertionSuccess();
+  return testing::AssertionFailure() << "waited for request " << count << " of " << route << " to reach the stand-in";
 }
 
 std::shared_ptr<ui::TableViewCell> ListPageTest::cellAt(const std::shared_ptr<ui::TableView>& table, int section,

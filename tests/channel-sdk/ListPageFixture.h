@@ -26,11 +26,11 @@ class ListPageTest : public postlogin::PostLoginTest {
   std::shared_ptr<ui::ViewController> show(std::shared_ptr<ui::ViewController> page);
 
   // Runs the main loop until neither the header nor the footer of the table is refreshing.
-  bool settled(const std::shared_ptr<ui::TableView>& table);
+  testing::AssertionResult settled(const std::shared_ptr<ui::TableView>& table);
   // The requests of the route so far: their "pagecode" fields, or one field of each.
   std::vector<std::string> sent(const std::string& route, const std::string& field = "pagecode") const;
   // Waits for the route's nth request (1-based) to reach the stand-in.
-  bool received(const std::string& route, std::size_t count);
+  testing::AssertionResult received(const std::string& route, std::size_t count);
 
   static ui::RefreshState footerState(const std::shared_ptr<ui::TableView>& table) {
     return table->refreshFooter()->state();

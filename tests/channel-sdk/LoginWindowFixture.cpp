@@ -65,22 +65,22 @@ void LoginWindowTest::open() {
   auto shown = QZAlterLoginVC::openWindow();
   ASSERT_TRUE(shown) << "the window is open";
   form_ = shown->loginView();
-  ASSERT_TRUE(form_);
+  ASSERT_TRUE(form_) << "the window has its login form";
   shown->keyWindow()->layoutIfNeeded();
-  idle();
+  ASSERT_NO_FATAL_FAILURE(idle()) << "the window's first requests";
 }
 
 bool LoginWindowTest::speedBallShown() const { return !AccTouch::getInstance()->isHidden(); }
 
-void LoginWindowTest::idle() { ASSERT_TRUE(testsupport::waitForNetworkIdle()); }
-
 void LoginWindowTest::logIn(const std::string& name, const std::string& password) {
+  ASSERT_TRUE(form_) << "the login window is open";
   testsupport::type(form_->loginName(), name);
   testsupport::type(form_->loginPwd(), password);
   ASSERT_TRUE(tapTitled("登录"));
 }
 
 testing::AssertionResult LoginWindowTest::tapTitled(const std::string& title) {
+  if (!form_) return testing::AssertionFailure() << "no login form to tap " << title << " in";
   auto window = form_->window();
   if (window) window->layoutIfNeeded();
   auto button = testsupport::findView(form_, [&](const ui::View& v) {
@@ -93,6 +93,7 @@ testing::AssertionResult LoginWindowTest::tapTitled(const std::string& title) {
 
 std::vector<std::string> LoginWindowTest::toasts() const {
   std::vector<std::string> texts;
+  if (!form_) return texts;
   // A toast is a label in a black box laid straight onto the form.
   for (const auto& sub : form_->subviews()) {
     for (const auto& inner : sub->subviews()) {
@@ -104,19 +105,25 @@ std::vector<std::string> LoginWindowTest::toasts() const {
   return texts;
 }
 
+std::string LoginWindowTest::lastToast() const {
+  const auto texts = toasts();
+  return texts.empty() ? "<no toast>" : texts.back();
+}
+
 void LoginWindowTest::logInToFirstSubAccount(const std::string& name, const std::string& password) {
-  logIn(name, password);
-  settle("login/dologin");
+  ASSERT_NO_FATAL_FAILURE(logIn(name, password));
+  ASSERT_NO_FATAL_FAILURE(settle("login/dologin"));
   clock_.advance(1.5);
-  settle("Sdkmsg/indexios");
+  ASSERT_NO_FATAL_FAILURE(settle("Sdkmsg/indexios"));
   auto presenter = form()->viewController();
+  ASSERT_TRUE(presenter) << "the form is in the login window";
   for (const auto& child : presenter->childViewControllers()) {
     if (auto notice = std::dynamic_pointer_cast<QZNoticeVC>(child))
       ASSERT_TRUE(testsupport::tap(testsupport::findViewByText(notice->view(), "我知道了")));
   }
   auto subs = std::dynamic_pointer_cast<BVOSubNameVC>(presenter->presentedViewController());
   ASSERT_TRUE(subs) << "the sub-account list";
-  settle("login/iosxiaohao");
+  ASSERT_NO_FATAL_FAILURE(settle("login/iosxiaohao"));
   subs->view()->layoutIfNeeded();
   ASSERT_TRUE(testsupport::selectRow(subs->tableView(), 0, 0));
   clock_.advance(0.3 + 0.6);  // the sub-account screen goes, the form slides away

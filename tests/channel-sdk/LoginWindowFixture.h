@@ -24,9 +24,9 @@ class LoginWindowTest : public postlogin::PostLoginTest {
   void TearDown() override;
 
   // Opens the login window (or hands the open one new callbacks) and lets its first
-  // requests end.
+  // requests end. This and logIn, logInToFirstSubAccount assert: call them through
+  // ASSERT_NO_FATAL_FAILURE.
   void open();
-  void idle();
   std::shared_ptr<QZAlterLoginVC> screen() const { return QZAlterLoginVC::openWindow(); }
   std::shared_ptr<QZLoginView> form() const { return form_; }
   // Types the name and password into the login form and taps the login button.
@@ -38,6 +38,8 @@ class LoginWindowTest : public postlogin::PostLoginTest {
   testing::AssertionResult tapTitled(const std::string& title);
   // The toasts shown inside the form, oldest first.
   std::vector<std::string> toasts() const;
+  // The newest of them; "<no toast>" when none shows.
+  std::string lastToast() const;
 
   // Whether the speed tool's ball shows (it starts hidden in each test).
   bool speedBallShown() const;

@@ -22,35 +22,52 @@ constexpr const char* kRoute = "News/lists";
 
 class MessagesListTest : public paneltest::AssistantPanelTest {
  protected:
-  // The messages list from the home page's "more" button, slid in with its first page.
+  // The messages list from the home page's "more" button, slid in with its first page; nothing
+  // when a step failed (the failure says which).
   std::shared_ptr<QZSuHomeMsgVC> openList() {
     if (!openPanel()) return nullptr;
-    if (!testsupport::tap(home()->moreBtn())) return nullptr;
-    auto list = std::dynamic_pointer_cast<QZSuHomeMsgVC>(panel_->childViewControllers().back());
-    if (!list) return nullptr;
+    if (const auto tapped = testsupport::tap(home()->moreBtn()); !tapped) {
+      ADD_FAILURE() << "the more button: " << tapped.message();
+      return nullptr;
+    }
+    auto list = newestPage<QZSuHomeMsgVC>();
+    if (!list) {
+      ADD_FAILURE() << "the more button opened no messages list";
+      return nullptr;
+    }
     slide();
-    if (!settled(list->tableView())) return nullptr;
+    if (HasFatalFailure()) return nullptr;
+    if (const auto done = settled(list->tableView()); !done) {
+      ADD_FAILURE() << done.message();
+      return nullptr;
+    }
     return list;
+  }
+  // The panel's newest page, when it is a T.
+  template <typename T>
+  std::shared_ptr<T> newestPage() const {
+    const auto& pages = panel_->childViewControllers();
+    return pages.empty() ? nullptr : std::dynamic_pointer_cast<T>(pages.back());
   }
   std::shared_ptr<ui::View> card() const { return panel_->view()->viewWithTag(QZSuspendVC::kSubPageHostTag); }
 };
 
 TEST_F(MessagesListTest, SlidesInWithItsFirstPageAndPagesThroughEveryMessage) {
-  openPanel();
+  ASSERT_TRUE(openPanel());
   ASSERT_TRUE(testsupport::tap(home()->moreBtn()));
-  auto list = std::dynamic_pointer_cast<QZSuHomeMsgVC>(panel_->childViewControllers().back());
+  auto list = newestPage<QZSuHomeMsgVC>();
   ASSERT_TRUE(list);
   auto table = list->tableView();
   EXPECT_EQ(list->view()->superview(), card());
   EXPECT_EQ(list->view()->frame().size, card()->bounds().size);
   EXPECT_FALSE(table->refreshHeader()->isRefreshing()) << "the first page loads without the header";
   EXPECT_EQ(list->view()->transform(), ui::Transform::identity()) << "sliding to its place";
-  slide();
+  ASSERT_NO_FATAL_FAILURE(slide());
   ASSERT_TRUE(settled(table));
   // Home's three newest, then the list's first page.
   auto fields = server.receivedFields(kRoute);
   ASSERT_EQ(fields.size(), 2u);
-  EXPECT_EQ(fields[1].value(), (Value{{"gid", postlogin::kGameId}, {"pagecode", "1"}, {"num", "10"}}));
+  EXPECT_EQ(fields[1], (Value{{"gid", postlogin::kGameId}, {"pagecode", "1"}, {"num", "10"}}));
   EXPECT_EQ(table->numberOfRowsInSection(0), 10);
   EXPECT_EQ(list->currentPage(), 1u);
   EXPECT_EQ(list->totalPage(), 3u);
@@ -64,9 +81,11 @@ TEST_F(MessagesListTest, SlidesInWithItsFirstPageAndPagesThroughEveryMessage) {
   EXPECT_EQ(footerState(table), ui::RefreshState::NoMoreData);
   EXPECT_EQ(table->refreshFooter()->stateLabel()->text(), "");
   // Back slides it out and takes it away; the home page is there again.
-  ASSERT_TRUE(testsupport::tap(testsupport::findViewByText(list->view(), "消息列表")->superview()->subviews().front()));
+  auto title = testsupport::findViewByText(list->view(), "消息列表");
+  ASSERT_TRUE(title && title->superview() && !title->superview()->subviews().empty()) << "the list's title bar";
+  ASSERT_TRUE(testsupport::tap(title->superview()->subviews().front()));
   EXPECT_EQ(list->view()->transform(), ui::Transform::translation(QZSubPage::kSlideDistance, 0));
-  slide();
+  ASSERT_NO_FATAL_FAILURE(slide());
   EXPECT_EQ(list->view()->superview(), nullptr);
   EXPECT_EQ(list->parentViewController(), nullptr);
 }
@@ -84,9 +103,11 @@ TEST_P(MessageRows, ShowTagTitleDateAndPicture) {
   const RowCase& c = GetParam();
   auto list = openList();
   ASSERT_TRUE(list);
-  ASSERT_TRUE(testsupport::waitFor([] { return net::ImageLoader::shared()->pendingCount() == 0; }));
+  ASSERT_TRUE(testsupport::waitFor([] { return net::ImageLoader::shared()->pendingCount() == 0; }))
+      << "waited for the rows' pictures to load";
   auto cell = cellAt<QZSuHomeMsgCell>(list->tableView(), 0, c.row);
   ASSERT_TRUE(cell);
+  ASSERT_GT(list->dataSource().size(), static_cast<std::size_t>(c.row));
   const auto& model = list->dataSource()[static_cast<std::size_t>(c.row)];
   EXPECT_EQ(cell->tagL()->text(), c.tag);
   EXPECT_EQ(cell->tagL()->backgroundColor(), QZSuHomeCell::tagColor(c.tag));
@@ -115,16 +136,18 @@ TEST_F(MessagesListTest, AMessagePageSlidesOverTheListAndOutAgainLeavingTheListW
   ASSERT_TRUE(settled(table));
   ASSERT_TRUE(testsupport::selectRow(table, 0, 12));
   const ui::Point offset = table->contentOffset();
-  auto page = std::dynamic_pointer_cast<QZSuWebVC>(panel_->childViewControllers().back());
+  auto page = newestPage<QZSuWebVC>();
   ASSERT_TRUE(page);
   EXPECT_EQ(page->name(), "消息详情");
+  ASSERT_GT(list->dataSource().size(), 12u);
   EXPECT_EQ(page->url(), list->dataSource()[12]->url());
   EXPECT_EQ(page->view()->superview(), card());
+  ASSERT_FALSE(card()->subviews().empty());
   EXPECT_EQ(card()->subviews().back(), page->view()) << "over the list";
-  slide();
+  ASSERT_NO_FATAL_FAILURE(slide());
   EXPECT_EQ(page->view()->transform(), ui::Transform::identity());
   page->goBack();
-  slide();
+  ASSERT_NO_FATAL_FAILURE(slide());
   EXPECT_EQ(page->view()->superview(), nullptr);
   EXPECT_EQ(page->parentViewController(), nullptr);
   EXPECT_EQ(list->view()->superview(), card());
@@ -137,7 +160,7 @@ TEST_F(MessagesListTest, BackWithoutARemovalDoesNothing) {
   ASSERT_TRUE(list);
   list->setRemoveBlock(nullptr);
   list->goBack();
-  slide();
+  ASSERT_NO_FATAL_FAILURE(slide());
   EXPECT_EQ(list->view()->superview(), card());
   EXPECT_EQ(list->parentViewController(), panel_);
 }
@@ -145,7 +168,8 @@ TEST_F(MessagesListTest, BackWithoutARemovalDoesNothing) {
 TEST_F(MessagesListTest, PictureOfTheList) {
   auto list = openList();
   ASSERT_TRUE(list);
-  ASSERT_TRUE(testsupport::waitFor([] { return net::ImageLoader::shared()->pendingCount() == 0; }));
+  ASSERT_TRUE(testsupport::waitFor([] { return net::ImageLoader::shared()->pendingCount() == 0; }))
+      << "waited for the rows' pictures to load";
   window_->layoutIfNeeded();
   ASSERT_TRUE(ui::snapshot(picturePath("assistant-panel-messages.png")));
 }

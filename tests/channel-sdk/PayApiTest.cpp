@@ -130,25 +130,30 @@ class PayApiTest : public settingstest::ChannelSettingsTest {
     ShareVale::sharedInstance()->setSubUserName("player01_1");
   }
 
-  // Sends and waits for the one answer.
-  Report answerOf(const Send& send) {
+  // Sends, waits for the one answer and lets every exchange end; the answer goes to answer.
+  testing::AssertionResult answered(const Send& send, Report& answer) {
     std::optional<Report> report;
     int answers = 0;
     send([&](const Report& r) {
       report = r;
       ++answers;
     });
-    EXPECT_TRUE(testsupport::waitFor([&] { return report.has_value(); }));
-    settle();
+    if (!testsupport::waitFor([&] { return report.has_value(); }))
+      return testing::AssertionFailure() << "waited for the request's answer";
+    if (!testsupport::waitForNetworkIdle())
+      return testing::AssertionFailure() << "waited for every exchange to end after the answer";
     EXPECT_EQ(answers, 1);
-    return report.value_or(Report{"none", std::nullopt, std::nullopt, ""});
+    answer = *report;
+    return testing::AssertionSuccess();
   }
 
-  // Lets every exchange started so far end and deliver.
-  void settle() { ASSERT_TRUE(testsupport::waitForNetworkIdle()); }
+  // Lets every exchange started so far end and deliver. It asserts: call it through
+  // ASSERT_NO_FATAL_FAILURE.
+  void settle() { ASSERT_TRUE(testsupport::waitForNetworkIdle()) << "waited for every exchange started so far to end"; }
 
-  Value sentFields(const std::string& route) {
-    EXPECT_TRUE(testsupport::waitFor([&] { return server.requestCount(route) > 0; }));
+  // The fields of the only request the route received (settle first); null unless exactly one
+  // came and decoded.
+  Value sentFields(const std::string& route) const {
     auto fields = server.receivedFields(route);
     if (fields.size() != 1 || !fields[0]) return Value();
     return *fields[0];
@@ -185,6 +190,8 @@ class PayRequestFieldsTest : public PayApiTest, public testing::WithParamInterfa
 
 TEST_P(PayRequestFieldsTest, SendsItsFieldsToItsEndpoint) {
   GetParam().send([](const Report&) {});
+  ASSERT_NO_FATAL_FAILURE(settle());
+  ASSERT_EQ(server.requestCount(GetParam().route), 1u) << "one request reached " << GetParam().route;
   Value sent = sentFields(GetParam().route);
   Value expected = GetParam().fields(net::DeviceInfo::advertisingIdentifier());
   EXPECT_EQ(sent, expected);
@@ -193,7 +200,6 @@ TEST_P(PayRequestFieldsTest, SendsItsFieldsToItsEndpoint) {
   for (auto& [k, v] : sent.items()) sentKeys.push_back(k);
   for (auto& [k, v] : expected.items()) expectedKeys.push_back(k);
   EXPECT_EQ(sentKeys, expectedKeys);
-  settle();
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -247,8 +253,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(PayApiTest, AQueryWithoutAUserNameSendsItEmpty) {
   ShareVale::sharedInstance()->setUserName(std::nullopt);
   QZPayAPI::GetMyPtbMoneyWithsuccess(nullptr, nullptr);
+  ASSERT_NO_FATAL_FAILURE(settle());
+  ASSERT_EQ(server.requestCount("Ttbpay/getTTB"), 1u) << "one request reached Ttbpay/getTTB";
   EXPECT_EQ(sentFields("Ttbpay/getTTB"), (Value{{"z", kAppId}, {"b", ""}}));
-  settle();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -269,7 +276,9 @@ TEST_P(PayReplyTest, AnswersOneCallbackAsTheReplySays) {
   const auto& c = GetParam();
   if (c.reply) server.scriptJson(c.route, *c.reply);
   else server.script(c.route, Reply::text("not a reply", "text/html"));
-  EXPECT_EQ(answerOf(c.send), c.expected);
+  Report answer;
+  ASSERT_TRUE(answered(c.send, answer));
+  EXPECT_EQ(answer, c.expected);
 }
 
 const Report kNoMessage{"failed", std::nullopt, std::nullopt, ""};
@@ -329,23 +338,26 @@ TEST_F(PayApiTest, PayWaysWithoutWayTwoAnswerNothing) {
                     Value{{"code", "1"}, {"data", Value::array({{{"z", "1"}, {"d", "a"}}, {{"z", "5"}, {"d", "c"}}})}});
   int answers = 0;
   sendPayWays([&](const Report&) { ++answers; });
-  ASSERT_TRUE(testsupport::waitFor([&] { return server.requestCount("pay/getPayWayios") > 0; }));
-  settle();
+  ASSERT_NO_FATAL_FAILURE(settle());
+  ASSERT_EQ(server.requestCount("pay/getPayWayios"), 1u) << "the pay ways request reached the stand-in";
   EXPECT_EQ(answers, 0);
 }
 
 TEST_F(PayApiTest, TheCoinRequestLogsTheWholeReply) {
   server.scriptJson("Ttbpaynew/ttbnew", Value{{"z", "0"}, {"c", "余额不足"}});
-  answerOf(sendPtb);
+  Report answer;
+  ASSERT_TRUE(answered(sendPtb, answer));
   EXPECT_TRUE(log_.contains("平台币 = "));
   EXPECT_TRUE(log_.contains("余额不足"));
 }
 
 TEST_F(PayApiTest, TheStandInSettlesCoinsAndSignsWalletOrders) {
-  Report coins = answerOf(sendPtb);
+  Report coins;
+  ASSERT_TRUE(answered(sendPtb, coins));
   EXPECT_EQ(coins.callback, "success");
   EXPECT_EQ(coins.model.rfind("1|支付成功|", 0), 0u) << coins.model;
-  Report order = answerOf(sendAlipayApp);
+  Report order;
+  ASSERT_TRUE(answered(sendAlipayApp, order));
   EXPECT_EQ(order.callback, "success");
   EXPECT_EQ(order.model.rfind("out_trade_no=ORD1&total_amount=5.40&subject=礼包&sign=", 0), 0u) << order.model;
 }
@@ -364,7 +376,9 @@ class PayOfflineTest : public PayApiTest, public testing::WithParamInterface<Off
 
 TEST_P(PayOfflineTest, ReportsTheServerUnreachable) {
   server.stop();
-  EXPECT_EQ(answerOf(GetParam().send), GetParam().expected);
+  Report answer;
+  ASSERT_TRUE(answered(GetParam().send, answer));
+  EXPECT_EQ(answer, GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Offline, PayOfflineTest,
@@ -379,7 +393,7 @@ TEST_F(PayApiTest, TheEmptyOperationsAnswerNothing) {
   int answers = 0;
   QZPayAPI::getGiffCodeForInfoid("1", [&](const Value&) { ++answers; }, [&](const Text&) { ++answers; });
   QZPayAPI::GetGamePresentHtmlsuccess([&](const Value&) { ++answers; }, [&](const Text&) { ++answers; });
-  settle();
+  ASSERT_NO_FATAL_FAILURE(settle());
   EXPECT_EQ(answers, 0);
   EXPECT_EQ(server.requestCount(), 0u);
 }

@@ -36,8 +36,9 @@ std::shared_ptr<QZNewPayVC> PayCentreTest::open(const std::string& money, const 
 
 std::shared_ptr<QZNewPayVC> PayCentreTest::openWithPayWays(const std::string& money) {
   auto screen = open(money);
+  if (!screen) return nullptr;
   settle("pay/getPayWayios");
-  return screen;
+  return HasFatalFailure() ? nullptr : screen;
 }
 
 std::shared_ptr<ui::NavigationController> PayCentreTest::payNav() const {
@@ -50,6 +51,7 @@ std::shared_ptr<QZWebPayVC> PayCentreTest::webPage() const {
 }
 
 void PayCentreTest::tapOutlet(const std::shared_ptr<QZNewPayVC>& screen, const std::string& outlet) {
+  ASSERT_TRUE(screen) << "no pay centre to tap " << outlet << " in";
   auto view = testsupport::findViewByOutlet(screen->view(), outlet);
   ASSERT_TRUE(view) << outlet;
   // A row below the fold is scrolled up first, as the player does.
@@ -73,14 +75,16 @@ std::string PayCentreTest::noticeText() const {
 
 void PayCentreTest::tapNotice(const std::string& title) {
   auto notice = testsupport::findViewOfType<QZPayNoticeView>(nullptr);
-  ASSERT_TRUE(notice);
+  ASSERT_TRUE(notice) << "a result notice shows";
   auto button = testsupport::findViewByText(notice, title);
   ASSERT_TRUE(button) << title;
   ASSERT_TRUE(testsupport::tap(button)) << title;
 }
 
 void PayCentreTest::payAtCashier(const std::string& pageURL) {
-  const std::string id = pageURL.substr(pageURL.find("order=") + 6);
+  const auto order = pageURL.find("order=");
+  ASSERT_NE(order, std::string::npos) << "the cashier page names its order: " << pageURL;
+  const std::string id = pageURL.substr(order + 6);
   net::Request request;
   request.method = "POST";
   request.url = server.channelHost() + sandbox::CashierDesk::kCashierPayPath;
@@ -88,7 +92,7 @@ void PayCentreTest::payAtCashier(const std::string& pageURL) {
   request.body = "order=" + id;
   bool done = false;
   net::Session::shared()->dataTask(request, [&](const net::Result&) { done = true; });
-  ASSERT_TRUE(testsupport::waitFor([&] { return done; }));
+  ASSERT_TRUE(testsupport::waitFor([&] { return done; })) << "waited for the cashier to take the payment";
 }
 
 void PayCentreTest::scriptPayWays(const std::vector<std::string>& codes, const std::string& discount) {

@@ -20,12 +20,14 @@ class PayCentreTest : public postlogin::PostLoginTest {
 
   // Opens the pay centre for an order of the amount; answers the screen when one shows.
   std::shared_ptr<QZNewPayVC> open(const std::string& money = "10", const std::string& cpExtend = "cp-1");
-  // open(), then waits for the pay ways.
+  // open(), then waits for the pay ways; nothing when no screen showed or the wait failed (the
+  // failure says what it waited for).
   std::shared_ptr<QZNewPayVC> openWithPayWays(const std::string& money = "10");
   // The pay centre's navigation screen, while it is presented.
   std::shared_ptr<ui::NavigationController> payNav() const;
   std::shared_ptr<QZWebPayVC> webPage() const;
-  // Taps a button of the screen by outlet.
+  // Taps a button of the screen by outlet. This, tapNotice and payAtCashier assert: call them
+  // through ASSERT_NO_FATAL_FAILURE.
   void tapOutlet(const std::shared_ptr<QZNewPayVC>& screen, const std::string& outlet);
   // The result notice's text while it shows, "" otherwise.
   std::string noticeText() const;

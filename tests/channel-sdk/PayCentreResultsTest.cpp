@@ -32,26 +32,30 @@ const char* routeOf(unsigned long style) {
 
 class PaymentTest : public PayCentreTest {
  protected:
-  // Opens the pay centre with every way offered and selects one.
+  // Opens the pay centre with every way offered and selects one; nothing when it did not open
+  // (the failure says why).
   std::shared_ptr<QZNewPayVC> openFor(unsigned long style, const std::vector<std::string>& codes = {"1", "4", "2", "3", "5", "6"}) {
     scriptPayWays(codes);
     auto screen = openWithPayWays("10");
-    screen->setPayStyle(style);
+    if (screen) screen->setPayStyle(style);
     return screen;
   }
+  // Taps pay and lets the way's request end. This, pollAnswered and comeBack assert: call them
+  // through ASSERT_NO_FATAL_FAILURE.
   void pay(const std::shared_ptr<QZNewPayVC>& screen, unsigned long style) {
-    tapOutlet(screen, "payBtn");
-    settle(routeOf(style));
+    ASSERT_NO_FATAL_FAILURE(tapOutlet(screen, "payBtn"));
+    ASSERT_NO_FATAL_FAILURE(settle(routeOf(style)));
   }
   // Waits until the poll's n-th request has been answered and its answer delivered.
   void pollAnswered(std::size_t n) {
-    ASSERT_TRUE(testsupport::waitFor([&] { return server.answeredCount("Pay/getUserSuccess") == n; }));
-    settle("Pay/getUserSuccess");
+    ASSERT_TRUE(testsupport::waitFor([&] { return server.answeredCount("Pay/getUserSuccess") == n; }))
+        << "waited for the stand-in's reply to poll " << n;
+    ASSERT_NO_FATAL_FAILURE(settle("Pay/getUserSuccess"));
   }
   // Back from the web payment page with the back button.
   void comeBack() {
     auto page = webPage();
-    ASSERT_TRUE(page);
+    ASSERT_TRUE(page) << "the web payment page shows";
     page->popAction();
   }
   std::string walletReturn(const std::string& status) {
@@ -79,10 +83,13 @@ TEST_P(ResultsTable, EndsAsTheTableSays) {
   const ResultCase& c = GetParam();
   if (c.reply) server.script(routeOf(c.style), *c.reply);
   auto screen = openFor(c.style);
-  pay(screen, c.style);
+  ASSERT_TRUE(screen);
+  ASSERT_NO_FATAL_FAILURE(pay(screen, c.style));
   if (*c.toast) EXPECT_TRUE(shows(c.toast)) << c.toast;
   EXPECT_EQ(noticeText(), c.notice);
-  if (*c.notice) tapNotice("返回游戏");
+  if (*c.notice) {
+    ASSERT_NO_FATAL_FAILURE(tapNotice("返回游戏"));
+  }
   EXPECT_EQ(payNav() != nullptr, c.stillOpen);
   if (c.stillOpen) EXPECT_TRUE(screen->payBtn()->isEnabled()) << "the player may pay again or close";
   EXPECT_EQ(reports, (std::vector<std::string>{c.report}));
@@ -131,8 +138,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(PaymentTest, NoWaySelectedDoesNothing) {
   scriptPayWays({});
   auto screen = openWithPayWays("10");
+  ASSERT_TRUE(screen);
   ASSERT_EQ(screen->payStyle(), 0u);
-  tapOutlet(screen, "payBtn");
+  ASSERT_NO_FATAL_FAILURE(tapOutlet(screen, "payBtn"));
   EXPECT_TRUE(screen->payBtn()->isEnabled());
   screen->setPayStyle(7);
   screen->doPay();
@@ -142,9 +150,11 @@ TEST_F(PaymentTest, NoWaySelectedDoesNothing) {
 
 TEST_F(PaymentTest, CoinsSendCoinCountsAndNoOrderNumber) {
   auto screen = openFor(QZNewPayVC::kCoins);
-  pay(screen, QZNewPayVC::kCoins);
+  ASSERT_TRUE(screen);
+  ASSERT_NO_FATAL_FAILURE(pay(screen, QZNewPayVC::kCoins));
   auto sent = server.receivedFields("Ttbpaynew/ttbnew");
   ASSERT_EQ(sent.size(), 1u);
+  ASSERT_TRUE(sent[0]) << "the request's body decodes";
   EXPECT_EQ(foundation::memberText(*sent[0], "p"), "100");
   EXPECT_EQ(foundation::memberText(*sent[0], "b"), "90");
   EXPECT_EQ(foundation::memberText(*sent[0], "xx"), "0.90");
@@ -155,9 +165,11 @@ TEST_F(PaymentTest, CoinsSendCoinCountsAndNoOrderNumber) {
 
 TEST_F(PaymentTest, VouchersSendTheAmountAfterTheCouponWithoutDiscount) {
   auto screen = openFor(QZNewPayVC::kVouchers);
-  pay(screen, QZNewPayVC::kVouchers);
+  ASSERT_TRUE(screen);
+  ASSERT_NO_FATAL_FAILURE(pay(screen, QZNewPayVC::kVouchers));
   auto sent = server.receivedFields("Ttbpaynew/djqpay");
   ASSERT_EQ(sent.size(), 1u);
+  ASSERT_TRUE(sent[0]) << "the request's body decodes";
   EXPECT_EQ(foundation::memberText(*sent[0], "p"), "10");
   EXPECT_EQ(foundation::memberText(*sent[0], "b"), "10");
   EXPECT_FALSE(sent[0]->contains("xx"));
@@ -165,21 +177,25 @@ TEST_F(PaymentTest, VouchersSendTheAmountAfterTheCouponWithoutDiscount) {
 
 TEST_F(PaymentTest, WebWaysSendTheDiscountAndAnOrderNumberAndTheSecondPathsWhenOffered) {
   auto screen = openFor(QZNewPayVC::kAlipayWeb);
-  pay(screen, QZNewPayVC::kAlipayWeb);
+  ASSERT_TRUE(screen);
+  ASSERT_NO_FATAL_FAILURE(pay(screen, QZNewPayVC::kAlipayWeb));
   auto sent = server.receivedFields("H5pay/pay");
   ASSERT_EQ(sent.size(), 1u);
+  ASSERT_TRUE(sent[0]) << "the request's body decodes";
   EXPECT_EQ(foundation::memberText(*sent[0], "z"), "zfb");
   EXPECT_EQ(foundation::memberText(*sent[0], "xx"), "0.90");
   EXPECT_EQ(foundation::memberText(*sent[0], "b"), "9");
   EXPECT_FALSE(foundation::memberText(*sent[0], "x").empty());
   EXPECT_EQ(foundation::memberText(*sent[0], "n"), "cp-1");
+  ASSERT_TRUE(payNav());
   payNav()->dismissViewController(false);
 
   for (auto [code, style, route] : {std::tuple{"31", QZNewPayVC::kAlipayApp, "Alipayappother/apppayios"},
                                     std::tuple{"32", QZNewPayVC::kOfficialWx, "Wxh5other/h5pay"}}) {
     auto second = openFor(style, {code});
-    tapOutlet(second, "payBtn");
-    settle(route);
+    ASSERT_TRUE(second);
+    ASSERT_NO_FATAL_FAILURE(tapOutlet(second, "payBtn"));
+    ASSERT_NO_FATAL_FAILURE(settle(route));
     EXPECT_EQ(server.requestCount(route), 1u) << route;
     if (auto nav = payNav()) nav->dismissViewController(false);
     QZPayPlug::sharedInstance()->setBlock(nullptr);
@@ -191,18 +207,19 @@ TEST_F(PaymentTest, WebWaysSendTheDiscountAndAnOrderNumberAndTheSecondPathsWhenO
 TEST_F(PaymentTest, WebPagePaidAtTheCashierIsConfirmedByThePollWhenThePlayerComesBack) {
   foundation::LogCapture log;
   auto screen = openFor(QZNewPayVC::kAlipayWeb);
-  pay(screen, QZNewPayVC::kAlipayWeb);
+  ASSERT_TRUE(screen);
+  ASSERT_NO_FATAL_FAILURE(pay(screen, QZNewPayVC::kAlipayWeb));
   auto page = webPage();
   ASSERT_TRUE(page);
   EXPECT_EQ(page->navigationItem()->title(), "支付宝支付");
   EXPECT_FALSE(page->isGFWXH5());
   EXPECT_FALSE(screen->payBtn()->isEnabled());
-  settle(sandbox::CashierDesk::kCashierPath);
+  ASSERT_NO_FATAL_FAILURE(settle(sandbox::CashierDesk::kCashierPath));
   auto shown = server.requests(sandbox::CashierDesk::kCashierPath);
   ASSERT_EQ(shown.size(), 1u);
   EXPECT_EQ(shown[0].header("Referer"), "") << "the web page pay carries no Referer";
 
-  payAtCashier(page->url());
+  ASSERT_NO_FATAL_FAILURE(payAtCashier(page->url()));
   page.reset();
   // The player comes back to the app from the browser.
   ui::Application::shared().becomeActive();
@@ -210,12 +227,13 @@ TEST_F(PaymentTest, WebPagePaidAtTheCashierIsConfirmedByThePollWhenThePlayerCome
   EXPECT_EQ(noticeText(), "支付中...");
   EXPECT_TRUE(screen->payBtn()->isEnabled());
   clock_.advance(0);
-  pollAnswered(1);
+  ASSERT_NO_FATAL_FAILURE(pollAnswered(1));
   EXPECT_EQ(noticeText(), "支付成功");
   clock_.advance(10);
   EXPECT_EQ(server.requestCount("Pay/getUserSuccess"), 1u) << "a confirmed poll stops";
   auto fields = server.receivedFields("Pay/getUserSuccess");
-  EXPECT_EQ(*fields[0], (Value{{"z", postlogin::kPlayer}}));
+  ASSERT_EQ(fields.size(), 1u);
+  EXPECT_EQ(fields[0], (Value{{"z", postlogin::kPlayer}}));
   ASSERT_TRUE(ui::snapshot(picturePath("pay-notice.png")));
   // The page that has gone stops listening: coming back again changes nothing.
   ui::Application::shared().becomeActive();
@@ -223,7 +241,7 @@ TEST_F(PaymentTest, WebPagePaidAtTheCashierIsConfirmedByThePollWhenThePlayerCome
   EXPECT_EQ(server.requestCount("Pay/getUserSuccess"), 1u);
   EXPECT_TRUE(log.contains("开始加载"));
   EXPECT_TRUE(log.contains("web销毁了"));
-  tapNotice("返回游戏");
+  ASSERT_NO_FATAL_FAILURE(tapNotice("返回游戏"));
   EXPECT_EQ(reports, (std::vector<std::string>{"success 支付成功 10"}));
   EXPECT_FALSE(payNav());
 }
@@ -233,51 +251,57 @@ TEST_F(PaymentTest, ThePollConfirmedOnTheThirdTickSendsThreeRequests) {
   server.script("Pay/getUserSuccess", ChannelApiServer::codedReply({{"z", 0}}));
   server.script("Pay/getUserSuccess", ChannelApiServer::codedReply({{"z", "1"}}));
   auto screen = openFor(QZNewPayVC::kWxWeb);
-  pay(screen, QZNewPayVC::kWxWeb);
+  ASSERT_TRUE(screen);
+  ASSERT_NO_FATAL_FAILURE(pay(screen, QZNewPayVC::kWxWeb));
+  ASSERT_TRUE(webPage()) << "the web payment page shows";
   EXPECT_EQ(webPage()->navigationItem()->title(), "微信支付");
-  comeBack();
+  ASSERT_NO_FATAL_FAILURE(comeBack());
   clock_.advance(0);
-  pollAnswered(1);
+  ASSERT_NO_FATAL_FAILURE(pollAnswered(1));
   EXPECT_EQ(noticeText(), "支付中...");
   clock_.advance(2);
-  pollAnswered(2);
+  ASSERT_NO_FATAL_FAILURE(pollAnswered(2));
   EXPECT_EQ(noticeText(), "支付中...") << "a number 0 is no confirmation either";
   clock_.advance(2);
-  pollAnswered(3);
+  ASSERT_NO_FATAL_FAILURE(pollAnswered(3));
   EXPECT_EQ(noticeText(), "支付成功");
   clock_.advance(20);
   EXPECT_EQ(server.requestCount("Pay/getUserSuccess"), 3u);
-  tapNotice("返回游戏");
+  ASSERT_NO_FATAL_FAILURE(tapNotice("返回游戏"));
   EXPECT_EQ(reports, (std::vector<std::string>{"success 支付成功 10"}));
 }
 
 TEST_F(PaymentTest, ThePollNeverConfirmedSendsThirtyOneRequestsThenNone) {
   auto screen = openFor(QZNewPayVC::kAlipayWeb);
-  pay(screen, QZNewPayVC::kAlipayWeb);
-  comeBack();
+  ASSERT_TRUE(screen);
+  ASSERT_NO_FATAL_FAILURE(pay(screen, QZNewPayVC::kAlipayWeb));
+  ASSERT_NO_FATAL_FAILURE(comeBack());
   clock_.advance(0);
   for (std::size_t sent = 1; sent < 31; ++sent) {
-    ASSERT_TRUE(testsupport::waitFor([&] { return server.requestCount("Pay/getUserSuccess") == sent; }));
+    ASSERT_TRUE(testsupport::waitFor([&] { return server.requestCount("Pay/getUserSuccess") == sent; }))
+        << "waited for poll " << sent << " to reach the stand-in";
     clock_.advance(2);
   }
-  ASSERT_TRUE(testsupport::waitFor([&] { return server.requestCount("Pay/getUserSuccess") == 31u; }));
+  ASSERT_TRUE(testsupport::waitFor([&] { return server.requestCount("Pay/getUserSuccess") == 31u; }))
+      << "waited for poll 31 to reach the stand-in";
   clock_.advance(2);   // the 32nd tick ends the poll
   clock_.advance(20);
-  pollAnswered(31);
+  ASSERT_NO_FATAL_FAILURE(pollAnswered(31));
   EXPECT_EQ(server.requestCount("Pay/getUserSuccess"), 31u);
   EXPECT_FALSE(screen->timer()) << "the poll has ended";
   EXPECT_EQ(noticeText(), "支付中...");
-  tapNotice("返回游戏");
+  ASSERT_NO_FATAL_FAILURE(tapNotice("返回游戏"));
   EXPECT_EQ(reports, (std::vector<std::string>{"failed 支付失败 1 10"}));
 }
 
 TEST_F(PaymentTest, ClosingTheNoticeStopsThePoll) {
   auto screen = openFor(QZNewPayVC::kAlipayWeb);
-  pay(screen, QZNewPayVC::kAlipayWeb);
-  comeBack();
+  ASSERT_TRUE(screen);
+  ASSERT_NO_FATAL_FAILURE(pay(screen, QZNewPayVC::kAlipayWeb));
+  ASSERT_NO_FATAL_FAILURE(comeBack());
   clock_.advance(0);
-  pollAnswered(1);
-  tapNotice("返回游戏");
+  ASSERT_NO_FATAL_FAILURE(pollAnswered(1));
+  ASSERT_NO_FATAL_FAILURE(tapNotice("返回游戏"));
   EXPECT_FALSE(screen->timer());
   clock_.advance(10);
   EXPECT_EQ(server.requestCount("Pay/getUserSuccess"), 1u);
@@ -286,24 +310,26 @@ TEST_F(PaymentTest, ClosingTheNoticeStopsThePoll) {
 
 TEST_F(PaymentTest, TheOfficialWeChatPageCarriesItsRefererAndAPageTheAppCannotShowStays) {
   auto screen = openFor(QZNewPayVC::kOfficialWx);
-  pay(screen, QZNewPayVC::kOfficialWx);
+  ASSERT_TRUE(screen);
+  ASSERT_NO_FATAL_FAILURE(pay(screen, QZNewPayVC::kOfficialWx));
   auto page = webPage();
   ASSERT_TRUE(page);
   EXPECT_TRUE(page->isGFWXH5());
-  settle(sandbox::CashierDesk::kCashierPath);
+  ASSERT_NO_FATAL_FAILURE(settle(sandbox::CashierDesk::kCashierPath));
   auto shown = server.requests(sandbox::CashierDesk::kCashierPath);
   ASSERT_EQ(shown.size(), 1u);
   EXPECT_EQ(shown[0].method, "GET");
   EXPECT_EQ(shown[0].header("Referer"), QZApiConstants::wxReferer());
   ASSERT_TRUE(testsupport::waitFor([&] { return !page->avi()->isAnimating(); })) << "the finished page stops the spinner";
   page->popAction();
-  tapNotice("返回游戏");
+  ASSERT_NO_FATAL_FAILURE(tapNotice("返回游戏"));
 
   // A page of another scheme is not loaded; back still returns.
   foundation::LogCapture log;
   server.script("H5pay/pay", ChannelApiServer::codedReply({{"z", "1"}, {"c", "file:///etc/passwd"}}));
   auto again = openFor(QZNewPayVC::kAlipayWeb);
-  pay(again, QZNewPayVC::kAlipayWeb);
+  ASSERT_TRUE(again);
+  ASSERT_NO_FATAL_FAILURE(pay(again, QZNewPayVC::kAlipayWeb));
   ASSERT_TRUE(webPage());
   EXPECT_TRUE(log.contains("加载失败"));
   EXPECT_TRUE(webPage()->avi()->isAnimating());
@@ -314,9 +340,11 @@ TEST_F(PaymentTest, TheOfficialWeChatPageCarriesItsRefererAndAPageTheAppCannotSh
 TEST_F(PaymentTest, TheOfficialWeChatPageGivesUpAfterSixtySecondsAndBackStillReturns) {
   server.script(sandbox::CashierDesk::kCashierPath, Reply::text("<html></html>", "text/html").delayed(5));
   auto screen = openFor(QZNewPayVC::kOfficialWx);
+  ASSERT_TRUE(screen);
   // No settling here: the network stays busy with the page that does not come.
-  tapOutlet(screen, "payBtn");
-  ASSERT_TRUE(testsupport::waitFor([&] { return server.requestCount(sandbox::CashierDesk::kCashierPath) == 1; }));
+  ASSERT_NO_FATAL_FAILURE(tapOutlet(screen, "payBtn"));
+  ASSERT_TRUE(testsupport::waitFor([&] { return server.requestCount(sandbox::CashierDesk::kCashierPath) == 1; }))
+      << "waited for the cashier page's request";
   foundation::LogCapture log;
   clock_.advance(59.9);
   EXPECT_FALSE(log.contains("加载失败"));
@@ -351,7 +379,8 @@ TEST_P(WalletResults, EndInTheNoticeAndOneReport) {
   const WalletCase& c = GetParam();
   if (!c.status) ui::Application::shared().setURLOpener([](const std::string&) { return false; });
   auto screen = openFor(QZNewPayVC::kAlipayApp);
-  pay(screen, QZNewPayVC::kAlipayApp);
+  ASSERT_TRUE(screen);
+  ASSERT_NO_FATAL_FAILURE(pay(screen, QZNewPayVC::kAlipayApp));
   if (c.status) {
     ASSERT_EQ(reset_.openedURLs().size(), 1u);
     EXPECT_EQ(reset_.openedURLs()[0].rfind("orvantawallet://pay?", 0), 0u);
@@ -363,7 +392,7 @@ TEST_P(WalletResults, EndInTheNoticeAndOneReport) {
   // A second return cannot change what the player saw.
   QeltSDK::applicationHandleOpenURL(ui::Application::shared(), walletReturn("9000"));
   EXPECT_EQ(noticeText(), c.notice);
-  tapNotice("返回游戏");
+  ASSERT_NO_FATAL_FAILURE(tapNotice("返回游戏"));
   EXPECT_EQ(reports, (std::vector<std::string>{c.report}));
 }
 
@@ -382,11 +411,12 @@ TEST_F(PaymentTest, TheApplyButtonReportsFirstThenOpensTheBoxOrItsDownloadPage) 
     ui::Application::shared().setCanOpenURLQuery([installed](const std::string&) { return installed; });
     server.script("H5pay/pay", ChannelApiServer::codedReply({{"z", "11"}}));
     auto screen = openFor(QZNewPayVC::kAlipayWeb);
-    pay(screen, QZNewPayVC::kAlipayWeb);
+    ASSERT_TRUE(screen);
+    ASSERT_NO_FATAL_FAILURE(pay(screen, QZNewPayVC::kAlipayWeb));
     const std::size_t opened = reset_.openedURLs().size();
     std::size_t openedAtReport = 99;
     QZPayOrder::shared()->setSuccess([&](const std::string&, const std::string&) { openedAtReport = reset_.openedURLs().size(); });
-    tapNotice("申请返利");
+    ASSERT_NO_FATAL_FAILURE(tapNotice("申请返利"));
     EXPECT_EQ(openedAtReport, opened) << "the report comes before the box opens";
     ASSERT_EQ(reset_.openedURLs().size(), opened + 1);
     EXPECT_EQ(reset_.openedURLs().back(),
@@ -399,7 +429,8 @@ TEST_F(PaymentTest, TheApplyButtonReportsFirstThenOpensTheBoxOrItsDownloadPage) 
 TEST_F(PaymentTest, ACoinPaymentAcceptedAfterTheBackButtonIsReportedOnceThroughItsOwnOrder) {
   server.script("Ttbpaynew/ttbnew", ChannelApiServer::codedReply({{"z", "1"}, {"c", "支付成功"}}).delayed(0.3));
   auto screen = openFor(QZNewPayVC::kCoins);
-  tapOutlet(screen, "payBtn");
+  ASSERT_TRUE(screen);
+  ASSERT_NO_FATAL_FAILURE(tapOutlet(screen, "payBtn"));
   screen->popAction();
   screen.reset();
   EXPECT_FALSE(payNav());
@@ -409,7 +440,7 @@ TEST_F(PaymentTest, ACoinPaymentAcceptedAfterTheBackButtonIsReportedOnceThroughI
       "role2", "zone1", "30", "cp-2", "礼包", "礼包",
       [&](const std::string& message, const std::string&) { newer.push_back(message); },
       [&](const std::string& message, const std::string&, const std::string&) { newer.push_back(message); });
-  settle("Ttbpaynew/ttbnew");
+  ASSERT_NO_FATAL_FAILURE(settle("Ttbpaynew/ttbnew"));
   EXPECT_EQ(reports, (std::vector<std::string>{"success 支付成功 10"}));
   EXPECT_TRUE(newer.empty());
 }

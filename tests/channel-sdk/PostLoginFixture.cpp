@@ -33,8 +33,13 @@ void PostLoginTest::TearDown() {
 }
 
 void PostLoginTest::settle(const std::string& route) {
-  ASSERT_TRUE(testsupport::waitFor([&] { return server.answeredCount(route) > 0; }));
-  ASSERT_TRUE(testsupport::waitForNetworkIdle());
+  ASSERT_TRUE(testsupport::waitFor([&] { return server.answeredCount(route) > 0; }))
+      << "waited for the stand-in's reply to " << route;
+  ASSERT_NO_FATAL_FAILURE(idle()) << "after the reply to " << route;
+}
+
+void PostLoginTest::idle() {
+  ASSERT_TRUE(testsupport::waitForNetworkIdle()) << "waited for every exchange started so far to end";
 }
 
 std::filesystem::path PostLoginTest::picturePath(const std::string& name) const {

@@ -26,8 +26,12 @@ class PostLoginTest : public settingstest::ChannelSettingsTest {
   void SetUp() override;
   void TearDown() override;
 
-  // Runs the main run loop until the route has been answered and its answer delivered.
+  // Runs the main run loop until the route has been answered and its answer delivered. These
+  // two assert: call them through ASSERT_NO_FATAL_FAILURE, so a failed wait ends the test.
   void settle(const std::string& route);
+  // Runs the main run loop until every exchange started so far has ended and its answer has been
+  // delivered.
+  void idle();
   bool shows(const std::string& text) const { return testsupport::findViewByText(nullptr, text) != nullptr; }
   // Where a picture of a screen goes: ORVANTA_UI_SNAPSHOT_DIR when a person wants to look at it.
   std::filesystem::path picturePath(const std::string& name) const;

@@ -37,7 +37,7 @@ std::size_t loginWindowsShown() {
 }
 
 TEST_F(LoginWindowTest, OpensDimmedOverTheGameAndDropsTheFormIn) {
-  open();
+  ASSERT_NO_FATAL_FAILURE(open());
   auto shown = screen();
   auto window = shown->keyWindow();
   EXPECT_EQ(window->frame(), ui::Screen::main()->bounds());
@@ -57,7 +57,9 @@ TEST_F(LoginWindowTest, OpensDimmedOverTheGameAndDropsTheFormIn) {
   EXPECT_EQ(logos[0].method, "GET");
   const std::string query = logos[0].query;
   EXPECT_EQ(query.rfind("ag=agent9&time=", 0), 0u) << query;
-  EXPECT_NEAR(std::stod(query.substr(query.find("time=") + 5)), foundation::wallClockSeconds(), 60);
+  const auto time = query.find("time=");
+  ASSERT_NE(time, std::string::npos) << query;
+  EXPECT_NEAR(std::stod(query.substr(time + 5)), foundation::wallClockSeconds(), 60);
   ASSERT_TRUE(form()->loginPic()->image());
   EXPECT_EQ(form()->loginPic()->image()->size(), (ui::Size{240, 60}));
   EXPECT_EQ(QZAlterLoginVC::logoURLAt(1700000000.4), server.channelHost() + "/appview/kefu/sdk_logo?ag=agent9&time=1700000000");
@@ -65,7 +67,7 @@ TEST_F(LoginWindowTest, OpensDimmedOverTheGameAndDropsTheFormIn) {
 
 TEST_F(LoginWindowTest, ALogoThatCannotBeLoadedLeavesTheLogoEmpty) {
   server.script(sandbox::ChannelApiServer::kLogoPath, sandbox::Reply::text("gone", "text/plain", 404));
-  open();
+  ASSERT_NO_FATAL_FAILURE(open());
   EXPECT_EQ(form()->loginPic()->image(), nullptr);
 }
 
@@ -81,7 +83,7 @@ TEST_P(SpeedSwitch, ShowsTheSpeedBallOnlyForOne) {
   const auto& c = GetParam();
   if (c.reply.is_null()) server.script("pay/getjiasu", sandbox::Reply::text("", "text/html", 200));
   else server.scriptJson("pay/getjiasu", c.reply);
-  open();
+  ASSERT_NO_FATAL_FAILURE(open());
   auto asked = server.receivedFields("pay/getjiasu");
   ASSERT_EQ(asked.size(), 1u);
   EXPECT_EQ(asked[0].value_or(Value()), (Value{{"g", postlogin::kGameId}}));
@@ -110,7 +112,7 @@ TEST_P(AutoLogin, FollowsTheStoredLoginStyle) {
   vale->setUserName(std::string(c.storedName));
   vale->setPassWord(std::string("stored-pw"));
   vale->setLoginStyle(static_cast<std::uint64_t>(c.loginStyle));
-  open();
+  ASSERT_NO_FATAL_FAILURE(open());
   EXPECT_EQ(form()->loginName()->text(), c.nameField);
   if (c.logsIn) {
     EXPECT_EQ(form()->UsingStyle(), QZLoginView::LoggingIn);
@@ -164,7 +166,8 @@ struct GamePage {
     title->setTextColor(ui::Color::white());
     root->addSubview(title);
     view->loadRequest(host.pageURL());
-    if (!testsupport::waitFor([&] { return loads->finished > 0; })) return testing::AssertionFailure() << "no page";
+    if (!testsupport::waitFor([&] { return loads->finished > 0; }))
+      return testing::AssertionFailure() << "waited for the game page to load";
     return testing::AssertionSuccess();
   }
 };
@@ -174,14 +177,14 @@ TEST_F(LoginWindowTest, LogsInThroughNoticeAndSubAccountAndReportsTheChosenSubAc
   ASSERT_TRUE(page.showIn(window_));
   BVOHelperBtn::shared()->create();
   ASSERT_TRUE(BVOHelperBtn::isCreate());
-  open();
+  ASSERT_NO_FATAL_FAILURE(open());
   EXPECT_TRUE(BVOHelperBtn::shared()->window()->isHidden()) << "the ball hides while the player logs in";
   ASSERT_TRUE(ui::snapshot(picturePath("login-window-over-page.png")));
 
-  logIn("player01", "secret1");
-  settle("login/dologin");
+  ASSERT_NO_FATAL_FAILURE(logIn("player01", "secret1"));
+  ASSERT_NO_FATAL_FAILURE(settle("login/dologin"));
   clock_.advance(1.5);
-  settle("Sdkmsg/indexios");
+  ASSERT_NO_FATAL_FAILURE(settle("Sdkmsg/indexios"));
   auto presenter = form()->viewController();
   ASSERT_EQ(presenter, screen());
   ASSERT_EQ(presenter->childViewControllers().size(), 1u) << "the stand-in's notice, not seen before";
@@ -191,7 +194,7 @@ TEST_F(LoginWindowTest, LogsInThroughNoticeAndSubAccountAndReportsTheChosenSubAc
   ASSERT_TRUE(testsupport::tap(testsupport::findViewByText(notice->view(), "我知道了")));
   auto subs = std::dynamic_pointer_cast<BVOSubNameVC>(presenter->presentedViewController());
   ASSERT_TRUE(subs);
-  settle("login/iosxiaohao");
+  ASSERT_NO_FATAL_FAILURE(settle("login/iosxiaohao"));
   subs->view()->layoutIfNeeded();
   ASSERT_TRUE(testsupport::selectRow(subs->tableView(), 0, 0));
   clock_.advance(0.3 + 0.6);  // the sub-account screen goes, the form slides away
@@ -211,6 +214,7 @@ TEST_F(LoginWindowTest, LogsInThroughNoticeAndSubAccountAndReportsTheChosenSubAc
   EXPECT_EQ(ball->loginData(), form()->loginData());
   ASSERT_TRUE(ball->FailedBlock());
   ball->FailedBlock()("注销", "-9");
+  ASSERT_FALSE(failures_.empty()) << "the ball reports through the window's callback";
   EXPECT_EQ(failures_.back(), std::make_pair(std::string("注销"), std::string("-9"))) << "the ball reports through the window's callback";
 
   // The window fades out, then goes with its screens.
@@ -227,7 +231,7 @@ TEST_F(LoginWindowTest, LogsInThroughNoticeAndSubAccountAndReportsTheChosenSubAc
   EXPECT_EQ(QZAlterLoginVC::openWindow(), nullptr) << "a closing window is no longer the open one";
   form_.reset();
   clock_.advance(0.5);
-  idle();
+  ASSERT_NO_FATAL_FAILURE(idle());
   EXPECT_TRUE(window->isHidden());
   window.reset();
   EXPECT_TRUE(weakScreen.expired());
@@ -236,7 +240,7 @@ TEST_F(LoginWindowTest, LogsInThroughNoticeAndSubAccountAndReportsTheChosenSubAc
 
 TEST_F(LoginWindowTest, TheFirstLoginBuildsTheBallAndStartsItsCountdown) {
   ShareVale::sharedInstance()->setNoticeId(std::string("1"));
-  open();
+  ASSERT_NO_FATAL_FAILURE(open());
   EXPECT_FALSE(BVOHelperBtn::isCreate());
   ASSERT_NO_FATAL_FAILURE(logInToFirstSubAccount("player01", "secret1"));
   ASSERT_EQ(successes_.size(), 1u);
@@ -245,21 +249,21 @@ TEST_F(LoginWindowTest, TheFirstLoginBuildsTheBallAndStartsItsCountdown) {
 }
 
 TEST_F(LoginWindowTest, OneWindowAtATimeWithTheNewerCallbacks) {
-  open();
+  ASSERT_NO_FATAL_FAILURE(open());
   auto first = screen();
-  open();
+  ASSERT_NO_FATAL_FAILURE(open());
   EXPECT_EQ(screen(), first) << "the open window stays";
   EXPECT_EQ(loginWindowsShown(), 1u);
   server.scriptJson("login/dologin", {{"z", "0"}, {"x", "密码错误"}});
-  logIn("player01", "bad");
-  idle();
+  ASSERT_NO_FATAL_FAILURE(logIn("player01", "bad"));
+  ASSERT_NO_FATAL_FAILURE(idle());
   ASSERT_EQ(failures_.size(), 1u);
   EXPECT_EQ(lastCallbacks, 2) << "the second opening's callbacks hear it";
   EXPECT_EQ(server.requests("pay/getjiasu").size(), 1u) << "the open window does not start again";
 }
 
 TEST_F(LoginWindowTest, FailuresAreRelayedAndTheWindowStays) {
-  open();
+  ASSERT_NO_FATAL_FAILURE(open());
   screen()->qzLoginViewLoginFaildeMessage("无法连接服务器", "501");
   screen()->qzLoginViewLoginFaildeMessage("失败", "-8");
   EXPECT_EQ(failures_, (std::vector<std::pair<std::string, std::string>>{{"无法连接服务器", "501"}, {"失败", "-8"}}));
@@ -269,16 +273,16 @@ TEST_F(LoginWindowTest, FailuresAreRelayedAndTheWindowStays) {
 }
 
 TEST_F(LoginWindowTest, TouchingTheDimDuringTheWelcomeStepStopsTheSequenceThere) {
-  open();
-  logIn("player01", "secret1");
-  settle("login/dologin");
+  ASSERT_NO_FATAL_FAILURE(open());
+  ASSERT_NO_FATAL_FAILURE(logIn("player01", "secret1"));
+  ASSERT_NO_FATAL_FAILURE(settle("login/dologin"));
   clock_.advance(1);
   auto window = screen()->keyWindow();
   // A touch on the dimmed area beside the form.
   ASSERT_TRUE(window->sendTouch(ui::Touch::Phase::Began, {5, 5}));
   window->sendTouch(ui::Touch::Phase::Ended, {5, 5});
   clock_.advance(5);
-  idle();
+  ASSERT_NO_FATAL_FAILURE(idle());
   EXPECT_TRUE(server.requests("Sdkmsg/indexios").empty());
   EXPECT_EQ(form()->UsingStyle(), QZLoginView::LoggingIn) << "the form keeps its style";
   ASSERT_TRUE(tapTitled("切换账号"));

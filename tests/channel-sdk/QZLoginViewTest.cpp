@@ -27,7 +27,7 @@ class LoginViewTest : public LoginWindowTest {
   void SetUp() override {
     LoginWindowTest::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
-    open();
+    ASSERT_NO_FATAL_FAILURE(open());
   }
   double constant(const std::shared_ptr<ui::LayoutConstraint>& c) const { return c ? c->constant() : -1; }
   std::size_t sent(const std::string& route) const { return server.requests(route).size(); }
@@ -147,7 +147,7 @@ TEST_P(LoginViewCheck, ShowsTheFirstFailingTestAndSendsNothing) {
   EXPECT_FALSE(form()->check());
   EXPECT_EQ(toasts(), std::vector<std::string>{c.toast});
   ASSERT_TRUE(tapTitled(c.style == 0 ? "登录" : "注册"));
-  idle();
+  ASSERT_NO_FATAL_FAILURE(idle());
   EXPECT_EQ(sent("login/dologin") + sent("login/register") + sent("login/phoneRegister"), 0u);
   EXPECT_EQ(form()->UsingStyle(), c.style);
 }
@@ -171,15 +171,17 @@ TEST_F(LoginViewTest, TheCodeButtonCountsDownThirtySecondsAfterTheCodeWasSent) {
   auto button = form()->sendCodeBtn();
   testsupport::type(form()->registerName(), "1380013800");
   ASSERT_TRUE(testsupport::tap(button));
-  idle();
+  ASSERT_NO_FATAL_FAILURE(idle());
   EXPECT_EQ(sent("login/yzm"), 0u);
-  EXPECT_EQ(toasts().back(), "请填写正确的手机号");
+  EXPECT_EQ(lastToast(), "请填写正确的手机号");
 
   testsupport::type(form()->registerName(), "0");
   ASSERT_TRUE(testsupport::tap(button));
-  settle("login/yzm");
-  EXPECT_EQ(server.receivedFields("login/yzm")[0].value_or(Value())["b"], "13800138000");
-  EXPECT_EQ(toasts().back(), "验证码已发送");
+  ASSERT_NO_FATAL_FAILURE(settle("login/yzm"));
+  const auto asked = server.receivedFields("login/yzm");
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0].value_or(Value())["b"], "13800138000");
+  EXPECT_EQ(lastToast(), "验证码已发送");
   EXPECT_FALSE(button->isEnabled());
   EXPECT_EQ(button->currentTitle(), "剩余30秒");
   clock_.advance(1);
@@ -196,8 +198,8 @@ TEST_F(LoginViewTest, ARefusedCodeLeavesTheButtonReady) {
   ASSERT_TRUE(tapTitled("手机注册"));
   testsupport::type(form()->registerName(), "13800138000");
   ASSERT_TRUE(testsupport::tap(form()->sendCodeBtn()));
-  settle("login/yzm");
-  EXPECT_EQ(toasts().back(), "该手机号已注册");
+  ASSERT_NO_FATAL_FAILURE(settle("login/yzm"));
+  EXPECT_EQ(lastToast(), "该手机号已注册");
   EXPECT_TRUE(form()->sendCodeBtn()->isEnabled());
   EXPECT_EQ(form()->sendCodeBtn()->currentTitle(), "获取验证码");
 }
@@ -206,7 +208,7 @@ TEST_F(LoginViewTest, LeavingThePhoneFormMidCountGivesTheButtonBack) {
   ASSERT_TRUE(tapTitled("手机注册"));
   testsupport::type(form()->registerName(), "13800138000");
   ASSERT_TRUE(testsupport::tap(form()->sendCodeBtn()));
-  settle("login/yzm");
+  ASSERT_NO_FATAL_FAILURE(settle("login/yzm"));
   clock_.advance(5);
   ASSERT_TRUE(tapTitled("返回"));
   ASSERT_TRUE(tapTitled("手机注册"));
@@ -225,12 +227,14 @@ TEST_F(LoginViewTest, ARegistrationLogsInASecondLaterWithTheNewAccount) {
   testsupport::type(form()->registerpwd(), "pass1234");
   ASSERT_TRUE(tapTitled("注册"));
   EXPECT_EQ(form()->UsingStyle(), QZLoginView::Registering);
-  settle("login/register");
-  EXPECT_EQ(toasts().back(), "注册成功");
+  ASSERT_NO_FATAL_FAILURE(settle("login/register"));
+  EXPECT_EQ(lastToast(), "注册成功");
   EXPECT_EQ(sent("login/dologin"), 0u);
   clock_.advance(1);
-  settle("login/dologin");
-  auto fields = server.receivedFields("login/dologin").at(0).value_or(Value());
+  ASSERT_NO_FATAL_FAILURE(settle("login/dologin"));
+  const auto logins = server.receivedFields("login/dologin");
+  ASSERT_EQ(logins.size(), 1u);
+  auto fields = logins[0].value_or(Value());
   EXPECT_EQ(fields["z"], "newplayer");
   EXPECT_EQ(fields["b"], "pass1234");
   EXPECT_EQ(form()->UsingStyle(), QZLoginView::LoggingIn);
@@ -243,22 +247,22 @@ TEST_F(LoginViewTest, ARefusedPhoneRegistrationGoesBackToItsFormAndReportsMinusE
   testsupport::type(form()->signCode(), "9999");
   testsupport::type(form()->registerpwd(), "pass1234");
   ASSERT_TRUE(tapTitled("注册"));
-  settle("login/phoneRegister");
+  ASSERT_NO_FATAL_FAILURE(settle("login/phoneRegister"));
   EXPECT_EQ(form()->UsingStyle(), QZLoginView::PhoneRegister);
-  EXPECT_EQ(toasts().back(), "验证码错误");
+  EXPECT_EQ(lastToast(), "验证码错误");
   ASSERT_EQ(failures_.size(), 1u);
   EXPECT_EQ(failures_[0], std::make_pair(std::string("验证码错误"), std::string("-8")));
   clock_.advance(2);
-  idle();
+  ASSERT_NO_FATAL_FAILURE(idle());
   EXPECT_EQ(sent("login/dologin"), 0u);
 }
 
 // --- login
 
 TEST_F(LoginViewTest, ALoginKeepsTheAccountAndFetchesTheNoticeOneAndAHalfSecondsLater) {
-  logIn("player01", "secret1");
+  ASSERT_NO_FATAL_FAILURE(logIn("player01", "secret1"));
   EXPECT_EQ(form()->UsingStyle(), QZLoginView::LoggingIn);
-  settle("login/dologin");
+  ASSERT_NO_FATAL_FAILURE(settle("login/dologin"));
   auto vale = ShareVale::sharedInstance();
   EXPECT_EQ(vale->userName(), "player01");
   EXPECT_EQ(vale->passWord(), "secret1");
@@ -267,10 +271,10 @@ TEST_F(LoginViewTest, ALoginKeepsTheAccountAndFetchesTheNoticeOneAndAHalfSeconds
   EXPECT_EQ(vale->loginStyle(), 1u);
   ASSERT_TRUE(form()->loginData());
   clock_.advance(1.4);
-  idle();
+  ASSERT_NO_FATAL_FAILURE(idle());
   EXPECT_EQ(sent("Sdkmsg/indexios"), 0u);
   clock_.advance(0.1);
-  settle("Sdkmsg/indexios");
+  ASSERT_NO_FATAL_FAILURE(settle("Sdkmsg/indexios"));
 }
 
 struct FailureCase {
@@ -286,12 +290,12 @@ TEST_P(LoginViewFailure, GoesBackToTheFormAndReportsTheCode) {
   const auto& c = GetParam();
   if (c.refused) server.stop();
   else server.scriptJson("login/dologin", {{"z", c.code}, {"x", c.message}});
-  logIn("player01", "wrong");
-  idle();
+  ASSERT_NO_FATAL_FAILURE(logIn("player01", "wrong"));
+  ASSERT_NO_FATAL_FAILURE(idle());
   EXPECT_EQ(form()->UsingStyle(), QZLoginView::Login);
   ASSERT_EQ(failures_.size(), 1u);
   EXPECT_EQ(failures_[0], std::make_pair(std::string(c.message), std::string(c.code)));
-  EXPECT_EQ(toasts().back(), c.message);
+  EXPECT_EQ(lastToast(), c.message);
   EXPECT_EQ(ShareVale::sharedInstance()->loginStyle(), 0u);
   EXPECT_TRUE(screen()) << "the window stays open";
 }
@@ -306,14 +310,14 @@ TEST_F(LoginViewTest, ALoginAbandonedWithTheChangeButtonChangesNothingWhenItsRep
                                                                  {"e", "1"}, {"sid", "s1"}, {"isck", "0"}, {"rz", "0"}});
   late.delaySeconds = 0.3;
   server.script("login/dologin", late);
-  logIn("abandoned", "pw");
-  ASSERT_TRUE(testsupport::waitFor([&] { return sent("login/dologin") == 1; }));
+  ASSERT_NO_FATAL_FAILURE(logIn("abandoned", "pw"));
+  ASSERT_TRUE(testsupport::waitFor([&] { return sent("login/dologin") == 1; })) << "waited for the login to reach the stand-in";
   ASSERT_TRUE(tapTitled("切换账号"));
   EXPECT_EQ(form()->UsingStyle(), QZLoginView::Login);
   testsupport::type(form()->loginName(), "x");  // the player starts typing another name
-  settle("login/dologin");
+  ASSERT_NO_FATAL_FAILURE(settle("login/dologin"));
   clock_.advance(2);
-  idle();
+  ASSERT_NO_FATAL_FAILURE(idle());
   auto vale = ShareVale::sharedInstance();
   EXPECT_NE(vale->userName(), "abandoned");
   EXPECT_EQ(vale->loginStyle(), 0u);
@@ -324,20 +328,20 @@ TEST_F(LoginViewTest, ALoginAbandonedWithTheChangeButtonChangesNothingWhenItsRep
   // A fresh login goes through as usual.
   form()->loginName()->setText("");
   form()->loginPwd()->setText("");
-  logIn("player02", "secret2");
-  settle("login/dologin");
+  ASSERT_NO_FATAL_FAILURE(logIn("player02", "secret2"));
+  ASSERT_NO_FATAL_FAILURE(settle("login/dologin"));
   EXPECT_EQ(vale->userName(), "player02");
   clock_.advance(1.5);
-  settle("Sdkmsg/indexios");
+  ASSERT_NO_FATAL_FAILURE(settle("Sdkmsg/indexios"));
 }
 
 TEST_F(LoginViewTest, TheChangeButtonDuringTheWelcomeStepStopsTheSequence) {
-  logIn("player01", "secret1");
-  settle("login/dologin");
+  ASSERT_NO_FATAL_FAILURE(logIn("player01", "secret1"));
+  ASSERT_NO_FATAL_FAILURE(settle("login/dologin"));
   clock_.advance(1);
   ASSERT_TRUE(tapTitled("切换账号"));
   clock_.advance(5);
-  idle();
+  ASSERT_NO_FATAL_FAILURE(idle());
   EXPECT_EQ(sent("Sdkmsg/indexios"), 0u);
   EXPECT_EQ(form()->UsingStyle(), QZLoginView::Login);
   EXPECT_EQ(ShareVale::sharedInstance()->userName(), "player01") << "the reply stays stored";
@@ -348,8 +352,8 @@ TEST_F(LoginViewTest, TheChangeButtonDuringTheWelcomeStepStopsTheSequence) {
 TEST_F(LoginViewTest, TheRealNamePromptLeadsToTheFormThenTheNotice) {
   server.scriptJson("login/dologin", {{"z", "1"}, {"b", "player01"}, {"c", "pw"}, {"d", "sg"}, {"e", "1"}, {"rz", "1"},
                                       {"sid", "s"}, {"isck", "0"}, {"nrz", "0"}});
-  logIn("player01", "pw");
-  settle("login/dologin");
+  ASSERT_NO_FATAL_FAILURE(logIn("player01", "pw"));
+  ASSERT_NO_FATAL_FAILURE(settle("login/dologin"));
   clock_.advance(1.5);
   auto alerts = ui::AlertController::visibleAlertControllers();
   ASSERT_EQ(alerts.size(), 1u);
@@ -368,7 +372,7 @@ TEST_F(LoginViewTest, TheRealNamePromptLeadsToTheFormThenTheNotice) {
   EXPECT_EQ(realName->reponse(), form()->loginData());
   // The form's end goes on with the notice.
   form()->BVORealNameView(*realName, form()->loginData());
-  settle("Sdkmsg/indexios");
+  ASSERT_NO_FATAL_FAILURE(settle("Sdkmsg/indexios"));
 }
 
 struct NoticeCase {
@@ -388,12 +392,12 @@ TEST_P(LoginViewNotice, IsShownWhenDueThenTheSubAccountsFollow) {
                                   : sandbox::ChannelApiServer::reply("Sdkmsg/indexios",
                                                                      {{"code", "1"}, {"msg", "ok"}, {"data", c.notice}});
   server.script("Sdkmsg/indexios", reply.delayed(0.2));
-  logIn("player01", "secret1");
-  settle("login/dologin");
+  ASSERT_NO_FATAL_FAILURE(logIn("player01", "secret1"));
+  ASSERT_NO_FATAL_FAILURE(settle("login/dologin"));
   clock_.advance(1.5);
   ASSERT_TRUE(form()->hud().isShown()) << "the form waits under its cover";
   EXPECT_EQ(form()->hud().view()->backgroundColor(), ui::Color::black(0.1));
-  settle("Sdkmsg/indexios");
+  ASSERT_NO_FATAL_FAILURE(settle("Sdkmsg/indexios"));
   EXPECT_FALSE(form()->hud().isShown());
   auto presenter = form()->viewController();
   ASSERT_TRUE(presenter);
@@ -408,7 +412,7 @@ TEST_P(LoginViewNotice, IsShownWhenDueThenTheSubAccountsFollow) {
     EXPECT_EQ(presenter->presentedViewController(), nullptr);
     ASSERT_TRUE(testsupport::tap(testsupport::findViewByText(notice->view(), "我知道了")));
   }
-  idle();
+  ASSERT_NO_FATAL_FAILURE(idle());
   EXPECT_TRUE(std::dynamic_pointer_cast<BVOSubNameVC>(presenter->presentedViewController()));
   EXPECT_TRUE(presenter->childViewControllers().empty()) << "the notice screen is gone";
 }
@@ -428,14 +432,15 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(LoginViewTest, ASubAccountChoiceSlidesTheFormAwayThenReportsIt) {
   ShareVale::sharedInstance()->setNoticeId(std::string("1"));  // the stand-in's notice, seen
-  logIn("player01", "secret1");
-  settle("login/dologin");
+  ASSERT_NO_FATAL_FAILURE(logIn("player01", "secret1"));
+  ASSERT_NO_FATAL_FAILURE(settle("login/dologin"));
   clock_.advance(1.5);
-  settle("Sdkmsg/indexios");
+  ASSERT_NO_FATAL_FAILURE(settle("Sdkmsg/indexios"));
   auto presenter = form()->viewController();
+  ASSERT_TRUE(presenter) << "the form is in the login window";
   auto subs = std::dynamic_pointer_cast<BVOSubNameVC>(presenter->presentedViewController());
   ASSERT_TRUE(subs);
-  settle("login/iosxiaohao");
+  ASSERT_NO_FATAL_FAILURE(settle("login/iosxiaohao"));
   subs->view()->layoutIfNeeded();
   ASSERT_TRUE(testsupport::selectRow(subs->tableView(), 0, 0));
   clock_.advance(0.3);  // the screen goes
@@ -478,9 +483,12 @@ TEST_F(LoginViewTest, TheAccountsListShowsTheNewestThreeAndFillsTheChosenOne) {
   EXPECT_EQ(list->frame(), ui::Rect(18, 116, 264, 126));
   EXPECT_EQ(list->rowHeight(), 42);
   ASSERT_EQ(list->numberOfRowsInSection(0), 3);
-  EXPECT_EQ(testsupport::textOf(*list->cellForRowAtIndexPath({0, 0})->textLabel()), "fifth");
-  EXPECT_EQ(testsupport::textOf(*list->cellForRowAtIndexPath({0, 2})->textLabel()), "third");
+  auto first = list->cellForRowAtIndexPath({0, 0});
+  auto third = list->cellForRowAtIndexPath({0, 2});
   auto cell = list->cellForRowAtIndexPath({0, 1});
+  ASSERT_TRUE(first && cell && third);
+  EXPECT_EQ(testsupport::textOf(*first->textLabel()), "fifth");
+  EXPECT_EQ(testsupport::textOf(*third->textLabel()), "third");
   ASSERT_TRUE(testsupport::selectRow(list, 0, 1));
   EXPECT_EQ(cell->textLabel()->textColor(), ui::Color::redColor());
   EXPECT_EQ(form()->loginName()->text(), "fourth");

@@ -35,8 +35,8 @@ TEST_F(PayCentreTest, OpensOnlyForAnAmountThatIsANumber) {
 }
 
 TEST_F(PayCentreTest, SendsItsIdentityForThePayWays) {
-  open();
-  settle("pay/getPayWayios");
+  ASSERT_TRUE(open());
+  ASSERT_NO_FATAL_FAILURE(settle("pay/getPayWayios"));
   auto fields = server.receivedFields("pay/getPayWayios");
   ASSERT_EQ(fields.size(), 1u);
   EXPECT_EQ(fields[0], (Value{{"zz", postlogin::kPlayer}, {"z", postlogin::kAppId}, {"b", postlogin::kGameId},
@@ -112,6 +112,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(PayCentreTest, CoinRowShowsCoinsAndTheBalancesComeFromTheReply) {
   server.scriptJson("pay/getPayWayios", ways({"1", "4"}));
   auto screen = openWithPayWays("10");
+  ASSERT_TRUE(screen);
   EXPECT_EQ(textOf(screen->realMoneyL()), "90平台币");
   EXPECT_EQ(textOf(screen->remainPtbL()), "（余额:100平台币）");
   EXPECT_EQ(textOf(screen->remainDjqL()), "（余额:50.00元）");
@@ -138,18 +139,20 @@ TEST_P(Amounts, AreExactAndFloored) {
   const AmountCase& c = GetParam();
   server.scriptJson("pay/getPayWayios", ways({"1", "4", "2"}, c.discount));
   auto screen = openWithPayWays(c.money);
+  ASSERT_TRUE(screen);
   if (c.couponMoney) {
     auto coupon = QZCouponsModel::initWithDictionary({{"cid", 7}, {"pay_money", 1}, {"coupon_money", c.couponMoney}});
     screen->setPayStyle(QZNewPayVC::kCoins);
     // The coupon reaches the pay centre as a taken row hands it over.
     screen->goToCoupons();
     auto shown = std::dynamic_pointer_cast<QZCouponsVC>(screen->presentedViewController());
-    ASSERT_TRUE(shown);
+    ASSERT_TRUE(shown && shown->couponsBlock());
     shown->couponsBlock()(coupon);
     EXPECT_EQ(screen->order()->cid(), "7");
     EXPECT_EQ(screen->order()->couponMoney(), c.afterCoupon);
   }
   EXPECT_EQ(screen->order()->realMoney(), c.real);
+  ASSERT_TRUE(screen->order()->realMoney());
   EXPECT_EQ(QZNewPayVC::coinCount(*screen->order()->realMoney()), c.coins);
   EXPECT_EQ(textOf(screen->realMoneyL()), std::to_string(c.coins) + "平台币");
 }
@@ -166,20 +169,21 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(PayCentreTest, MarksSwitchAndTheVoucherRowShowsTheAmountAfterTheCoupon) {
   server.scriptJson("pay/getPayWayios", ways({"2", "4", "1"}));
   auto screen = openWithPayWays("10");
+  ASSERT_TRUE(screen);
   ASSERT_EQ(screen->payStyle(), QZNewPayVC::kAlipayWeb);
-  tapOutlet(screen, "djqIconBtn");
+  ASSERT_NO_FATAL_FAILURE(tapOutlet(screen, "djqIconBtn"));
   EXPECT_EQ(screen->payStyle(), QZNewPayVC::kVouchers);
   EXPECT_EQ(textOf(screen->realMoneyL()), "10元");
   EXPECT_EQ(textOf(screen->discountL()), "");
   EXPECT_TRUE(screen->iconBtn(QZNewPayVC::kVouchers)->isSelected());
   EXPECT_FALSE(screen->iconBtn(QZNewPayVC::kAlipayWeb)->isSelected());
 
-  tapOutlet(screen, "alipayIconBtn");
+  ASSERT_NO_FATAL_FAILURE(tapOutlet(screen, "alipayIconBtn"));
   EXPECT_EQ(textOf(screen->realMoneyL()), "9元");
   EXPECT_EQ(textOf(screen->discountL()), "（9.0折）");
   // The row already selected rewrites nothing.
   screen->realMoneyL()->setText("untouched");
-  tapOutlet(screen, "alipayIconBtn");
+  ASSERT_NO_FATAL_FAILURE(tapOutlet(screen, "alipayIconBtn"));
   EXPECT_EQ(textOf(screen->realMoneyL()), "untouched");
   // A style outside the rows is stored and changes nothing on the screen.
   screen->setPayStyle(9);
@@ -191,13 +195,15 @@ TEST_F(PayCentreTest, MarksSwitchAndTheVoucherRowShowsTheAmountAfterTheCoupon) {
 
 TEST_F(PayCentreTest, TheChooserListsTheCouponsOfTheAmountAndATakenOneAppliesOnce) {
   auto screen = openWithPayWays("10");
-  tapOutlet(screen, "couponsBtn");
+  ASSERT_TRUE(screen);
+  ASSERT_NO_FATAL_FAILURE(tapOutlet(screen, "couponsBtn"));
   auto chooser = std::dynamic_pointer_cast<QZCouponsVC>(screen->presentedViewController());
   ASSERT_TRUE(chooser);
   EXPECT_EQ(chooser->modalPresentationStyle(), ui::ModalPresentationStyle::Custom);
-  settle("pay/getcoupons");
+  ASSERT_NO_FATAL_FAILURE(settle("pay/getcoupons"));
   auto sent = server.receivedFields("pay/getcoupons");
   ASSERT_EQ(sent.size(), 1u);
+  ASSERT_TRUE(sent[0]) << "the request's body decodes";
   EXPECT_EQ(foundation::memberText(*sent[0], "mm"), "10");
   EXPECT_EQ(foundation::memberText(*sent[0], "z"), postlogin::kPlayer);
   ASSERT_EQ(chooser->dataSource().size(), 2u);
@@ -225,6 +231,7 @@ TEST_F(PayCentreTest, TheChooserListsTheCouponsOfTheAmountAndATakenOneAppliesOnc
 
 TEST_F(PayCentreTest, TheChooserClosesWithoutChoosingAndTheBoxButtonOpensTheBox) {
   auto screen = openWithPayWays();
+  ASSERT_TRUE(screen);
   for (bool installed : {true, false}) {
     ui::Application::shared().setCanOpenURLQuery([installed](const std::string&) { return installed; });
     screen->goToCoupons();
@@ -237,16 +244,20 @@ TEST_F(PayCentreTest, TheChooserClosesWithoutChoosingAndTheBoxButtonOpensTheBox)
   EXPECT_EQ(reset_.openedURLs()[0], "tovuBox://");
   EXPECT_EQ(reset_.openedURLs()[1], QZApiConstants::boxDownloadURL() + "?ag=" + ShareVale::sharedInstance()->chanelid());
   screen->goToCoupons();
-  std::dynamic_pointer_cast<QZCouponsVC>(screen->presentedViewController())->doCancel();
+  auto chooser = std::dynamic_pointer_cast<QZCouponsVC>(screen->presentedViewController());
+  ASSERT_TRUE(chooser);
+  chooser->doCancel();
   EXPECT_FALSE(screen->presentedViewController());
   EXPECT_FALSE(screen->order()->cid());
 }
 
 TEST_F(PayCentreTest, ACouponWhoseAmountsAreNoNumbersIsNotApplied) {
   auto screen = openWithPayWays("10");
+  ASSERT_TRUE(screen);
   foundation::LogCapture log;
   screen->goToCoupons();
   auto chooser = std::dynamic_pointer_cast<QZCouponsVC>(screen->presentedViewController());
+  ASSERT_TRUE(chooser && chooser->couponsBlock());
   chooser->couponsBlock()(QZCouponsModel::initWithDictionary({{"cid", 9}, {"pay_money", 5}}));
   EXPECT_FALSE(screen->order()->cid());
   EXPECT_EQ(screen->order()->realMoney(), "9");
@@ -258,6 +269,7 @@ TEST_F(PayCentreTest, ACouponWhoseAmountsAreNoNumbersIsNotApplied) {
 
 TEST_F(PayCentreTest, ASecondOpeningWhileOneShowsIsTurnedAwayAndTheFirstOrderStays) {
   auto first = openWithPayWays("10");
+  ASSERT_TRUE(first);
   auto firstOrder = QZPayOrder::shared();
   foundation::LogCapture log;
   EXPECT_EQ(open("30", "cp-2"), first) << "the open pay centre stays";
@@ -268,22 +280,25 @@ TEST_F(PayCentreTest, ASecondOpeningWhileOneShowsIsTurnedAwayAndTheFirstOrderSta
   // The open pay centre still pays its own order.
   server.scriptJson("pay/getPayWayios", ways({"1"}));
   first->setPayStyle(QZNewPayVC::kCoins);
-  tapOutlet(first, "payBtn");
-  settle("Ttbpaynew/ttbnew");
+  ASSERT_NO_FATAL_FAILURE(tapOutlet(first, "payBtn"));
+  ASSERT_NO_FATAL_FAILURE(settle("Ttbpaynew/ttbnew"));
   auto coin = server.receivedFields("Ttbpaynew/ttbnew");
   ASSERT_EQ(coin.size(), 1u);
+  ASSERT_TRUE(coin[0]) << "the request's body decodes";
   EXPECT_EQ(foundation::memberText(*coin[0], "y"), "cp-1");
   EXPECT_EQ(foundation::memberText(*coin[0], "p"), "100");
+  ASSERT_FALSE(reports.empty());
   EXPECT_EQ(reports.back(), "success 支付成功 10");
 }
 
 TEST_F(PayCentreTest, TheLoadingCoverKeepsTheCouponButtonOutOfReachUntilThePayWaysArrive) {
   server.script("pay/getPayWayios", ChannelApiServer::codedReply(ways({"1"})).delayed(0.2));
   auto screen = open("10");
+  ASSERT_TRUE(screen);
   ASSERT_TRUE(screen->hud().isShown());
   EXPECT_FALSE(testsupport::tap(screen->couponsBtn())) << "the cover takes the tap";
   EXPECT_FALSE(screen->presentedViewController());
-  settle("pay/getPayWayios");
+  ASSERT_NO_FATAL_FAILURE(settle("pay/getPayWayios"));
   EXPECT_FALSE(screen->hud().isShown());
   EXPECT_TRUE(testsupport::tap(screen->couponsBtn()));
   EXPECT_TRUE(screen->presentedViewController());
@@ -291,9 +306,11 @@ TEST_F(PayCentreTest, TheLoadingCoverKeepsTheCouponButtonOutOfReachUntilThePayWa
 
 TEST_F(PayCentreTest, ClosingForgetsTheCouponShowsTheBallAndReportsNothing) {
   auto screen = openWithPayWays("10");
+  ASSERT_TRUE(screen);
   screen->goToCoupons();
-  std::dynamic_pointer_cast<QZCouponsVC>(screen->presentedViewController())
-      ->couponsBlock()(QZCouponsModel::initWithDictionary({{"cid", 7}, {"pay_money", 1}, {"coupon_money", 2}}));
+  auto chooser = std::dynamic_pointer_cast<QZCouponsVC>(screen->presentedViewController());
+  ASSERT_TRUE(chooser && chooser->couponsBlock());
+  chooser->couponsBlock()(QZCouponsModel::initWithDictionary({{"cid", 7}, {"pay_money", 1}, {"coupon_money", 2}}));
   screen->popAction();
   EXPECT_FALSE(payNav()) << "the pay centre is dismissed";
   EXPECT_FALSE(QZPayOrder::shared()->cid());

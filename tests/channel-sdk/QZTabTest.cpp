@@ -97,6 +97,7 @@ TEST_P(TabLayoutTest, ItemsShareTheWidthWithDividersCentredBetweenThem) {
   EXPECT_EQ(itemFrames, GetParam().itemFrames);
   EXPECT_EQ(dividerFrames, GetParam().dividerFrames);
   auto buttons = items(*tab);
+  ASSERT_EQ(buttons.size(), GetParam().titles.size());
   for (std::size_t i = 0; i < buttons.size(); ++i) {
     EXPECT_EQ(buttons[i]->tag(), 1000 + static_cast<int>(i));
     EXPECT_EQ(buttons[i]->titleForState(ui::ControlStateNormal), GetParam().titles[i]);
@@ -120,6 +121,7 @@ TEST_F(TabTest, TheChosenItemStartsInTheChosenColours) {
 
 TEST_F(TabTest, TappingAnItemChoosesItAndTellsTheDelegate) {
   auto tab = makeTab({"a", "b", "c"}, 0);
+  ASSERT_EQ(items(*tab).size(), 3u);
   ASSERT_TRUE(testsupport::tap(items(*tab)[2]));
   EXPECT_EQ(chosenItems(*tab), std::vector<int>{2});
   ASSERT_EQ(delegate_->calls.size(), 1u);
@@ -128,10 +130,11 @@ TEST_F(TabTest, TappingAnItemChoosesItAndTellsTheDelegate) {
 
 TEST_F(TabTest, TappingTheChosenItemStillTellsTheDelegate) {
   auto tab = makeTab({"a", "b"}, 1);
+  ASSERT_EQ(items(*tab).size(), 2u);
   ASSERT_TRUE(testsupport::tap(items(*tab)[1]));
   ASSERT_TRUE(testsupport::tap(items(*tab)[1]));
   EXPECT_EQ(chosenItems(*tab), std::vector<int>{1});
-  EXPECT_EQ(delegate_->calls.size(), 2u);
+  ASSERT_EQ(delegate_->calls.size(), 2u);
   EXPECT_EQ(delegate_->calls[1].second, 1);
 }
 
@@ -147,6 +150,7 @@ TEST_F(TabTest, SettingTheStateRecoloursWithoutTellingTheDelegate) {
 TEST_F(TabTest, AGoneDelegateIsSkipped) {
   auto tab = makeTab({"a", "b"}, 0);
   delegate_.reset();
+  ASSERT_EQ(items(*tab).size(), 2u);
   ASSERT_TRUE(testsupport::tap(items(*tab)[1]));
   EXPECT_EQ(chosenItems(*tab), std::vector<int>{1});
 }

@@ -67,10 +67,11 @@ TEST_F(QeltSDKTest, ACompleteRoleIsStoredThenUploadedAndItsOutcomeReported) {
   QeltSDK::SetUserInfoDataWithRoleId("r9", "英雄", "12", "3", "三区", "", [&](int r) { result = r; });
   EXPECT_EQ(storedRole(), (Value{{"roleId", "r9"}, {"roleName", "英雄"}, {"roleLevel", "12"},
                                  {"zoneId", "3"}, {"zoneName", "三区"}, {"ext", ""}}));
-  ASSERT_TRUE(testsupport::waitFor([&] { return result.has_value(); }));
+  ASSERT_TRUE(testsupport::waitFor([&] { return result.has_value(); })) << "waited for the upload's outcome";
   EXPECT_EQ(*result, 1);
   auto sent = server.receivedFields("User/setRole");
   ASSERT_EQ(sent.size(), 1u);
+  ASSERT_TRUE(sent[0]) << "the request's body decodes";
   EXPECT_EQ(foundation::memberText(*sent[0], "c"), "r9");
   EXPECT_EQ(foundation::memberText(*sent[0], "x"), "三区");
 
@@ -80,7 +81,7 @@ TEST_F(QeltSDKTest, ACompleteRoleIsStoredThenUploadedAndItsOutcomeReported) {
   result.reset();
   server.script("User/setRole", Reply::json(Value{{"code", "0"}, {"msg", "角色错误"}}));
   QeltSDK::SetUserInfoDataWithRoleId("r9", "英雄", "13", "3", "三区", "", [&](int r) { result = r; });
-  ASSERT_TRUE(testsupport::waitFor([&] { return result.has_value(); }));
+  ASSERT_TRUE(testsupport::waitFor([&] { return result.has_value(); })) << "waited for the refused upload's outcome";
   EXPECT_EQ(*result, 0);
 }
 
@@ -101,7 +102,7 @@ TEST_F(QeltSDKTest, LogoutHidesTheBallStopsItsCountdownTellsTheServerAndKeepsThe
   EXPECT_EQ(BVOHelperBtn::shared()->timer(), nullptr);
   EXPECT_EQ(ShareVale::sharedInstance()->loginStyle(), 2u);
   // The reply's toast first: it fades out as soon as the clock moves.
-  ASSERT_TRUE(testsupport::waitFor([&] { return shows("退出成功"); }));
+  ASSERT_TRUE(testsupport::waitFor([&] { return shows("退出成功"); })) << "waited for the logout's reply";
   EXPECT_EQ(ShareVale::sharedInstance()->userName(), "");
   clock_.advance(30);
   EXPECT_EQ(ticks, 0);
@@ -112,7 +113,8 @@ TEST_F(QeltSDKTest, LogoutWithoutACountdownStillTellsTheServer) {
   ASSERT_EQ(BVOHelperBtn::shared()->timer(), nullptr);
   QeltSDK::LoginOut();
   EXPECT_EQ(ShareVale::sharedInstance()->loginStyle(), 2u);
-  ASSERT_TRUE(testsupport::waitFor([&] { return server.answeredCount("login/logout") > 0; }));
+  ASSERT_NO_FATAL_FAILURE(idle()) << "the logout's exchange";
+  EXPECT_EQ(server.requestCount("login/logout"), 1u) << "the server is told";
 }
 
 // A logout answered after the player has logged in again must not forget the new account.
@@ -120,7 +122,7 @@ TEST_F(QeltSDKTest, ALateLogoutReplyKeepsTheNameOfTheNextLogin) {
   server.script("login/logout", Reply::json(Value{{"z", "1"}, {"b", "退出成功"}}).delayed(0.3));
   QeltSDK::LoginOut();
   ShareVale::sharedInstance()->setUserName(std::string("player02"));
-  ASSERT_TRUE(testsupport::waitFor([&] { return shows("退出成功"); }));
+  ASSERT_TRUE(testsupport::waitFor([&] { return shows("退出成功"); })) << "waited for the logout's reply";
   EXPECT_EQ(ShareVale::sharedInstance()->userName(), "player02");
 }
 

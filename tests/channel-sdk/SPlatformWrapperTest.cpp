@@ -54,7 +54,8 @@ class PlatformWrapperTest : public loginwindow::LoginWindowTest {
       reports_.push_back({code, result});
     });
     sdk->initWithParams(Value{{"name", "Orvanta"}, {"shortName", "orvantakpw"}, {"direction", "1"}});
-    ASSERT_TRUE(waitForReport(0)) << "init success";
+    ASSERT_TRUE(waitForReport(0)) << "waited for init's success report";
+    ASSERT_TRUE(plugin()) << "the platform plug-in is loaded by name";
   }
 
   void TearDown() override {
@@ -73,7 +74,7 @@ class PlatformWrapperTest : public loginwindow::LoginWindowTest {
     std::lock_guard lock(mutex_);
     return reports_;
   }
-  // Waits for a report with that code; answers it.
+  // Waits for a report with that code; answers it, or nothing when none came.
   std::optional<Report> waitForReport(std::int64_t code) {
     std::optional<Report> found;
     testsupport::waitFor([&] {
@@ -89,15 +90,16 @@ class PlatformWrapperTest : public loginwindow::LoginWindowTest {
   }
 
   // The whole login as the player makes it: the window, name and password, the notice, the
-  // first sub-account.
+  // first sub-account. This and loggedInWithRole assert: call them through
+  // ASSERT_NO_FATAL_FAILURE.
   void logInThroughTheWindow() {
     auto screen = QZAlterLoginVC::openWindow();
     ASSERT_TRUE(screen) << "the plug-in opened the login window";
     form_ = screen->loginView();
     screen->keyWindow()->layoutIfNeeded();
-    idle();
+    ASSERT_NO_FATAL_FAILURE(idle());
     ASSERT_NO_FATAL_FAILURE(logInToFirstSubAccount("player01", "secret1"));
-    idle();
+    ASSERT_NO_FATAL_FAILURE(idle());
   }
 
   // A role that passes the publisher's checks.
@@ -119,17 +121,23 @@ class PlatformWrapperTest : public loginwindow::LoginWindowTest {
                                    0, "ok", Value{{"uid", "u1"}, {"puid", "p1"}, {"token", "t"}, {"pfid", "3"},
                                                   {"appid", "7"}, {"anti_addiction", 0}})));
     plugin()->doLoginVerify(Value{{"username", "player01_1"}, {"sign", "s1"}, {"logintime", "1700000000"}});
-    ASSERT_TRUE(waitForReport(2));
+    ASSERT_TRUE(waitForReport(2)) << "waited for the login's verified report";
     plugin()->setRoleInfo(role());
-    ASSERT_TRUE(testsupport::waitFor([&] { return log_.contains("TovukanSDK设置角色信息：提交成功"); }));
+    ASSERT_TRUE(testsupport::waitFor([&] { return log_.contains("TovukanSDK设置角色信息：提交成功"); }))
+        << "waited for the role's upload to succeed";
   }
-  // Pays through the publisher SDK and answers the pay centre it opened.
+  // Pays through the publisher SDK and answers the pay centre it opened; nothing when none
+  // opened or a wait failed (the failure says which).
   std::shared_ptr<QZNewPayVC> payAndOpenThePayCentre(const Value& pay) {
     plugin()->doPay(pay);
-    testsupport::waitFor([&] { return payNav() != nullptr; });
+    if (!testsupport::waitFor([&] { return payNav() != nullptr; })) {
+      ADD_FAILURE() << "waited for the pay centre to open";
+      return nullptr;
+    }
     auto nav = payNav();
-    if (!nav || nav->viewControllers().empty()) return nullptr;
+    if (nav->viewControllers().empty()) return nullptr;
     idle();
+    if (HasFatalFailure()) return nullptr;
     return std::dynamic_pointer_cast<QZNewPayVC>(nav->viewControllers().front());
   }
 
@@ -149,7 +157,7 @@ TEST_F(PlatformWrapperTest, IsThePublishersPlatformPlugInWithItsKeyVersionAndOne
 
   wrapper->doPlatformAntiAddiction();
   auto answer = waitForReport(8);
-  ASSERT_TRUE(answer);
+  ASSERT_TRUE(answer) << "waited for the anti-addiction report";
   EXPECT_EQ(foundation::memberText(answer->result, "result"), "2");
 }
 
@@ -178,14 +186,14 @@ TEST_F(PlatformWrapperTest, AFailedChannelLoginIsThePublishersLoginFailure) {
   server.script("login/dologin", Reply::json(Value{{"z", "0"}, {"x", "密码错误"}}));
   plugin()->doLogin();
   auto screen = QZAlterLoginVC::openWindow();
-  ASSERT_TRUE(screen);
+  ASSERT_TRUE(screen) << "the plug-in opened the login window";
   form_ = screen->loginView();
   screen->keyWindow()->layoutIfNeeded();
-  idle();
-  logIn("player01", "wrong");
-  idle();
+  ASSERT_NO_FATAL_FAILURE(idle());
+  ASSERT_NO_FATAL_FAILURE(logIn("player01", "wrong"));
+  ASSERT_NO_FATAL_FAILURE(idle());
   auto failure = waitForReport(3);
-  ASSERT_TRUE(failure);
+  ASSERT_TRUE(failure) << "waited for the login failure's report";
   EXPECT_EQ(foundation::memberText(failure->result, "code"), "11");
   EXPECT_TRUE(publisher_.requests("login").empty());
 }
@@ -205,7 +213,8 @@ TEST_P(RoleLineTest, TheRoleGoesToTheChannelAndItsOutcomeIsLogged) {
   const RoleLineCase& c = GetParam();
   if (c.reply) server.script("User/setRole", *c.reply);
   plugin()->setRoleInfo(role(c.zoneName));
-  ASSERT_TRUE(testsupport::waitFor([&] { return log_.contains(std::string("TovukanSDK设置角色信息：") + c.line); }));
+  ASSERT_TRUE(testsupport::waitFor([&] { return log_.contains(std::string("TovukanSDK设置角色信息：") + c.line); }))
+      << "waited for the log line " << c.line;
   auto stored = foundation::UserDefaults::standard()->objectForKey(QZSettingsKeys::RoleInfo);
   EXPECT_EQ(!stored.is_null(), c.stored);
 }
@@ -219,7 +228,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // The pay centre opens with the order's own amount: unit price times count.
 TEST_F(PlatformWrapperTest, APaymentOpensThePayCentreWithTheOrdersWholeAmount) {
-  loggedInWithRole();
+  ASSERT_NO_FATAL_FAILURE(loggedInWithRole());
   auto screen = payAndOpenThePayCentre(payment("6", "3"));
   ASSERT_TRUE(screen);
   ASSERT_TRUE(screen->order());
@@ -244,14 +253,14 @@ class CoinPaymentTest : public PlatformWrapperTest, public testing::WithParamInt
 TEST_P(CoinPaymentTest, EndsInOnePayReport) {
   const CoinCase& c = GetParam();
   if (c.reply) server.script("Ttbpaynew/ttbnew", *c.reply);
-  loggedInWithRole();
+  ASSERT_NO_FATAL_FAILURE(loggedInWithRole());
   auto screen = payAndOpenThePayCentre(payment("6", "1"));
   ASSERT_TRUE(screen);
   screen->setPayStyle(QZNewPayVC::kCoins);
   ASSERT_TRUE(testsupport::tap(testsupport::findViewByOutlet(screen->view(), "payBtn")));
-  idle();
+  ASSERT_NO_FATAL_FAILURE(idle());
   auto report = waitForReport(c.report);
-  ASSERT_TRUE(report);
+  ASSERT_TRUE(report) << "waited for pay report " << c.report;
   if (c.report == 7) EXPECT_EQ(foundation::memberText(report->result, "code"), "21");
   std::size_t payReports = 0;
   for (const auto& r : reports()) payReports += (r.code == 6 || r.code == 7);
@@ -278,27 +287,27 @@ TEST_F(PlatformWrapperTest, AWalletPaymentReturnsThroughThePlugInsOpenURL) {
     returnURL = scheme + "://safepay/?resultStatus=9000&memo=ok";
     return true;
   });
-  loggedInWithRole();
+  ASSERT_NO_FATAL_FAILURE(loggedInWithRole());
   auto screen = payAndOpenThePayCentre(payment("6", "1"));
   ASSERT_TRUE(screen);
   screen->setPayStyle(QZNewPayVC::kAlipayApp);
   ASSERT_TRUE(testsupport::tap(testsupport::findViewByOutlet(screen->view(), "payBtn")));
-  idle();
+  ASSERT_NO_FATAL_FAILURE(idle());
   ASSERT_FALSE(returnURL.empty()) << "the wallet was handed the order";
   SPluginManager::getInstance()->applicationOpenURLOptions(ui::Application::shared(), returnURL, Value::object());
   auto notice = testsupport::findViewOfType<QZPayNoticeView>(nullptr);
   ASSERT_TRUE(notice);
   ASSERT_TRUE(testsupport::tap(testsupport::findViewByText(notice, "返回游戏")));
-  EXPECT_TRUE(waitForReport(6)) << "paid";
+  EXPECT_TRUE(waitForReport(6)) << "waited for the paid report";
 }
 
 TEST_F(PlatformWrapperTest, AnAccountSwitchLogsOutReportsAndOpensTheWindowWithTheStoredName) {
-  loggedInWithRole();
+  ASSERT_NO_FATAL_FAILURE(loggedInWithRole());
   plugin()->doAccountSwitch();
-  EXPECT_TRUE(waitForReport(4)) << "logged out by the switch";
+  ASSERT_TRUE(waitForReport(4)) << "waited for the switch's logout report";
   EXPECT_EQ(ShareVale::sharedInstance()->loginStyle(), 2u);
   EXPECT_TRUE(QZAlterLoginVC::openWindow()) << "the login window opens again";
-  idle();
+  ASSERT_NO_FATAL_FAILURE(idle());
   EXPECT_EQ(server.requestCount("login/logout"), 1u);
 }
 

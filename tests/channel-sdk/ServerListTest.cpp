@@ -88,7 +88,7 @@ TEST_F(ServerListTest, AFirstPageAsksForPageOneOfItsTabWithTheGame) {
   ASSERT_TRUE(settled(table));
   const auto fields = server.receivedFields(kRoute);
   ASSERT_EQ(fields.size(), 1u);
-  EXPECT_EQ(*fields[0], (Value{{"gid", postlogin::kGameId}, {"pagecode", "1"}, {"is_display", "0"}}));
+  EXPECT_EQ(fields[0], (Value{{"gid", postlogin::kGameId}, {"pagecode", "1"}, {"is_display", "0"}}));
 }
 
 // --- paging against the stand-in's catalogue (10 upcoming servers, 4 a page)
@@ -110,7 +110,9 @@ TEST_F(ServerListTest, PagesFollowOneAnotherToTheLastAndAPullStartsAgain) {
 
   ASSERT_TRUE(testsupport::pullToRefresh(table));
   ASSERT_TRUE(settled(table));
-  EXPECT_EQ(sent(kRoute).back(), "1");
+  const auto pages = sent(kRoute);
+  ASSERT_FALSE(pages.empty());
+  EXPECT_EQ(pages.back(), "1");
   EXPECT_EQ(table->numberOfRowsInSection(0), 4) << "only the first page's rows";
   EXPECT_EQ(list_->currentPage(), 1u);
   EXPECT_EQ(footerState(table), RefreshState::Idle) << "more pages again";
@@ -200,12 +202,14 @@ TEST_F(ServerListTest, RowsAlternateWhiteAndGreyAndALongNameMakesATallerRow) {
   auto table = openList();
   ASSERT_TRUE(settled(table));
   ASSERT_EQ(table->numberOfRowsInSection(0), 3);
+  for (int row = 0; row < 3; ++row) ASSERT_TRUE(cellAt(table, 0, row)) << "row " << row;
   EXPECT_EQ(cellAt(table, 0, 0)->backgroundColor(), ui::Color::white());
   EXPECT_EQ(cellAt(table, 0, 1)->backgroundColor(), ui::Color(240 / 255.0, 240 / 255.0, 240 / 255.0, 1));
   EXPECT_EQ(cellAt(table, 0, 2)->backgroundColor(), ui::Color::white());
   const double shortRow = table->rectForRowAtIndexPath({0, 0}).height();
   EXPECT_GT(shortRow, 20);
   EXPECT_GT(table->rectForRowAtIndexPath({0, 1}).height(), shortRow) << "wrapped at 100 points";
+  ASSERT_FALSE(list_->dataSource().empty());
   EXPECT_EQ(list_->dataSource()[0]->height(), shortRow) << "measured once and kept";
   const auto day = cellAt<QZKaifuCell>(table, 0, 0);
   ASSERT_TRUE(day);

@@ -38,6 +38,8 @@ class TradeListTest : public listpages::ListPageTest {
     ui::Application::shared().setCanOpenURLQuery(nullptr);
     ListPageTest::TearDown();
   }
+  // Shows the page and lets its first page come. It asserts: call it through
+  // ASSERT_NO_FATAL_FAILURE.
   void open() {
     page_ = openScene<QZSuTradeVC>("QZSuTradeVC");
     ASSERT_TRUE(page_);
@@ -58,9 +60,10 @@ class TradeListTest : public listpages::ListPageTest {
 
 TEST_F(TradeListTest, AnEmptyFirstPageShowsTheHeadRowAndTheNoMoreText) {
   server.script(kRoute, sandbox::Reply::json(page(1, 1, Value::array())));
-  open();
-  EXPECT_EQ(server.receivedFields(kRoute)[0].value(),
-            (Value{{"gid", postlogin::kGameId}, {"pagecode", "1"}, {"type", "ios"}}));
+  ASSERT_NO_FATAL_FAILURE(open());
+  const auto asked = server.receivedFields(kRoute);
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0], (Value{{"gid", postlogin::kGameId}, {"pagecode", "1"}, {"type", "ios"}}));
   EXPECT_EQ(table_->numberOfSections(), 2);
   EXPECT_EQ(table_->numberOfRowsInSection(0), 1);
   EXPECT_EQ(table_->numberOfRowsInSection(1), 0);
@@ -71,28 +74,37 @@ TEST_F(TradeListTest, AnEmptyFirstPageShowsTheHeadRowAndTheNoMoreText) {
 }
 
 TEST_F(TradeListTest, ListingsFillTheirRowsAndTheLastPageEndsWithTheNoMoreText) {
-  open();  // the stand-in's seven listings, four a page
+  ASSERT_NO_FATAL_FAILURE(open());  // the stand-in's seven listings, four a page
   EXPECT_EQ(table_->numberOfRowsInSection(1), 4);
   ASSERT_TRUE(testsupport::scrollToEnd(table_));
   ASSERT_TRUE(settled(table_));
   EXPECT_EQ(table_->numberOfRowsInSection(1), 7);
   EXPECT_EQ(table_->refreshFooter()->stateLabel()->text(), kNoMore);
   EXPECT_EQ(table_->rectForRowAtIndexPath({1, 6}).height(), QZSuTradeVC::kListingRowHeight);
-  EXPECT_EQ(column(table_, "timeL", 1)[0], "上架时间：2026-12-01 10:05");
-  EXPECT_EQ(column(table_, "moneyL", 1)[0], "¥30.00");
-  EXPECT_EQ(column(table_, "serverL", 1)[0], "区服：星河1服");
-  EXPECT_EQ(column(table_, "nameL", 1)[0], "Orvanta");
-  EXPECT_EQ(column(table_, "titleL", 1)[0], "41级满星账号，装备齐全");
+  auto firstOf = [&](const std::string& outlet) {
+    const auto texts = column(table_, outlet, 1);
+    return texts.empty() ? std::string("<no row>") : texts[0];
+  };
+  EXPECT_EQ(firstOf("timeL"), "上架时间：2026-12-01 10:05");
+  EXPECT_EQ(firstOf("moneyL"), "¥30.00");
+  EXPECT_EQ(firstOf("serverL"), "区服：星河1服");
+  EXPECT_EQ(firstOf("nameL"), "Orvanta");
+  EXPECT_EQ(firstOf("titleL"), "41级满星账号，装备齐全");
   // Pictures: every listing but each third has one. A row scrolled into view takes a reused
   // cell, which loads the row's picture again.
-  auto picturesIn = [] { return testsupport::waitFor([] { return net::ImageLoader::shared()->pendingCount() == 0; }); };
-  auto listingAt = [&](int row) {
-    auto cell = cellAt<QZTradeCell>(table_, 1, row);
-    EXPECT_TRUE(picturesIn());
-    return cell;
+  auto picturesIn = []() -> testing::AssertionResult {
+    if (testsupport::waitFor([] { return net::ImageLoader::shared()->pendingCount() == 0; }))
+      return testing::AssertionSuccess();
+    return testing::AssertionFailure() << "waited for the pictures to load";
   };
-  EXPECT_TRUE(listingAt(0)->gameIcon()->image());
-  EXPECT_FALSE(listingAt(2)->gameIcon()->image()) << "no picture, nothing loaded";
+  auto first = cellAt<QZTradeCell>(table_, 1, 0);
+  ASSERT_TRUE(first);
+  ASSERT_TRUE(picturesIn());
+  EXPECT_TRUE(first->gameIcon()->image());
+  auto third = cellAt<QZTradeCell>(table_, 1, 2);
+  ASSERT_TRUE(third);
+  ASSERT_TRUE(picturesIn());
+  EXPECT_FALSE(third->gameIcon()->image()) << "no picture, nothing loaded";
   table_->setContentOffset(table_->maximumContentOffset());
   ASSERT_TRUE(picturesIn());
   ASSERT_TRUE(ui::snapshot(picturePath("trade-listings-end.png")));
@@ -148,7 +160,7 @@ class Links : public TradeListTest, public testing::WithParamInterface<LinkCase>
 TEST_P(Links, OpenTheBoxAppOrItsDownloadPage) {
   const auto& c = GetParam();
   server.script(kRoute, sandbox::Reply::json(page(1, 1, Value::array({listing("9042", "1")}))));
-  open();
+  ASSERT_NO_FATAL_FAILURE(open());
   boxAppInstalled(c.installed);
   if (c.headButton) {
     auto head = cellAt(table_, 0, 0);
@@ -167,7 +179,7 @@ INSTANTIATE_TEST_SUITE_P(Trade, Links,
                          [](const testing::TestParamInfo<LinkCase>& info) { return std::string(info.param.name); });
 
 TEST_F(TradeListTest, TappingTheHeadRowBesideItsButtonOpensNothing) {
-  open();
+  ASSERT_NO_FATAL_FAILURE(open());
   boxAppInstalled(true);
   ASSERT_TRUE(testsupport::selectRow(table_, 0, 0));
   EXPECT_TRUE(reset_.openedURLs().empty());

@@ -36,6 +36,8 @@ class WelfareTest : public listpages::ListPageTest {
     foundation::Pasteboard::general()->clear();
     ListPageTest::TearDown();
   }
+  // Shows the page and lets its gift list come. It asserts: call it through
+  // ASSERT_NO_FATAL_FAILURE.
   void open() {
     page_ = openScene<QZSuWelfareVC>("QZSuWelfareVC");
     ASSERT_TRUE(page_);
@@ -56,9 +58,10 @@ class WelfareTest : public listpages::ListPageTest {
 };
 
 TEST_F(WelfareTest, ThePageShowsOneGiftListWithoutATabBar) {
-  open();
-  EXPECT_EQ(server.receivedFields(kRoute)[0].value(),
-            (Value{{"gid", postlogin::kGameId}, {"pagecode", "1"}, {"username", postlogin::kPlayer}}));
+  ASSERT_NO_FATAL_FAILURE(open());
+  const auto asked = server.receivedFields(kRoute);
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0], (Value{{"gid", postlogin::kGameId}, {"pagecode", "1"}, {"username", postlogin::kPlayer}}));
   EXPECT_EQ(page_->scrollView()->contentSize(), ui::Size(300, 0));
   EXPECT_EQ(page_->tabView()->superview(), nullptr);
   EXPECT_FALSE(testsupport::findViewByText(page_->view(), "礼包"));
@@ -80,7 +83,7 @@ class GiftRows : public WelfareTest, public testing::WithParamInterface<RowCase>
 TEST_P(GiftRows, FollowTheCodeAndTheClaimState) {
   const auto& c = GetParam();
   server.script(kRoute, sandbox::Reply::json(page(1, 1, Value::array({c.pack}))));
-  open();
+  ASSERT_NO_FATAL_FAILURE(open());
   if (c.copyRow) {
     auto cell = row<QZCopyGiftCell>(0);
     ASSERT_TRUE(cell);
@@ -107,7 +110,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(WelfareTest, AClaimRowShowsTheShareLeftAndTheClaimCount) {
   server.script(kRoute, sandbox::Reply::json(page(1, 1, Value::array({pack("1", "0", "35")}))));
-  open();
+  ASSERT_NO_FATAL_FAILURE(open());
   auto cell = row<QZGetGiftCell>(0);
   ASSERT_TRUE(cell);
   EXPECT_EQ(cell->lineView()->frame().width(), 52.5);
@@ -123,26 +126,31 @@ TEST_F(WelfareTest, RowHeightsAreTheDescriptionsHeightPlusTheRowsOwn) {
   copied["ID"] = "2";
   copied["code"] = "QZ9";
   server.script(kRoute, sandbox::Reply::json(page(1, 1, Value::array({empty, copied}))));
-  open();
+  ASSERT_NO_FATAL_FAILURE(open());
   const double label = LabelHeight::getLabelHeightByWidth(205, "", ui::Font::systemFont(12));
   EXPECT_EQ(table_->rectForRowAtIndexPath({0, 0}).height(), 99 + label);
   EXPECT_EQ(table_->rectForRowAtIndexPath({0, 1}).height(), 84.5 + label);
+  ASSERT_FALSE(gifts_->dataSource().empty());
   EXPECT_EQ(gifts_->dataSource()[0]->getCodeH(), 99 + label) << "kept in the model";
 }
 
 // --- claiming
 
 TEST_F(WelfareTest, AGrantedClaimShowsTheToastAndReloadsWithTheCode) {
-  open();
+  ASSERT_NO_FATAL_FAILURE(open());
   auto claim = row<QZGetGiftCell>(0);  // the stand-in's first pack, claimable
   ASSERT_TRUE(claim);
   ASSERT_TRUE(testsupport::tap(claim->getBtn()));
-  ASSERT_TRUE(testsupport::waitFor([&] { return shows("领取成功"); }));
-  EXPECT_EQ(server.receivedFields(kClaim)[0].value(), (Value{{"username", postlogin::kPlayer}, {"cardid", "101"}}));
+  ASSERT_TRUE(testsupport::waitFor([&] { return shows("领取成功"); })) << "waited for the claim's toast";
+  const auto claims = server.receivedFields(kClaim);
+  ASSERT_EQ(claims.size(), 1u);
+  EXPECT_EQ(claims[0], (Value{{"username", postlogin::kPlayer}, {"cardid", "101"}}));
   // The reload runs without the header showing it.
-  ASSERT_TRUE(testsupport::waitFor([&] { return row<QZCopyGiftCell>(0) != nullptr; }));
+  ASSERT_TRUE(testsupport::waitFor([&] { return row<QZCopyGiftCell>(0) != nullptr; }))
+      << "waited for the reloaded row with its code";
   EXPECT_EQ(sent(kRoute), (std::vector<std::string>{"1", "1"}));
   auto copy = row<QZCopyGiftCell>(0);
+  ASSERT_TRUE(copy);
   EXPECT_EQ(copy->codeL()->text().substr(0, 2), "QZ");
   ASSERT_TRUE(ui::snapshot(picturePath("gift-codes.png")));
 }
@@ -157,12 +165,13 @@ class RefusedClaims : public WelfareTest, public testing::WithParamInterface<Cla
 
 TEST_P(RefusedClaims, ChangeNoRow) {
   const auto& c = GetParam();
-  open();
+  ASSERT_NO_FATAL_FAILURE(open());
+  ASSERT_TRUE(c.reply);
   server.script(kClaim, *c.reply);
   auto claim = row<QZGetGiftCell>(0);
   ASSERT_TRUE(claim);
   ASSERT_TRUE(testsupport::tap(claim->getBtn()));
-  settle(kClaim);
+  ASSERT_NO_FATAL_FAILURE(settle(kClaim));
   EXPECT_EQ(c.toast != nullptr && shows(c.toast), c.toast != nullptr);
   EXPECT_EQ(server.requestCount(kRoute), 1u) << "no reload";
   EXPECT_TRUE(claim->getBtn()->isEnabled()) << "the button stays as it was";
@@ -183,7 +192,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(WelfareTest, CopyingPutsTheCodeOnThePasteboardAndExplainsItATenthOfASecondLater) {
   server.script(kRoute, sandbox::Reply::json(page(1, 1, Value::array({pack("1", "1", "35", "QZ-GIFT-7")}))));
-  open();
+  ASSERT_NO_FATAL_FAILURE(open());
   auto copy = row<QZCopyGiftCell>(0);
   ASSERT_TRUE(copy);
   ASSERT_TRUE(testsupport::tap(testsupport::findViewByText(copy, "复制")));
@@ -203,8 +212,9 @@ TEST_F(WelfareTest, CopyingPutsTheCodeOnThePasteboardAndExplainsItATenthOfASecon
 
 TEST_F(WelfareTest, APageGoneBeforeTheAlertShowsNothing) {
   server.script(kRoute, sandbox::Reply::json(page(1, 1, Value::array({pack("1", "1", "35", "QZ-GIFT-8")}))));
-  open();
+  ASSERT_NO_FATAL_FAILURE(open());
   auto copy = row<QZCopyGiftCell>(0);
+  ASSERT_TRUE(copy);
   copy->copyBtnClick();
   EXPECT_EQ(foundation::Pasteboard::general()->string(), "QZ-GIFT-8");
   std::weak_ptr<QZWelfareBaseVC> gone = gifts_;
