@@ -62,7 +62,8 @@ class LoginWebPages : public LoginWindowTest, public testing::WithParamInterface
 
 TEST_P(LoginWebPages, TheLinkOpensThePageOverTheFormAndBackFindsTheFormAsItWas) {
   const PageLink& c = GetParam();
-  open();
+  ASSERT_NO_FATAL_FAILURE(open());
+  ASSERT_TRUE(nav()) << "the login window has its navigation";
   if (c.style == QZLoginView::AccountRegister) {
     ASSERT_TRUE(tapTitled("账号注册"));
   }
