@@ -210,7 +210,7 @@ TEST_F(AssistantPanelTest, TheHomePageShowsThePlayersDataAndNewestMessages) {
 
 TEST_F(AssistantPanelTest, AnAvatarThatCannotBeLoadedLeavesTheUserIcon) {
   server.script(sandbox::ChannelApiServer::kAvatarPath, sandbox::Reply::text("no such picture", "text/plain", 404));
-  openPanel();
+  ASSERT_TRUE(openPanel());
   ASSERT_TRUE(testsupport::waitFor([&] {
     return server.answeredCount(sandbox::ChannelApiServer::kAvatarPath) == 1 &&
            net::ImageLoader::shared()->pendingCount() == 0;
