@@ -6,13 +6,27 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace benchsupport {
 
 using Clock = std::chrono::steady_clock;
+
+// The median of the iterations' own ratios a[i] / b[i].
+inline double medianRatio(const std::vector<Clock::duration>& a, const std::vector<Clock::duration>& b) {
+  std::vector<double> ratios;
+  for (std::size_t i = 0; i < a.size() && i < b.size(); ++i) {
+    if (b[i].count() > 0) ratios.push_back(static_cast<double>(a[i].count()) / static_cast<double>(b[i].count()));
+  }
+  if (ratios.empty()) return 0;
+  auto middle = ratios.begin() + static_cast<std::ptrdiff_t>(ratios.size() / 2);
+  std::nth_element(ratios.begin(), middle, ratios.end());
+  return *middle;
+}
 
 // The times of each side, iteration by iteration.
 struct PairedTimes {
@@ -25,18 +39,8 @@ struct PairedTimes {
   std::vector<Clock::duration> ours, base;
   Clock::duration oursTotal() const { return total(ours); }
   Clock::duration baseTotal() const { return total(base); }
-  double medianRatio() const {
-    std::vector<double> ratios;
-    for (std::size_t i = 0; i < ours.size() && i < base.size(); ++i) {
-      if (base[i].count() > 0) ratios.push_back(static_cast<double>(ours[i].count()) / static_cast<double>(base[i].count()));
-    }
-    if (ratios.empty()) return 0;
-    auto middle = ratios.begin() + static_cast<std::ptrdiff_t>(ratios.size() / 2);
-    std::nth_element(ratios.begin(), middle, ratios.end());
-    return *middle;
-  }
+  double medianRatio() const { return benchsupport::medianRatio(ours, base); }
 
- private:
   static Clock::duration total(const std::vector<Clock::duration>& times) {
     Clock::duration sum{};
     for (auto t : times) sum += t;
@@ -92,6 +96,40 @@ void interleavedSelfTimed(benchmark::State& state, Ours&& ours, Base&& base) {
   PairedTimes times(state);
   alternate(state, [&] { times.ours.push_back(ours()); }, [&] { times.base.push_back(base()); });
   reportPaired(state, static_cast<double>(state.iterations()), times);
+}
+
+// For a design that asks ours for work the base does not do (a hop to another thread, say): a
+// third side, the floor, is the base plus that work and nothing else. The three run in turn,
+// the one going first rotating over the iterations. Besides the pair's figures: floor_ns,
+// floor_ratio (floor / base: what the design's work costs by itself) and ours_vs_floor (ours /
+// floor: what our layers add beyond it), both medians of the iterations' own ratios.
+template <typename Ours, typename Base, typename Floor>
+void interleavedWithFloor(benchmark::State& state, std::int64_t batch, Ours&& ours, Base&& base, Floor&& floor) {
+  PairedTimes times(state);
+  std::vector<Clock::duration> floorTimes;
+  floorTimes.reserve(times.ours.capacity());
+  auto timed = [batch](auto& call, std::vector<Clock::duration>& into) {
+    return [&call, &into, batch] {
+      auto start = Clock::now();
+      for (std::int64_t i = 0; i < batch; ++i) call();
+      into.push_back(Clock::now() - start);
+    };
+  };
+  const std::array<std::function<void()>, 3> sides{timed(ours, times.ours), timed(base, times.base),
+                                                   timed(floor, floorTimes)};
+  std::size_t first = 0;
+  for (auto _ : state) {
+    for (std::size_t k = 0; k < sides.size(); ++k) sides[(first + k) % sides.size()]();
+    first = (first + 1) % sides.size();
+  }
+  const double calls = static_cast<double>(state.iterations() * batch);
+  reportPaired(state, calls, times);
+  if (calls == 0) return;
+  state.counters["floor_ns"] = benchmark::Counter(
+      std::chrono::duration<double, std::nano>(PairedTimes::total(floorTimes)).count() / calls,
+      benchmark::Counter::kAvgThreads);
+  state.counters["floor_ratio"] = benchmark::Counter(medianRatio(floorTimes, times.base), benchmark::Counter::kAvgThreads);
+  state.counters["ours_vs_floor"] = benchmark::Counter(medianRatio(times.ours, floorTimes), benchmark::Counter::kAvgThreads);
 }
 
 }  // namespace benchsupport

@@ -20,6 +20,8 @@ inline const char* const kBridgePage =
 // The message as the host sends it: escaped for a script string in single quotes.
 inline const std::string kBridgeMessage =
     "{\"action\":\"3\",\"param\":{\"userId\":\"10001\",\"token\":\"abc\\'def\"}}";
+// The script as the host sends it; every side of a bridge benchmark evaluates this same text.
+inline const std::string kBridgeScript = "javascript:SClientToJs('" + kBridgeMessage + "')";
 
 class BridgeAnswer : public web::ScriptObject {
  public:
@@ -46,12 +48,13 @@ class PageViewBridge {
     view_->loadHTMLString(kBridgePage, "http://127.0.0.1:9/");
     return wait_([&] { return loads_->finished == 1; }, 30);
   }
+  const std::shared_ptr<web::PageView>& view() const { return view_; }
   // The loop of the thread where the page's calls arrive.
   std::shared_ptr<foundation::RunLoop> scriptLoop() const { return view_->scriptLoop(); }
   // One native -> page -> native round trip; answers whether the page answered.
   bool roundTrip() {
     int before = answer_->count;
-    view_->evaluateScript(script_);
+    view_->evaluateScript(kBridgeScript);
     return wait_([&] { return answer_->count > before; }, 10);
   }
 
@@ -65,7 +68,6 @@ class PageViewBridge {
   std::shared_ptr<Loads> loads_ = std::make_shared<Loads>();
   std::shared_ptr<BridgeAnswer> answer_ = std::make_shared<BridgeAnswer>();
   std::shared_ptr<web::PageView> view_ = std::make_shared<web::PageView>(ui::Rect(0, 0, 360, 640));
-  const std::string script_ = "javascript:SClientToJs('" + kBridgeMessage + "')";
 };
 
 }  // namespace benchsupport
