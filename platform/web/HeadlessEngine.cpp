@@ -368,7 +368,7 @@ void HeadlessEngine::evaluateScript(const std::string& script, ResultHandler don
     auto keep = page_;
     JSCValue* value = keep->evaluate(script, keep->url);
     result.error = keep->lastError;
-    if (value && result.error.empty() && !jsc_value_is_undefined(value) && !jsc_value_is_null(value))
+    if (done && value && result.error.empty() && !jsc_value_is_undefined(value) && !jsc_value_is_null(value))
       result.value = textOf(value);
     if (value) g_object_unref(value);
   }

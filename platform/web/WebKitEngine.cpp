@@ -59,7 +59,7 @@ void onEvaluated(GObject* source, GAsyncResult* result, gpointer data) {
     if (!jsc_value_is_undefined(value) && !jsc_value_is_null(value)) answer.value = textOf(value);
   }
   if (value) g_object_unref(value);
-  if (evaluation->done) evaluation->done(answer);
+  evaluation->done(answer);
 }
 
 }  // namespace
@@ -234,6 +234,12 @@ std::string WebKitEngine::url() const {
 void WebKitEngine::evaluateScript(const std::string& script, ResultHandler done) {
   if (!view_) {
     if (done) done({std::nullopt, "no display for the web engine"});
+    return;
+  }
+  if (!done) {
+    // Nobody reads the result, so the page's process is not asked to send one back.
+    webkit_web_view_evaluate_javascript(view_, script.data(), static_cast<gssize>(script.size()), nullptr, nullptr,
+                                        nullptr, nullptr, nullptr);
     return;
   }
   webkit_web_view_evaluate_javascript(view_, script.data(), static_cast<gssize>(script.size()), nullptr, nullptr,
