@@ -1,13 +1,23 @@
 // libs: foundation
 // The main queue's round trip: work posted to the main run loop and run by it, from the main
-// thread itself and from another loop's thread. The cross-thread case runs side by side with
-// the same ping-pong between the main thread and a bare thread handed over through a condition
-// variable (what putting a thread to sleep and waking it costs); ours_ns is the post-and-answer,
-// ratio ours / bare. It runs twice: with the threads where the scheduler puts them (on a busy
-// machine it tends to keep both on one core, which hands over cheaply) and with the answering
-// threads held on another core than the main thread's, as on a machine with idle cores.
+// thread itself and from another loop's thread. ours_ns (and ours_us) is the cross-thread
+// post-and-answer (goal: at most 10 µs, with the threads apart and where the scheduler puts
+// them).
+//
+// The base is the same ping-pong between the main thread and a bare thread, handed over
+// through a condition variable, in two forms: one that always sleeps until its turn comes, and
+// one that first watches for its turn for as long as a run loop may watch for work (100 µs)
+// and only then sleeps. A run loop learns whether watching pays and may watch or sleep, so the
+// base is given both chances: each iteration times a batch of each and the base's time is the
+// better of the two (sleeping_ns and watching_ns are each alone); ratio = ours / that base. It
+// runs twice: with the threads where the scheduler puts them (on a busy machine it tends to
+// keep both on one core, which hands over cheaply) and with the answering threads held on
+// another core than the main thread's, as on a machine with idle cores.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -25,6 +35,9 @@ using foundation::RunLoop;
 using foundation::RunLoopThread;
 
 constexpr std::int64_t kBatch = 64;
+// How long the watching base watches for its turn before it sleeps: as long as a run loop that
+// runs dry may watch for work.
+constexpr double kWatchSeconds = 100e-6;
 
 void BM_MainQueuePostAndRun(benchmark::State& state) {
   auto main = DispatchQueue::main();
@@ -40,44 +53,70 @@ void BM_MainQueuePostAndRun(benchmark::State& state) {
 }
 BENCHMARK(BM_MainQueuePostAndRun)->Arg(1)->Arg(64);
 
-// A thread that answers each ping with a pong, handed over through a condition variable.
+// The base: a bare thread that answers each ping with a pong, the two handed over through a
+// condition variable. Each side waits for its turn by watching the turn for up to spinSeconds
+// (as a run loop that runs dry watches for work before it sleeps) and then sleeps on the
+// condition variable; with none it always sleeps.
 class ConditionPingPong {
  public:
-  explicit ConditionPingPong(int core)
-      : thread_([this, core] {
+  ConditionPingPong(int core, double spinSeconds)
+      : spin_(std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(spinSeconds))),
+        thread_([this, core] {
           benchsupport::holdOn(core);
-          std::unique_lock lock(mutex_);
           for (;;) {
-            pinged_.wait(lock, [&] { return turn_ == Turn::Ping || turn_ == Turn::Quit; });
-            if (turn_ == Turn::Quit) return;
-            turn_ = Turn::Pong;
-            ponged_.notify_one();
+            if (waitFor(Turn::Ping, pinged_) == Turn::Quit) return;
+            hand(Turn::Pong, ponged_);
           }
         }) {}
   ~ConditionPingPong() {
-    {
-      std::lock_guard lock(mutex_);
-      turn_ = Turn::Quit;
-    }
-    pinged_.notify_one();
+    hand(Turn::Quit, pinged_);
     thread_.join();
   }
   void roundTrip() {
-    {
-      std::lock_guard lock(mutex_);
-      turn_ = Turn::Ping;
-    }
-    pinged_.notify_one();
-    std::unique_lock lock(mutex_);
-    ponged_.wait(lock, [&] { return turn_ == Turn::Pong; });
-    turn_ = Turn::Idle;
+    hand(Turn::Ping, pinged_);
+    waitFor(Turn::Pong, ponged_);
   }
 
  private:
   enum class Turn { Idle, Ping, Pong, Quit };
+  using Clock = std::chrono::steady_clock;
+
+  static void relax() {
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#elif defined(__aarch64__)
+    asm volatile("yield");
+#endif
+  }
+
+  void hand(Turn turn, std::condition_variable& wake) {
+    {
+      std::lock_guard lock(mutex_);
+      turn_.store(turn, std::memory_order_release);
+    }
+    wake.notify_one();
+  }
+  Turn waitFor(Turn wanted, std::condition_variable& wake) {
+    auto arrived = [&] {
+      Turn now = turn_.load(std::memory_order_acquire);
+      return now == wanted || now == Turn::Quit;
+    };
+    if (spin_.count() > 0) {
+      const auto end = Clock::now() + spin_;
+      for (unsigned i = 1; !arrived(); ++i) {
+        relax();
+        if (i % 16 == 0 && Clock::now() >= end) break;
+      }
+    }
+    std::unique_lock lock(mutex_);
+    wake.wait(lock, arrived);
+    return turn_.load(std::memory_order_relaxed);
+  }
+
+  const Clock::duration spin_;
   std::mutex mutex_;
   std::condition_variable pinged_, ponged_;
-  Turn turn_ = Turn::Idle;
+  std::atomic<Turn> turn_{Turn::Idle};
   std::thread thread_;
 };
 
@@ -108,8 +147,37 @@ void BM_CrossThreadRoundTrip(benchmark::State& state) {
   benchsupport::HeldOnCore main(apart ? cores.front() : -1);
   const int answering = apart ? cores.back() : -1;
   PostAndAnswer ours(answering);
-  ConditionPingPong base(answering);
-  benchsupport::interleaved(state, kBatch, [&] { ours.roundTrip(); }, [&] { base.roundTrip(); });
+  ConditionPingPong sleeping(answering, 0);
+  ConditionPingPong watching(answering, kWatchSeconds);
+  // Each iteration times a batch of each base (the two in turn, which first alternating) and
+  // takes the better one as the base's time.
+  benchsupport::PairedTimes times(state);
+  std::vector<benchsupport::Clock::duration> sleepingTimes, watchingTimes;
+  auto batch = [](auto& side) {
+    auto start = benchsupport::Clock::now();
+    for (std::int64_t i = 0; i < kBatch; ++i) side.roundTrip();
+    return benchsupport::Clock::now() - start;
+  };
+  bool sleepingFirst = true;
+  benchsupport::alternate(
+      state, [&] { times.ours.push_back(batch(ours)); },
+      [&] {
+        auto first = sleepingFirst ? batch(sleeping) : batch(watching);
+        auto second = sleepingFirst ? batch(watching) : batch(sleeping);
+        sleepingTimes.push_back(sleepingFirst ? first : second);
+        watchingTimes.push_back(sleepingFirst ? second : first);
+        times.base.push_back(std::min(first, second));
+        sleepingFirst = !sleepingFirst;
+      });
+  const double calls = static_cast<double>(state.iterations() * kBatch);
+  benchsupport::reportPaired(state, calls, times);
+  if (calls == 0) return;
+  auto perCall = [&](const std::vector<benchsupport::Clock::duration>& t) {
+    return std::chrono::duration<double, std::nano>(benchsupport::PairedTimes::total(t)).count() / calls;
+  };
+  state.counters["sleeping_ns"] = perCall(sleepingTimes);
+  state.counters["watching_ns"] = perCall(watchingTimes);
+  state.counters["ours_us"] = state.counters["ours_ns"].value / 1000.0;
 }
 BENCHMARK(BM_CrossThreadRoundTrip)->ArgName("cores_apart")->Arg(0)->Arg(1)->UseRealTime();
 
