@@ -3,23 +3,37 @@
 //
 // BM_ResendQueueChange/N: one change (a record added, then the same record removed) with N
 // records stored, against a bare append + fdatasync of the same bytes in the same run (goal: a
-// change within 2 ms at 1,000 and 10,000 records; ratio = ours / bare). whole_rewrite_us: what
-// the rare change that rewrites the file whole costs at N records.
+// change within 2 ms at 1,000 and 10,000 records; ratio = ours / bare). The base writes and
+// flushes what the queue writes for the change, so it is the disk's share of the change and
+// ours can only be slower by the queue's own work. whole_rewrite_us: what the rare change that
+// rewrites the file whole costs at N records.
 //
-// BM_ResendQueueDrain: the storage side of draining a queue (each record removed in queue order,
-// as an accepted reply removes it) of 1,000 and of 10,000 records, side by side in alternating
-// chunks (each queue with a journal of its own), with a bare append + fdatasync per record
-// beside them. Linear draining costs the same per record at both sizes:
-// per_record_ratio_10000_vs_1000 is about 1 (with the whole queue rewritten on each change it
-// grew with the queue).
+// BM_ResendQueueGrowth: whether a change costs more as the queue grows. Three queues of 1,000,
+// 10,000 and 100,000 records take the same changes in alternating chunks (the order rotating):
+// fresh records added at the end, and the oldest removed as draining removes them, adds and
+// removals timed apart (add_us_N, remove_us_N: medians over the chunks). The base of each
+// figure is the same change on the 1,000-record queue, so add_growth_N and remove_growth_N (the
+// median over the rounds of the per-record cost at N over that at 1,000) are about 1 for work
+// that does not grow (goal: each at most kTolerance = 2, and within_tolerance 1; a queue 100
+// times larger may cost somewhat more per change through caches and tree depths, never 2x). The files live on
+// a memory-backed file system where a flush costs next to nothing: on a disk one flush (0.2 to
+// several ms) would hide growth of several µs per change. detectable_ns_per_record says how
+// fine the judgement is: a change that did this much more work for each stored record (a scan
+// through the queue, say) would break the tolerance at 100,000. The changes stay below the
+// count at which the 1,000-record journal is rewritten whole, which only the smallest queue
+// would reach in the run (the rewrite is paid back over as many changes as it writes records,
+// and BM_ResendQueueChange reports its cost).
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdlib>
+#include <deque>
 #include <filesystem>
-#include <optional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -64,8 +78,9 @@ std::shared_ptr<SRequestCacheManager> storedQueue(int count) {
 // The base: bytes appended to a file of their own and flushed, nothing else.
 class BareAppend {
  public:
-  explicit BareAppend(std::string bytes) : bytes_(std::move(bytes)) {
-    auto file = foundation::dataDirectory() / "bare.journal";
+  explicit BareAppend(std::string bytes, const std::filesystem::path& dir = foundation::dataDirectory())
+      : bytes_(std::move(bytes)) {
+    auto file = dir / "bare.journal";
     fd_ = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_APPEND | O_CLOEXEC, 0600);
   }
   ~BareAppend() { ::close(fd_); }
@@ -113,83 +128,131 @@ void BM_ResendQueueChange(benchmark::State& state) {
 
 BENCHMARK(BM_ResendQueueChange)->Arg(10)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// A stored queue of count records whose journal lives in dir of its own: two queues, each with
-// its own file, can then be drained side by side.
-struct DrainingQueue {
-  DrainingQueue(const std::filesystem::path& dir, int count) {
+// A stored queue of count records whose journal lives in dir of its own, so several queues,
+// each with its own file, can take changes side by side.
+struct OwnQueue {
+  OwnQueue(const std::filesystem::path& dir, int count) {
     std::filesystem::create_directories(dir);
     setenv("ORVANTA_DATA_DIR", dir.c_str(), 1);
     foundation::UserDefaults::resetStandard();
     queue = std::make_shared<SRequestCacheManager>();
-    queue->setRequestCaches(records(count));
+    auto stored = records(count);
+    queue->setRequestCaches(stored);
     queue->updateRequestCaches();  // opens the journal, which stays with the queue
     queue->reloadRequestCaches();
-    left = queue->requestCaches();
+    waiting.assign(stored.begin(), stored.end());
+    nextNumber = count;
   }
-  bool empty() const { return next == left.size(); }
-  // Removes up to count records, oldest first: the seconds spent and how many went.
-  std::pair<double, int> drain(int count) {
-    int removed = 0;
+  // Adds count fresh records at the end: the seconds it took.
+  double add(int count) {
+    std::vector<std::shared_ptr<SRequestCache>> fresh;
+    for (int n = 0; n < count; ++n) fresh.push_back(record(nextNumber++));
     auto start = Clock::now();
-    for (; removed < count && !empty(); ++removed) queue->removeRequestCache(left[next++]);
-    return {std::chrono::duration<double>(Clock::now() - start).count(), removed};
+    for (const auto& one : fresh) queue->addRequestCache(one);
+    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    waiting.insert(waiting.end(), fresh.begin(), fresh.end());
+    return seconds;
+  }
+  // Removes the count oldest records: the seconds it took.
+  double removeOldest(int count) {
+    auto start = Clock::now();
+    for (int n = 0; n < count; ++n) queue->removeRequestCache(waiting[static_cast<std::size_t>(n)]);
+    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    waiting.erase(waiting.begin(), waiting.begin() + count);
+    return seconds;
   }
 
   std::shared_ptr<SRequestCacheManager> queue;
-  std::vector<std::shared_ptr<SRequestCache>> left;
-  std::size_t next = 0;
+  std::deque<std::shared_ptr<SRequestCache>> waiting;  // in queue order
+  int nextNumber = 0;
 };
 
-double bareRemovals(BareAppend& bare, int count) {
-  auto start = Clock::now();
-  for (int n = 0; n < count; ++n) bare();
-  return std::chrono::duration<double>(Clock::now() - start).count();
+// A directory on a memory-backed file system, removed at the end; the data directory where
+// there is none.
+class MemoryDir {
+ public:
+  MemoryDir() {
+    std::string pattern = "/dev/shm/orvanta-bench-XXXXXX";
+    if (mkdtemp(pattern.data())) path_ = pattern;
+  }
+  ~MemoryDir() {
+    std::error_code ignored;
+    if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
+  }
+  bool inMemory() const { return !path_.empty(); }
+  std::filesystem::path path() const { return inMemory() ? path_ : foundation::dataDirectory(); }
+
+ private:
+  std::filesystem::path path_;
+};
+
+double median(std::vector<double> values) {
+  if (values.empty()) return 0;
+  auto middle = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
+  std::nth_element(values.begin(), middle, values.end());
+  return *middle;
 }
 
-void BM_ResendQueueDrain(benchmark::State& state) {
-  constexpr int kSmall = 1000;
-  constexpr int kLarge = 10000;
-  constexpr int kChunk = 50;
+void BM_ResendQueueGrowth(benchmark::State& state) {
+  constexpr std::array<int, 3> kSizes = {1000, 10000, 100000};
+  constexpr double kTolerance = 2;
+  constexpr int kChunk = 10;
+  // 500 removals: the 1,000-record journal is rewritten whole after about 530.
+  constexpr int kRounds = 50;
   const std::filesystem::path home = foundation::dataDirectory();
-  BareAppend bare(removalFrame());
-  double small = 0, large = 0, base = 0;
-  int smallRecords = 0, largeRecords = 0, baseRecords = 0;
+  MemoryDir memory;
+  // Per round and queue, the µs per record; per round, the bare append's.
+  std::array<std::vector<double>, 3> addUs, removeUs;
+  std::vector<double> bareUs;
   for (auto _ : state) {
-    // The large queue drains once while the small one drains ten times, in alternating chunks,
-    // so both meet the same load on the disk; refilling the small queue is not timed.
-    DrainingQueue largeQueue(home / "large", kLarge);
-    std::optional<DrainingQueue> smallQueue;
-    bool smallFirst = true;
-    while (!largeQueue.empty()) {
-      if (!smallQueue || smallQueue->empty()) smallQueue.emplace(home / "small", kSmall);
-      auto drainSmall = [&] {
-        auto [seconds, removed] = smallQueue->drain(kChunk);
-        small += seconds;
-        smallRecords += removed;
-      };
-      if (smallFirst) drainSmall();
-      auto [seconds, removed] = largeQueue.drain(kChunk);
-      large += seconds;
-      largeRecords += removed;
-      if (!smallFirst) drainSmall();
-      smallFirst = !smallFirst;
-      base += bareRemovals(bare, kChunk / 5);
-      baseRecords += kChunk / 5;
+    std::vector<std::unique_ptr<OwnQueue>> queues;
+    for (int size : kSizes) {
+      queues.push_back(std::make_unique<OwnQueue>(memory.path() / ("queue-" + std::to_string(size)), size));
+    }
+    BareAppend bareAdd(recordFrame(), memory.path()), bareRemoval(removalFrame(), memory.path());
+    for (int round = 0; round < kRounds; ++round) {
+      for (std::size_t k = 0; k < kSizes.size(); ++k) {
+        const std::size_t i = (static_cast<std::size_t>(round) + k) % kSizes.size();
+        addUs[i].push_back(queues[i]->add(kChunk) * 1e6 / kChunk);
+        removeUs[i].push_back(queues[i]->removeOldest(kChunk) * 1e6 / kChunk);
+      }
+      auto start = Clock::now();
+      for (int n = 0; n < kChunk; ++n) {
+        bareAdd();
+        bareRemoval();
+      }
+      bareUs.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count() / kChunk);
     }
   }
   setenv("ORVANTA_DATA_DIR", home.c_str(), 1);
   foundation::UserDefaults::resetStandard();
-  const double smallUs = small * 1e6 / smallRecords;
-  const double largeUs = large * 1e6 / largeRecords;
-  const double baseUs = base * 1e6 / baseRecords;
-  state.counters["us_per_record_1000"] = smallUs;
-  state.counters["us_per_record_10000"] = largeUs;
-  state.counters["bare_us_per_record"] = baseUs;
-  state.counters["per_record_ratio_10000_vs_1000"] = largeUs / smallUs;
-  state.counters["ratio_vs_bare_10000"] = largeUs / baseUs;
+  if (bareUs.empty()) return;
+  // Growth is the median of the rounds' own ratios: a neighbour's burst in one chunk moves it
+  // little.
+  auto growth = [](const std::vector<double>& at, const std::vector<double>& base) {
+    std::vector<double> ratios;
+    for (std::size_t r = 0; r < at.size() && r < base.size(); ++r) ratios.push_back(at[r] / base[r]);
+    return median(ratios);
+  };
+  bool within = true;
+  for (std::size_t i = 0; i < kSizes.size(); ++i) {
+    const std::string n = std::to_string(kSizes[i]);
+    state.counters["add_us_" + n] = median(addUs[i]);
+    state.counters["remove_us_" + n] = median(removeUs[i]);
+    if (i == 0) continue;
+    const double addGrowth = growth(addUs[i], addUs[0]), removeGrowth = growth(removeUs[i], removeUs[0]);
+    state.counters["add_growth_" + n] = addGrowth;
+    state.counters["remove_growth_" + n] = removeGrowth;
+    within = within && addGrowth <= kTolerance && removeGrowth <= kTolerance;
+  }
+  state.counters["within_tolerance"] = within ? 1 : 0;
+  state.counters["bare_add_and_removal_us"] = median(bareUs);
+  const double cheapestNs = std::min(median(addUs[0]), median(removeUs[0])) * 1000;
+  state.counters["detectable_ns_per_record"] = (kTolerance - 1) * cheapestNs / (kSizes.back() - kSizes.front());
+  state.SetLabel(memory.inMemory() ? "files in memory" : "files on disk: a flush may hide growth");
 }
 
-BENCHMARK(BM_ResendQueueDrain)->Iterations(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ResendQueueGrowth)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

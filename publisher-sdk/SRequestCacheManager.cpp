@@ -157,6 +157,7 @@ void SRequestCacheManager::addRequestCache(const std::shared_ptr<SRequestCache>&
     record->setRequested(true);
     replaced = takeOutIdentifier(record->identifier(), change);
     requestCaches_.push_back(record);
+    identifierJoined(record->identifier());
     change.added.push_back(record->dictionaryValue());
     inStep = storedInStep_;
   }
@@ -165,9 +166,11 @@ void SRequestCacheManager::addRequestCache(const std::shared_ptr<SRequestCache>&
   // The queue changes only under storeMutex_: it is as this left it.
   std::lock_guard lock(mutex_);
   requestCaches_.pop_back();
+  identifierLeft(record->identifier());
   record->setRequested(requestedBefore);
   if (!replaced) return;
   requestCaches_.insert(requestCaches_.begin() + static_cast<std::ptrdiff_t>(replaced->index), replaced->record);
+  identifierJoined(replaced->record->identifier());
   if (replaced->slot && storedInStep_) {
     storedSlots_.insert(storedSlots_.begin() + static_cast<std::ptrdiff_t>(replaced->index), *replaced->slot);
   }
@@ -208,6 +211,7 @@ void SRequestCacheManager::reloadRequestCaches() {
   if (!unusable.removed.empty()) journal->apply(unusable);
   std::lock_guard lock(mutex_);
   requestCaches_.assign(records.begin(), records.end());
+  countQueuedIdentifiers();
   storedSlots_.assign(slots.begin(), slots.end());
   storedInStep_ = true;
 }
@@ -259,14 +263,32 @@ std::optional<SRequestCacheManager::Slot> SRequestCacheManager::takeOutRecord(st
     slot = storedSlots_[index];
     storedSlots_.erase(storedSlots_.begin() + static_cast<std::ptrdiff_t>(index));
   }
+  identifierLeft(requestCaches_[index]->identifier());
   requestCaches_.erase(requestCaches_.begin() + static_cast<std::ptrdiff_t>(index));
   return slot;
+}
+
+// The count of queued identifiers, as a record joins or leaves requestCaches_ or the queue is
+// set whole. Called under mutex_.
+void SRequestCacheManager::identifierJoined(const std::string& identifier) { ++queuedIdentifiers_[identifier]; }
+
+void SRequestCacheManager::identifierLeft(const std::string& identifier) {
+  auto counted = queuedIdentifiers_.find(identifier);
+  if (counted != queuedIdentifiers_.end() && --counted->second == 0) queuedIdentifiers_.erase(counted);
+}
+
+void SRequestCacheManager::countQueuedIdentifiers() {
+  queuedIdentifiers_.clear();
+  for (const auto& record : requestCaches_) {
+    if (record) identifierJoined(record->identifier());
+  }
 }
 
 // Takes the record with this identifier, if any, out of the queue, its slot into change.
 // Called under mutex_.
 std::optional<SRequestCacheManager::TakenOut> SRequestCacheManager::takeOutIdentifier(
     const std::string& identifier, foundation::RecordJournal::Change& change) {
+  if (!queuedIdentifiers_.contains(identifier)) return std::nullopt;
   auto found = std::find_if(requestCaches_.begin(), requestCaches_.end(),
                             [&](const auto& stored) { return stored->identifier() == identifier; });
   if (found == requestCaches_.end()) return std::nullopt;
@@ -532,6 +554,7 @@ void SRequestCacheManager::setRequestCaches(std::vector<std::shared_ptr<SRequest
   std::lock_guard store(storeMutex_);
   std::lock_guard lock(mutex_);
   requestCaches_.assign(records.begin(), records.end());
+  countQueuedIdentifiers();
   // Stored as it is only by the next change, which then stores it whole.
   storedInStep_ = false;
   storedSlots_.clear();

@@ -15,6 +15,8 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <unordered_map>
+#include <string>
 #include <vector>
 
 #include "foundation/NotificationCenter.h"
@@ -97,6 +99,9 @@ class SRequestCacheManager : public std::enable_shared_from_this<SRequestCacheMa
     std::shared_ptr<SRequestCache> record;
     std::optional<Slot> slot;
   };
+  void identifierJoined(const std::string& identifier);
+  void identifierLeft(const std::string& identifier);
+  void countQueuedIdentifiers();
   std::optional<TakenOut> takeOutIdentifier(const std::string& identifier, foundation::RecordJournal::Change& change);
   bool storeChange(const foundation::RecordJournal::Change& change, bool inStep);
   bool storeWholeQueue();
@@ -113,6 +118,10 @@ class SRequestCacheManager : public std::enable_shared_from_this<SRequestCacheMa
   std::shared_ptr<net::Reachability> internetReachability_;
   // Draining takes records from the front.
   std::deque<std::shared_ptr<SRequestCache>> requestCaches_;
+  // How many records of requestCaches_ carry each identifier, so a record added under an
+  // identifier the queue does not hold (the usual case) is not searched for through the whole
+  // queue. A record's identifier is given when it is made and not changed while it is queued.
+  std::unordered_map<std::string, std::size_t> queuedIdentifiers_;
   std::vector<std::shared_ptr<SRequest>> tempRequestCaches_;
   // Changes of the persisted queue are stored in the order they are made: each holds this from
   // the change in memory until it is written (before mutex_, and the temporary queue's users

@@ -415,6 +415,29 @@ TEST_F(SRequestCacheManagerTest, ARecordTheStoredQueueHasNoRoomForIsNotQueued) {
   EXPECT_EQ(restarted->requestCaches().size(), queued.size());
 }
 
+// However the queue was filled (loaded from the stored queue, set whole, changed since), a
+// record added under an identifier it holds replaces that record.
+TEST_F(SRequestCacheManagerTest, AnAddedRecordReplacesTheOneWithItsIdentifierHoweverTheQueueWasFilled) {
+  auto request = std::make_shared<SRequest>(SRequest::MethodGet, "http://first/", Value::object(), nullptr, nullptr);
+  auto make = [&](const std::string& id) { return SRequestCache::requestWithIdentifier(id, request); };
+  auto identifiers = [&] {
+    std::vector<std::string> ids;
+    for (const auto& cache : manager->requestCaches()) ids.push_back(cache->identifier());
+    return ids;
+  };
+  store(Value::array({record("r1", "login", 0), record("r2", "init", 0)}));
+  manager->reloadRequestCaches();
+  manager->addRequestCache(make("r1"));
+  EXPECT_EQ(identifiers(), (std::vector<std::string>{"r2", "r1"}));
+
+  manager->setRequestCaches({make("s1"), make("s2"), make("s3")});
+  manager->removeRequestCacheByIdentifier("s1");
+  manager->addRequestCache(make("s2"));
+  manager->addRequestCache(make("s1"));
+  EXPECT_EQ(identifiers(), (std::vector<std::string>{"s3", "s2", "s1"}));
+  EXPECT_EQ(stored().size(), 3u);
+}
+
 TEST_F(SRequestCacheManagerTest, RequeuedRequestMovesToTheEndWithoutCallbacks) {
   auto make = [] {
     return std::make_shared<SRequest>(SRequest::MethodPost, "http://x/", Value::object(),
