@@ -1,6 +1,8 @@
 // libs: channel_coder
-// The channel API's body coding: coding a login request as the client sends it, and decoding a
-// login reply (coded) and a sub-account list (gzip JSON) as the clients receive them.
+// The channel API's body coding: coding a login request as the client sends it (goal: at most
+// 50 µs), and decoding a login reply (coded) and a sub-account list (gzip JSON) as the clients
+// receive them; these three are absolute figures. Large bodies are measured against the
+// libraries (below).
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -43,24 +45,39 @@ void BM_CodeLoginRequest(benchmark::State& state) {
 }
 BENCHMARK(BM_CodeLoginRequest)->Unit(benchmark::kMicrosecond);
 
-// Plain zlib, as a caller with no state to keep would use it: a gzip stream at the default level.
-std::string zlibGzip(const std::string& text) {
-  z_stream stream{};
-  deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 31, 8, Z_DEFAULT_STRATEGY);
-  std::string out(deflateBound(&stream, text.size()), '\0');
-  stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(text.data()));
-  stream.avail_in = static_cast<uInt>(text.size());
-  stream.next_out = reinterpret_cast<Bytef*>(out.data());
-  stream.avail_out = static_cast<uInt>(out.size());
-  deflate(&stream, Z_FINISH);
-  out.resize(stream.total_out);
-  deflateEnd(&stream);
-  return out;
-}
+// Plain zlib with the same reuse as ours: one gzip stream at the default level, set up once and
+// reset for each body (setting a stream up and giving its memory back costs more than coding a
+// small body, so a base that paid for it on every call would flatter us).
+class ZlibGzip {
+ public:
+  ZlibGzip() { deflateInit2(&stream_, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 31, 8, Z_DEFAULT_STRATEGY); }
+  ~ZlibGzip() { deflateEnd(&stream_); }
+  ZlibGzip(const ZlibGzip&) = delete;
+  ZlibGzip& operator=(const ZlibGzip&) = delete;
+
+  std::string operator()(const std::string& text) {
+    deflateReset(&stream_);
+    std::string out(deflateBound(&stream_, text.size()), '\0');
+    stream_.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(text.data()));
+    stream_.avail_in = static_cast<uInt>(text.size());
+    stream_.next_out = reinterpret_cast<Bytef*>(out.data());
+    stream_.avail_out = static_cast<uInt>(out.size());
+    if (deflate(&stream_, Z_FINISH) != Z_STREAM_END) std::abort();
+    out.resize(stream_.total_out);
+    return out;
+  }
+
+ private:
+  z_stream stream_{};
+};
 
 // A body of about range(0) bytes of JSON, coded whole against its two library steps alone:
 // Base64 of the JSON text and zlib on the keyed text it gives (keyed once, outside the
-// timing). speed_vs_libraries is the libraries' time over ours (goal: at least 0.8).
+// timing), with zlib's stream kept and reset as ours keeps its own. Ours also writes the JSON
+// and keys the text, which the base skips: the figure is what the whole coder costs next to
+// the libraries it is built on. speed_vs_libraries is the libraries' time over ours (goal: at
+// least 0.8), median_speed_vs_libraries the same from the median of the pairs' own ratios.
+// Large bodies run a fixed number of interleaved pairs, so one slow pair cannot decide.
 void BM_CodeBodyVsZlibAndBase64(benchmark::State& state) {
   ensureKey();
   std::string filler;
@@ -73,6 +90,7 @@ void BM_CodeBodyVsZlibAndBase64(benchmark::State& state) {
   const Value fields = {{"z", "player2024"}, {"data", filler}};
   const std::string json = fields.dump();
   const std::string keyed = DecodeGzipBase64::keyedText(foundation::base64Encode(json, true)).value();
+  ZlibGzip zlibGzip;
   benchsupport::interleaved(
       state, 1, [&] { benchmark::DoNotOptimize(DecodeGzipBase64::codingJSON(fields)); },
       [&] {
@@ -80,10 +98,14 @@ void BM_CodeBodyVsZlibAndBase64(benchmark::State& state) {
         benchmark::DoNotOptimize(zlibGzip(keyed));
       });
   const double ours = state.counters["ours_ns"], base = state.counters["base_ns"];
+  const double medianRatio = state.counters["median_ratio"];
   state.counters["speed_vs_libraries"] = ours > 0 ? base / ours : 0;
+  state.counters["median_speed_vs_libraries"] = medianRatio > 0 ? 1 / medianRatio : 0;
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * json.size()));
 }
-BENCHMARK(BM_CodeBodyVsZlibAndBase64)->Arg(1 << 10)->Arg(1 << 20)->Arg(10 << 20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CodeBodyVsZlibAndBase64)->Arg(1 << 10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CodeBodyVsZlibAndBase64)->Arg(1 << 20)->Iterations(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CodeBodyVsZlibAndBase64)->Arg(10 << 20)->Iterations(4)->Unit(benchmark::kMillisecond);
 
 void BM_DecodeLoginReply(benchmark::State& state) {
   ensureKey();
