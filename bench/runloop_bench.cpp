@@ -1,8 +1,8 @@
 // libs: foundation
 // The main queue's round trip: work posted to the main run loop and run by it, from the main
 // thread itself and from another loop's thread. ours_ns (and ours_us) is the cross-thread
-// post-and-answer (goal: at most 10 µs, with the threads apart and where the scheduler puts
-// them).
+// post-and-answer, ours_median_us the same from the median batch (goal: at most 10 µs, with the
+// threads apart and where the scheduler puts them).
 //
 // The base is the same ping-pong between the main thread and a bare thread, handed over
 // through a condition variable, in two forms: one that always sleeps until its turn comes, and
@@ -139,16 +139,19 @@ class PostAndAnswer {
   std::shared_ptr<RunLoop> loop_ = RunLoop::main();
 };
 
-// range(0): 1 holds the main thread and the answering threads on two different cores.
+// range(0): 1 holds the main thread and the answering threads on different cores.
 void BM_CrossThreadRoundTrip(benchmark::State& state) {
   const std::vector<int> cores = benchsupport::allowedCores();
   const bool apart = state.range(0) == 1;
   if (apart && cores.size() < 2) return state.SkipWithError("one core only");
   benchsupport::HeldOnCore main(apart ? cores.front() : -1);
+  // Apart, the base's threads answer from another core than ours: a thread that watches for
+  // its turn after its batch would otherwise hold the core the next side needs.
   const int answering = apart ? cores.back() : -1;
+  const int baseAnswering = apart && cores.size() > 2 ? cores[cores.size() - 2] : answering;
   PostAndAnswer ours(answering);
-  ConditionPingPong sleeping(answering, 0);
-  ConditionPingPong watching(answering, kWatchSeconds);
+  ConditionPingPong sleeping(baseAnswering, 0);
+  ConditionPingPong watching(baseAnswering, kWatchSeconds);
   // Each iteration times a batch of each base (the two in turn, which first alternating) and
   // takes the better one as the base's time.
   benchsupport::PairedTimes times(state);
@@ -178,6 +181,12 @@ void BM_CrossThreadRoundTrip(benchmark::State& state) {
   state.counters["sleeping_ns"] = perCall(sleepingTimes);
   state.counters["watching_ns"] = perCall(watchingTimes);
   state.counters["ours_us"] = state.counters["ours_ns"].value / 1000.0;
+  // The median batch's: a thread that lost its core for a while on a busy machine moves the
+  // mean, not this.
+  std::vector<benchsupport::Clock::duration> batches = times.ours;
+  std::nth_element(batches.begin(), batches.begin() + static_cast<std::ptrdiff_t>(batches.size() / 2), batches.end());
+  state.counters["ours_median_us"] =
+      std::chrono::duration<double, std::micro>(batches[batches.size() / 2]).count() / static_cast<double>(kBatch);
 }
 BENCHMARK(BM_CrossThreadRoundTrip)->ArgName("cores_apart")->Arg(0)->Arg(1)->UseRealTime();
 
