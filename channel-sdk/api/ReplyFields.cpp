@@ -17,10 +17,12 @@ const foundation::Value& emptyList() {
 
 }  // namespace
 
-std::string text(const foundation::Value& dic, std::string_view key) {
+std::string text(const foundation::Value& dic, std::string_view key) { return textIfAny(dic, key).value_or(""); }
+
+std::optional<std::string> textIfAny(const foundation::Value& dic, std::string_view key) {
   const foundation::Value& v = foundation::member(dic, key);
   if (v.is_string() || v.is_number() || v.is_boolean()) return foundation::describe(v);
-  return {};
+  return std::nullopt;
 }
 
 bool flag(const foundation::Value& dic, std::string_view key) {

@@ -2,6 +2,7 @@
 // Reading the channel server's reply dictionaries into the reply models. The server is outside
 // input: a key may be missing, null or of the wrong kind, and none of that may stop a model
 // from being built.
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -13,6 +14,8 @@ namespace ReplyFields {
 // boolean) in decimal; a missing key, null, a list or an object is no text and leaves the field
 // empty. The dictionary itself may be anything.
 std::string text(const foundation::Value& dic, std::string_view key);
+// text(), but nullopt where it finds no text: a message the server left out stays left out.
+std::optional<std::string> textIfAny(const foundation::Value& dic, std::string_view key);
 
 // The boolean of the value under a key, with the coercion the whole system uses; false when
 // the key is missing.

@@ -30,7 +30,7 @@ void QeltSDK::loadToPayVCWithroleid(const std::string& roleId, const std::string
       [success](const std::string& message, const std::string& amount) {
         if (success) success(message, amount);
       },
-      [faild](const std::string& message, const std::string& code, const std::string& amount) {
+      [faild](const std::optional<std::string>& message, const std::string& code, const std::string& amount) {
         if (faild) faild(message, codeOf(code), amount);
       });
 }

@@ -6,6 +6,7 @@
 // code, which becomes a number.
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "foundation/Value.h"
@@ -22,7 +23,9 @@ class QeltSDK {
                                               const std::string& sign, const std::string& rzStatus)>;
   using QeltLoginFailure = std::function<void(std::int64_t code, const std::string& message)>;
   using QeltPaySuccess = std::function<void(const std::string& message, const std::string& amount)>;
-  using QeltPayFailure = std::function<void(const std::string& message, std::int64_t code, const std::string& amount)>;
+  // The message is nullopt where the channel server gave none.
+  using QeltPayFailure =
+      std::function<void(const std::optional<std::string>& message, std::int64_t code, const std::string& amount)>;
   // 1 sent, 2 incomplete role, 0 the server could not be reached.
   using RoleResultBlock = std::function<void(int result)>;
 

@@ -66,7 +66,7 @@ void SPlatformWrapper::doPayByOrder(const std::shared_ptr<SPayOrder>& payOrder) 
       [weak](const std::string&, const std::string&) {
         if (auto self = weak.lock()) self->doPaySuccess();
       },
-      [weak](const std::string&, std::int64_t, const std::string&) {
+      [weak](const std::optional<std::string>&, std::int64_t, const std::string&) {
         if (auto self = weak.lock()) self->doPayFailure(SErrorPlatform::getPayFailure());
       });
 }

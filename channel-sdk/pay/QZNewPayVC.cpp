@@ -539,7 +539,7 @@ void QZNewPayVC::goToPtbPay() {
           if (message) self->showToast(*message);
           self->setPayEnabled(true);
         }
-        order->reportFailure(message.value_or(""), code.value_or(""));
+        order->reportFailure(message, code.value_or(""));
       });
 }
 
@@ -559,7 +559,7 @@ void QZNewPayVC::goToDjqPay() {
           self->setPayEnabled(true);
           if (message) self->showToast(*message);
         }
-        order->reportFailure(message.value_or(""), code.value_or(""));
+        order->reportFailure(message, code.value_or(""));
       });
 }
 

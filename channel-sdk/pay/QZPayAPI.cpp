@@ -91,7 +91,7 @@ void answerWebPay(const Value& reply, const QZPayAPI::Success<Model>& success, c
       if (failed) failed(QZPayAPI::kNoPaymentNeeded);
       return;
     default:
-      if (failed) failed(ReplyFields::text(reply, "b"));
+      if (failed) failed(ReplyFields::textIfAny(reply, "b"));
   }
 }
 
@@ -108,7 +108,7 @@ void postSettlement(const char* path, const Value& fields, QZPayAPI::Success<Mod
         } else if (number(*reply, "z") == 1) {
           if (success) success(Model::responseWithDic(*reply));
         } else if (failed) {
-          failed(ReplyFields::text(*reply, "c"), ReplyFields::text(*reply, "z"));
+          failed(ReplyFields::textIfAny(*reply, "c"), ReplyFields::textIfAny(*reply, "z"));
         }
       },
       [failed](const std::error_code&) {
@@ -137,7 +137,7 @@ void postModelQuery(const char* path, const Value& fields, const char* status, c
         if (ReplyFields::isTextOne(reply, status)) {
           if (success) success(Model::responseWithDic(reply));
         } else if (failed) {
-          failed(ReplyFields::text(reply, message));
+          failed(ReplyFields::textIfAny(reply, message));
         }
       },
       failed);
@@ -216,7 +216,7 @@ void QZPayAPI::doWxPayWithMoney(const Text& money, const Text& realMoney, const 
             if (failed) failed(kNoPaymentNeeded);
             return;
           default:
-            if (failed) failed(ReplyFields::text(*reply, "msg"));
+            if (failed) failed(ReplyFields::textIfAny(*reply, "msg"));
         }
       },
       [failed](const std::error_code&) {
@@ -312,7 +312,7 @@ void QZPayAPI::getGameDetailInfosuccess(ValueSuccess success, Failed failed) {
         if (ReplyFields::isTextOne(reply, "code")) {
           if (success) success(foundation::member(reply, "data"));
         } else if (failed) {
-          failed(ReplyFields::text(reply, "msg"));
+          failed(ReplyFields::textIfAny(reply, "msg"));
         }
       },
       failed);
@@ -326,7 +326,7 @@ void QZPayAPI::GetPayWayssuccess(ValueSuccess success, Failed failed) {
           {{"z", vale->appID()}, {"b", vale->gameID()}, {"h", net::DeviceInfo::advertisingIdentifier()}, {"os", kOs}}),
       [success, failed](const Value& reply) {
         if (!ReplyFields::isTextOne(reply, "code")) {
-          if (failed) failed(ReplyFields::text(reply, "msg"));
+          if (failed) failed(ReplyFields::textIfAny(reply, "msg"));
           return;
         }
         for (const Value& way : ReplyFields::list(reply, "data")) {

@@ -26,7 +26,8 @@ struct QZPayAPI {
   template <class Model>
   using Success = std::function<void(const std::shared_ptr<Model>& model)>;
   using ValueSuccess = std::function<void(const foundation::Value& value)>;
-  // A failure's message; nullopt where the server's answer could not be read at all.
+  // A failure's message (and code); nullopt where the server gave none: no answer that could
+  // be read, or an answer without that field.
   using Failed = std::function<void(const Text& message)>;
   using FailedWithCode = std::function<void(const Text& message, const Text& code)>;
 

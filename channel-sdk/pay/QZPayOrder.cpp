@@ -17,7 +17,7 @@ void QZPayOrder::reportSuccess(const std::string& message) const {
   if (success_) success_(message, money_);
 }
 
-void QZPayOrder::reportFailure(const std::string& message, const std::string& code) const {
+void QZPayOrder::reportFailure(const std::optional<std::string>& message, const std::string& code) const {
   if (failed_) failed_(message, code, money_);
 }
 

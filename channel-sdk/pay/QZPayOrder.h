@@ -16,7 +16,9 @@
 class QZPayOrder {
  public:
   using Success = std::function<void(const std::string& message, const std::string& amount)>;
-  using Failed = std::function<void(const std::string& message, const std::string& code, const std::string& amount)>;
+  // A failure's message is nullopt where the server gave none.
+  using Failed = std::function<void(const std::optional<std::string>& message, const std::string& code,
+                                    const std::string& amount)>;
 
   const std::string& roleId() const { return roleId_; }
   void setRoleId(std::string v) { roleId_ = std::move(v); }
@@ -50,7 +52,7 @@ class QZPayOrder {
 
   // A result of the order, reported with its full amount.
   void reportSuccess(const std::string& message) const;
-  void reportFailure(const std::string& message, const std::string& code) const;
+  void reportFailure(const std::optional<std::string>& message, const std::string& code) const;
   // What closing the pay centre forgets: the amounts to pay and the coupon.
   void clearChoice();
 

@@ -26,8 +26,8 @@ std::shared_ptr<QZNewPayVC> PayCentreTest::open(const std::string& money, const 
   QZNewPayVC::loadToPayVCWithroleid(
       "role1", "zone1", money, cpExtend, "月卡", "30天月卡",
       [this](const std::string& message, const std::string& amount) { reports.push_back("success " + message + " " + amount); },
-      [this](const std::string& message, const std::string& code, const std::string& amount) {
-        reports.push_back("failed " + message + " " + code + " " + amount);
+      [this](const std::optional<std::string>& message, const std::string& code, const std::string& amount) {
+        reports.push_back("failed " + message.value_or(kNoMessage) + " " + code + " " + amount);
       });
   auto nav = payNav();
   if (!nav || nav->viewControllers().empty()) return nullptr;

@@ -38,7 +38,10 @@ class PayCentreTest : public postlogin::PostLoginTest {
   // The reply of the pay ways, in the stand-in's form, with these way codes.
   void scriptPayWays(const std::vector<std::string>& codes, const std::string& discount = "0.9");
 
-  std::vector<std::string> reports;  // "success <message> <amount>" / "failed <message> <code> <amount>"
+  // "success <message> <amount>" / "failed <message> <code> <amount>"; a failure without a
+  // message shows kNoMessage in its place.
+  std::vector<std::string> reports;
+  static constexpr const char* kNoMessage = "(no message)";
   std::shared_ptr<ui::ViewController> game_ = std::make_shared<ui::ViewController>();
 };
 

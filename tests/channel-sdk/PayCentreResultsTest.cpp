@@ -10,7 +10,9 @@
 #include "channel-sdk/pay/QZPayOrder.h"
 #include "foundation/Log.h"
 #include "foundation/ValueText.h"
+#include "ui/Label.h"
 #include "ui/Renderer.h"
+#include "ui/ViewLookup.h"
 
 namespace paytest {
 namespace {
@@ -58,6 +60,16 @@ class PaymentTest : public PayCentreTest {
     ASSERT_TRUE(page) << "the web payment page shows";
     page->popAction();
   }
+  // The text of the toast over the pay centre, nullopt while none shows.
+  static std::optional<std::string> toast(const std::shared_ptr<QZNewPayVC>& screen) {
+    auto label = ui::findView(screen->view(), [](const ui::View& v) {
+      auto box = v.superview();
+      return dynamic_cast<const ui::Label*>(&v) && box && box->backgroundColor() == ui::Color(0, 0, 0, 1) &&
+             box->cornerRadius() == 5;
+    });
+    if (!label) return std::nullopt;
+    return ui::textOf(*label);
+  }
   std::string walletReturn(const std::string& status) {
     return "QeltAliPayScheme" + std::string(postlogin::kGameId) + "://safepay/?resultStatus=" + status + "&memo=m";
   }
@@ -69,7 +81,7 @@ struct ResultCase {
   const char* name;
   unsigned long style;
   std::optional<Reply> reply;  // nothing: the stand-in's own answer
-  const char* toast;           // "" none
+  const char* toast;           // nullptr: no toast shows
   const char* notice;          // "" none; otherwise the notice is closed with its back button
   bool stillOpen;
   const char* report;
@@ -85,7 +97,11 @@ TEST_P(ResultsTable, EndsAsTheTableSays) {
   auto screen = openFor(c.style);
   ASSERT_TRUE(screen);
   ASSERT_NO_FATAL_FAILURE(pay(screen, c.style));
-  if (*c.toast) EXPECT_TRUE(shows(c.toast)) << c.toast;
+  if (c.toast) {
+    EXPECT_TRUE(shows(c.toast)) << c.toast;
+  } else {
+    EXPECT_EQ(toast(screen), std::nullopt) << "no toast box";
+  }
   EXPECT_EQ(noticeText(), c.notice);
   if (*c.notice) {
     ASSERT_NO_FATAL_FAILURE(tapNotice("返回游戏"));
@@ -100,9 +116,9 @@ Reply coded(const Value& body) { return ChannelApiServer::codedReply(body); }
 INSTANTIATE_TEST_SUITE_P(
     Rows, ResultsTable,
     testing::Values(
-        ResultCase{"CoinsAccepted", QZNewPayVC::kCoins, std::nullopt, "", "", false, "success 支付成功 10"},
-        ResultCase{"VouchersAccepted", QZNewPayVC::kVouchers, coded({{"z", "1"}, {"c", "代金券支付成功"}}), "", "", false,
-                   "success 代金券支付成功 10"},
+        ResultCase{"CoinsAccepted", QZNewPayVC::kCoins, std::nullopt, nullptr, "", false, "success 支付成功 10"},
+        ResultCase{"VouchersAccepted", QZNewPayVC::kVouchers, coded({{"z", "1"}, {"c", "代金券支付成功"}}), nullptr, "",
+                   false, "success 代金券支付成功 10"},
         ResultCase{"CoinsRefused", QZNewPayVC::kCoins, coded({{"z", "0"}, {"c", "余额不足"}}), "余额不足", "", true,
                    "failed 余额不足 0 10"},
         ResultCase{"VouchersRefused", QZNewPayVC::kVouchers, coded({{"z", "2"}, {"c", "代金券不足"}}), "代金券不足", "",
@@ -111,26 +127,36 @@ INSTANTIATE_TEST_SUITE_P(
                    "failed 服务器错误 501 10"},
         ResultCase{"VouchersTransportFailure", QZNewPayVC::kVouchers, Reply::closed(), "服务器错误", "", true,
                    "failed 服务器错误 501 10"},
-        ResultCase{"CoinsRefusalWithoutMessage", QZNewPayVC::kCoins, Reply::text("not coded", "text/html"), "", "", true,
-                   "failed   10"},
+        ResultCase{"CoinsRefusalWithoutMessage", QZNewPayVC::kCoins, Reply::text("not coded", "text/html"), nullptr, "",
+                   true, "failed (no message)  10"},
+        ResultCase{"CoinsRefusedWithoutAMessage", QZNewPayVC::kCoins, coded({{"z", "0"}}), nullptr, "", true,
+                   "failed (no message) 0 10"},
+        ResultCase{"VouchersRefusedWithoutAMessage", QZNewPayVC::kVouchers, coded({{"z", "2"}, {"c", nullptr}}), nullptr,
+                   "", true, "failed (no message) 2 10"},
         ResultCase{"WebPageRefused", QZNewPayVC::kAlipayWeb, coded({{"z", "0"}, {"b", "订单异常"}}), "订单异常", "", true,
+                   "failed 无法通知服务器 3 10"},
+        ResultCase{"WebPageRefusedWithoutAMessage", QZNewPayVC::kAlipayWeb, coded({{"z", "0"}}), nullptr, "", true,
                    "failed 无法通知服务器 3 10"},
         ResultCase{"WebPageTransportFailure", QZNewPayVC::kWxWeb, Reply::closed(), "服务器错误", "", true,
                    "failed 无法通知服务器 3 10"},
         ResultCase{"AlipayAppRefused", QZNewPayVC::kAlipayApp, Reply::json({{"z", "0"}, {"b", "商户异常"}}), "商户异常", "",
                    true, "failed 无法通知服务器 3 10"},
+        ResultCase{"AlipayAppRefusedWithoutAMessage", QZNewPayVC::kAlipayApp, Reply::json({{"z", "0"}}), nullptr, "",
+                   true, "failed 无法通知服务器 3 10"},
         ResultCase{"AlipayAppTransportFailure", QZNewPayVC::kAlipayApp, Reply::closed(), "服务器错误", "", true,
                    "failed 无法通知服务器 3 10"},
         ResultCase{"OfficialWeChatRefused", QZNewPayVC::kOfficialWx, coded({{"code", 0}, {"msg", "微信维护"}}), "微信维护",
                    "", true, "failed 无法通知服务器 3 10"},
+        ResultCase{"OfficialWeChatRefusedWithoutAMessage", QZNewPayVC::kOfficialWx, coded({{"code", 0}}), nullptr, "",
+                   true, "failed 无法通知服务器 3 10"},
         ResultCase{"OfficialWeChatTransportFailure", QZNewPayVC::kOfficialWx, Reply::closed(), "服务器错误", "", true,
                    "failed 无法通知服务器 3 10"},
-        ResultCase{"WebPageNeedsNoPayment", QZNewPayVC::kAlipayWeb, coded({{"z", "11"}}), "", "支付成功", false,
+        ResultCase{"WebPageNeedsNoPayment", QZNewPayVC::kAlipayWeb, coded({{"z", "11"}}), nullptr, "支付成功", false,
                    "success 支付成功 10"},
-        ResultCase{"AlipayAppNeedsNoPayment", QZNewPayVC::kAlipayApp, Reply::json({{"z", "11"}}), "", "支付成功", false,
-                   "success 支付成功 10"},
-        ResultCase{"OfficialWeChatNeedsNoPayment", QZNewPayVC::kOfficialWx, coded({{"code", 11}}), "", "支付成功", false,
-                   "success 支付成功 10"}),
+        ResultCase{"AlipayAppNeedsNoPayment", QZNewPayVC::kAlipayApp, Reply::json({{"z", "11"}}), nullptr, "支付成功",
+                   false, "success 支付成功 10"},
+        ResultCase{"OfficialWeChatNeedsNoPayment", QZNewPayVC::kOfficialWx, coded({{"code", 11}}), nullptr, "支付成功",
+                   false, "success 支付成功 10"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // --- what each way sends
@@ -439,7 +465,9 @@ TEST_F(PaymentTest, ACoinPaymentAcceptedAfterTheBackButtonIsReportedOnceThroughI
   QZNewPayVC::loadToPayVCWithroleid(
       "role2", "zone1", "30", "cp-2", "礼包", "礼包",
       [&](const std::string& message, const std::string&) { newer.push_back(message); },
-      [&](const std::string& message, const std::string&, const std::string&) { newer.push_back(message); });
+      [&](const std::optional<std::string>& message, const std::string&, const std::string&) {
+        newer.push_back(message.value_or(kNoMessage));
+      });
   ASSERT_NO_FATAL_FAILURE(settle("Ttbpaynew/ttbnew"));
   EXPECT_EQ(reports, (std::vector<std::string>{"success 支付成功 10"}));
   EXPECT_TRUE(newer.empty());
