@@ -160,8 +160,9 @@ void QZAlterLoginVC::viewDidAppear(bool animated) {
   });
 }
 
-void QZAlterLoginVC::qzLoginViewLoginSuccessLogintime(const std::string& logintime, const std::string& userName,
-                                                      const std::string& sign,
+void QZAlterLoginVC::qzLoginViewLoginSuccessLogintime(const std::optional<std::string>& logintime,
+                                                      const std::optional<std::string>& userName,
+                                                      const std::optional<std::string>& sign,
                                                       const std::shared_ptr<LoginResult>& loginData) {
   auto keep = shared_from_this();
   BVOMessage::showMessage(std::string("登录成功"));

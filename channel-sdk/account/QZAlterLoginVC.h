@@ -14,6 +14,7 @@
 // cycle keeps an open window alive and is broken when the window closes. Main thread only.
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "channel-sdk/account/QZLoginView.h"
@@ -23,9 +24,10 @@
 
 class QZAlterLoginVC : public QZBaseVC, public QZLoginViewDelegate {
  public:
-  // Login time, user name, sign and real-name status.
-  using QeltLoginSuccess = std::function<void(const std::string& logintime, const std::string& userName,
-                                              const std::string& sign, const std::string& rzStatus)>;
+  // Login time, user name, sign (each nullopt where the server gave none) and real-name status.
+  using QeltLoginSuccess =
+      std::function<void(const std::optional<std::string>& logintime, const std::optional<std::string>& userName,
+                         const std::optional<std::string>& sign, const std::string& rzStatus)>;
   // Message and code.
   using QeltLoginFailure = std::function<void(const std::string& message, const std::string& code)>;
 
@@ -56,8 +58,10 @@ class QZAlterLoginVC : public QZBaseVC, public QZLoginViewDelegate {
   void viewWillAppear(bool animated) override;
   void viewDidLoad() override;
   void viewDidAppear(bool animated) override;
-  void qzLoginViewLoginSuccessLogintime(const std::string& logintime, const std::string& userName,
-                                        const std::string& sign, const std::shared_ptr<LoginResult>& loginData) override;
+  void qzLoginViewLoginSuccessLogintime(const std::optional<std::string>& logintime,
+                                        const std::optional<std::string>& userName,
+                                        const std::optional<std::string>& sign,
+                                        const std::shared_ptr<LoginResult>& loginData) override;
   void qzLoginViewLoginFaildeMessage(const std::string& message, const std::string& code) override;
   void goBackToPreviousWindow();
   void touchesBegan(const ui::Touches& touches) override;

@@ -37,8 +37,8 @@ void QeltSDK::loadToPayVCWithroleid(const std::string& roleId, const std::string
 
 void QeltSDK::loadLoginViewResultSuccess(QeltLoginSuccess success, QeltLoginFailure failed) {
   QZAlterLoginVC::loadAlterLoginVCResultSuccess(
-      [success](const std::string& loginTime, const std::string& userName, const std::string& sign,
-                const std::string& rzStatus) {
+      [success](const std::optional<std::string>& loginTime, const std::optional<std::string>& userName,
+                const std::optional<std::string>& sign, const std::string& rzStatus) {
         if (success) success(loginTime, userName, sign, rzStatus);
       },
       [failed](const std::string& message, const std::string& code) {

@@ -18,9 +18,11 @@ class Window;
 
 class QeltSDK {
  public:
-  // Login time, user name, sign, real-name status of the chosen sub-account's login.
-  using QeltLoginSuccess = std::function<void(const std::string& loginTime, const std::string& userName,
-                                              const std::string& sign, const std::string& rzStatus)>;
+  // Login time, user name, sign, real-name status of the chosen sub-account's login; the first
+  // three are nullopt where the channel server gave none.
+  using QeltLoginSuccess =
+      std::function<void(const std::optional<std::string>& loginTime, const std::optional<std::string>& userName,
+                         const std::optional<std::string>& sign, const std::string& rzStatus)>;
   using QeltLoginFailure = std::function<void(std::int64_t code, const std::string& message)>;
   using QeltPaySuccess = std::function<void(const std::string& message, const std::string& amount)>;
   // The message is nullopt where the channel server gave none.

@@ -30,13 +30,16 @@ void SPlatformWrapper::doLogin() {
   }
   auto weak = std::weak_ptr<SPlatformWrapper>(std::static_pointer_cast<SPlatformWrapper>(shared_from_this()));
   QeltSDK::loadLoginViewResultSuccess(
-      [weak](const std::string& loginTime, const std::string& userName, const std::string& sign, const std::string&) {
+      [weak](const std::optional<std::string>& loginTime, const std::optional<std::string>& userName,
+             const std::optional<std::string>& sign, const std::string&) {
         auto self = weak.lock();
         if (!self) return;
+        // Only a missing value stays out: an empty sign (a one-character one from the server)
+        // is what the publisher must check.
         Value params = Value::object();
-        if (!userName.empty()) params["username"] = userName;
-        if (!sign.empty()) params["sign"] = sign;
-        if (!loginTime.empty()) params["logintime"] = loginTime;
+        if (userName) params["username"] = *userName;
+        if (sign) params["sign"] = *sign;
+        if (loginTime) params["logintime"] = *loginTime;
         self->doLoginVerify(params);
       },
       [weak](std::int64_t, const std::string&) {

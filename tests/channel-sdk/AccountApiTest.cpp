@@ -570,8 +570,8 @@ TEST_F(AccountApiTest, SubAccountListReadsEveryElementInOrder) {
   EXPECT_EQ(first.login_time(), "1700000000");
   const auto& second = *(*list)[1];
   EXPECT_EQ(second.nickname(), "7");
-  EXPECT_EQ(second.username(), "");
-  EXPECT_EQ(second.sign(), "") << "a signature that is no text is none";
+  EXPECT_EQ(second.username(), std::nullopt) << "null is no user name";
+  EXPECT_EQ(second.sign(), std::nullopt) << "a signature that is no text is none";
   EXPECT_EQ(second.login_time(), "1700000001");
 }
 
@@ -622,16 +622,18 @@ INSTANTIATE_TEST_SUITE_P(
         SubListCase{"no_server", std::nullopt, false}), testsupport::CaseName());
 
 TEST(SubNameModelTest, SignatureDropsItsFirstCharacter) {
+  // An empty signature (also one of a single character) is a signature; no text is none.
   struct Case {
     Value sign;
-    std::string expected;
+    std::optional<std::string> expected;
   };
   for (const Case& c : {Case{"abcd", "bcd"}, Case{"a", ""}, Case{"", ""}, Case{"签名ab", "名ab"},
-                        Case{nullptr, ""}, Case{Value::array({"ab"}), ""}}) {
+                        Case{nullptr, std::nullopt}, Case{Value::array({"ab"}), std::nullopt}, Case{12, std::nullopt}}) {
     auto model = BVOSubNameModel::initWithDictionary({{"sign", c.sign}});
     EXPECT_EQ(model->sign(), c.expected) << c.sign.dump();
   }
-  EXPECT_EQ(BVOSubNameModel::initWithDictionary(Value("not a dictionary"))->username(), "");
+  EXPECT_EQ(BVOSubNameModel::initWithDictionary(Value::object())->sign(), std::nullopt) << "no signature at all";
+  EXPECT_EQ(BVOSubNameModel::initWithDictionary(Value("not a dictionary"))->username(), std::nullopt);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -768,8 +770,8 @@ TEST_F(AccountApiTest, StandInAnswersTheAccountFlowOnItsOwn) {
   QZLoginAPI::getSubNameListWithUserName("player01", [&](const auto& l) { subs = l; }, nullptr);
   ASSERT_TRUE(testsupport::waitFor([&] { return subs.has_value(); })) << "waited for the sub-account list";
   ASSERT_EQ(subs->size(), 1u);
-  EXPECT_FALSE((*subs)[0]->username().empty());
-  EXPECT_EQ((*subs)[0]->sign().size(), 32u) << "the leading character is dropped";
+  EXPECT_FALSE((*subs)[0]->username().value_or("").empty());
+  EXPECT_EQ((*subs)[0]->sign().value_or("").size(), 32u) << "the leading character is dropped";
 
   auto added = ChannelApiServer::cannedReplies().at("login/iosaddxiaohao")({{"z", "player01"}, {"x", "二号"}});
   EXPECT_EQ(added["code"], "1");

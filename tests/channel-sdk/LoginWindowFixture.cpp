@@ -54,8 +54,9 @@ void LoginWindowTest::open() {
   ++opened_;
   const int which = opened_;
   QZAlterLoginVC::loadAlterLoginVCResultSuccess(
-      [this, which](const std::string& t, const std::string& n, const std::string& s, const std::string& rz) {
-        successes_.push_back({t, n, s, rz});
+      [this, which](const std::optional<std::string>& t, const std::optional<std::string>& n,
+                    const std::optional<std::string>& s, const std::string& rz) {
+        successes_.push_back({t.value_or(""), n.value_or(""), s.value_or(""), rz});
         lastCallbacks = which;
       },
       [this, which](const std::string& message, const std::string& code) {

@@ -182,6 +182,25 @@ TEST_F(PlatformWrapperTest, ALoginEndsInTheVerifiedUserOfTheChosenSubAccount) {
   EXPECT_FALSE(sent[0].field("logintime").empty());
 }
 
+TEST_F(PlatformWrapperTest, AnEmptySignGoesToTheVerificationAndOnlyAMissingValueStaysOut) {
+  // The server's one-character sign is an empty one once its first character is dropped; this
+  // sub-account has no login time at all.
+  server.scriptJson("login/iosxiaohao",
+                    {{"code", "1"}, {"data", Value::array({Value{{"nickname", "大号"}, {"username", "player01_1"}, {"sign", "A"}}})}});
+  // The publisher's own stand-in refuses an empty sign; this one takes the login as it comes.
+  publisher_.script("login", Reply::json(PublisherApiServer::envelope(
+                                 0, "ok", Value{{"uid", "u1"}, {"puid", "p1"}, {"token", "t"}, {"pfid", "3"},
+                                                {"appid", "7"}, {"anti_addiction", 0}})));
+  plugin()->doLogin();
+  ASSERT_NO_FATAL_FAILURE(logInThroughTheWindow());
+  ASSERT_TRUE(waitForReport(2)) << "the publisher verified the channel's login";
+  auto sent = publisher_.requests("login");
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(foundation::member(sent[0].fields, "username"), Value("player01_1"));
+  EXPECT_EQ(foundation::member(sent[0].fields, "sign"), Value("")) << "the empty sign goes with the login";
+  EXPECT_FALSE(foundation::hasMember(sent[0].fields, "logintime")) << "the missing login time stays out";
+}
+
 TEST_F(PlatformWrapperTest, AFailedChannelLoginIsThePublishersLoginFailure) {
   server.script("login/dologin", Reply::json(Value{{"z", "0"}, {"x", "密码错误"}}));
   plugin()->doLogin();
