@@ -52,6 +52,13 @@ std::weak_ptr<QZNewPayVC>& shownPayCentre() {
 }
 
 // The pay style a server's way code selects; 0 for a code the pay centre does not know.
+// A pay centre that cannot show ends its order, so the game is not left waiting, and gives the
+// ball back, which the opening hid.
+void cannotShow(const QZPayOrder& order) {
+  BVOHelperBtn::show();
+  order.reportFailure(kNoServer, kWebPayFailedCode);
+}
+
 unsigned long styleOfCode(std::int64_t code) {
   switch (code) {
     case 1: return QZNewPayVC::kCoins;
@@ -123,8 +130,7 @@ void QZNewPayVC::loadToPayVCWithroleid(const std::string& roleid, const std::str
   if (!screen || !presenter) {
     // Nothing to pay in: the game must not wait for a result that cannot come.
     foundation::log("充值中心无法打开");
-    BVOHelperBtn::show();
-    order->reportFailure(kNoServer, kWebPayFailedCode);
+    cannotShow(*order);
     return;
   }
   screen->order_ = order;
@@ -133,6 +139,12 @@ void QZNewPayVC::loadToPayVCWithroleid(const std::string& roleid, const std::str
   shownPayCentre() = screen;
   presenter->presentViewController(nav, true);
 }
+  if (!nav->presentingViewController()) {
+    // The game's screen already presents another (the assistant panel, say) and shows no second.
+    foundation::log("充值中心无法打开：游戏界面正在展示其他界面");
+    shownPayCentre().reset();
+    cannotShow(*order);
+  }
 
 void QZNewPayVC::bindOutlets() {
   const auto& found = outlets();
