@@ -27,3 +27,9 @@ void HTTP::setObjectForOPField(foundation::Value& dictionary, const foundation::
                                const std::string& field) {
   if (!value.is_null()) store(dictionary, field, value);
 }
+
+void HTTP::setObjectForKeyedSubscript(foundation::Value& dictionary, const std::optional<std::string>& value,
+                                      const std::string& field) {
+  if (value) store(dictionary, field, *value);
+  else if (dictionary.is_object()) dictionary.erase(field);
+}

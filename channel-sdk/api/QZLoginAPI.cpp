@@ -307,11 +307,9 @@ void QZLoginAPI::addSubNameWithNickName(const std::string& nickName, SubNameList
 void QZLoginAPI::doUploadUserOlineTime() {
   auto vale = settings();
   Value fields = Value::object();
-  // The user name is there once a login or logout stored one; the game id reads empty only
-  // when the settings file lacks it.
-  bool hasName = foundation::UserDefaults::standard()->hasKey(QZSettingsKeys::UserName);
-  std::string game = vale->gameID();
-  HTTP::setObjectForOPField(fields, hasName ? Value(vale->userName()) : Value(), "n");
-  HTTP::setObjectForOPField(fields, game.empty() ? Value() : Value(game), "g");
+  // The user name is there once a login or logout stored one, the game id when the settings
+  // file has it.
+  HTTP::setObjectForKeyedSubscript(fields, vale->textIfSet(ShareVale::Text::UserName), "n");
+  HTTP::setObjectForKeyedSubscript(fields, vale->textIfSet(ShareVale::Text::GameID), "g");
   NetWorkManager::sharedInstance()->PostCouponURL(QZApiConstants::kSetTime, fields, nullptr, nullptr);
 }

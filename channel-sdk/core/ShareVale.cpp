@@ -76,21 +76,21 @@ std::uint64_t ShareVale::loginStyle() const {
 
 void ShareVale::setLoginStyle(std::uint64_t loginStyle) { writeThrough(QZSettingsKeys::LoginStyle, loginStyle); }
 
-std::string ShareVale::appKey() { return cachedPlistText(appKey_, "QELT_APPKEY"); }
+std::string ShareVale::appKey() { return cachedPlistText(appKey_, "QELT_APPKEY").value_or(""); }
 
 void ShareVale::setAppKey(std::optional<std::string> appKey) {
   std::lock_guard lock(mutex_);
   appKey_ = std::move(appKey);
 }
 
-std::string ShareVale::gameID() { return cachedPlistText(gameID_, "QELT_GAMEID"); }
+std::string ShareVale::gameID() { return cachedPlistText(gameID_, "QELT_GAMEID").value_or(""); }
 
 void ShareVale::setGameID(std::optional<std::string> gameID) {
   std::lock_guard lock(mutex_);
   gameID_ = std::move(gameID);
 }
 
-std::string ShareVale::appID() { return cachedPlistText(appID_, "QELT_APPID"); }
+std::string ShareVale::appID() { return cachedPlistText(appID_, "QELT_APPID").value_or(""); }
 
 void ShareVale::setAppID(std::optional<std::string> appID) {
   std::lock_guard lock(mutex_);
@@ -101,15 +101,17 @@ std::string ShareVale::ptbValue() const { return defaults()->stringForKey(QZSett
 
 void ShareVale::setPtbValue(const std::optional<std::string>& ptbValue) { writeText(QZSettingsKeys::PtbValue, ptbValue); }
 
-std::string ShareVale::chanelid() {
+std::string ShareVale::chanelid() { return knownChanelid().value_or(""); }
+
+std::optional<std::string> ShareVale::knownChanelid() {
   {
     std::lock_guard lock(mutex_);
-    if (chanelid_) return *chanelid_;
+    if (chanelid_) return chanelid_;
   }
   auto worked = workOutChanelid();
   std::lock_guard lock(mutex_);
   if (!chanelid_) chanelid_ = std::move(worked);
-  return chanelid_.value_or("");
+  return chanelid_;
 }
 
 void ShareVale::setChanelid(std::optional<std::string> chanelid) {
@@ -247,17 +249,22 @@ foundation::Value ShareVale::getQZPlist() const {
 std::optional<std::string> ShareVale::textIfSet(Text which) {
   switch (which) {
     case Text::NoticeId: return storedText(QZSettingsKeys::NoticeId);
+    case Text::UserName: return storedText(QZSettingsKeys::UserName);
+    case Text::SubUserName: return storedText(QZSettingsKeys::SubUserName);
+    case Text::GameID: return cachedPlistText(gameID_, "QELT_GAMEID");
+    case Text::AppID: return cachedPlistText(appID_, "QELT_APPID");
+    case Text::Chanelid: return knownChanelid();
   }
   return std::nullopt;
 }
 
-std::string ShareVale::cachedPlistText(std::optional<std::string>& cache, const char* key) {
+std::optional<std::string> ShareVale::cachedPlistText(std::optional<std::string>& cache, const char* key) {
   {
     std::lock_guard lock(mutex_);
-    if (cache) return *cache;
+    if (cache) return cache;
   }
   auto read = foundation::optionalMemberText(getQZPlist(), key);
   std::lock_guard lock(mutex_);
   if (!cache) cache = std::move(read);
-  return cache.value_or("");
+  return cache;
 }

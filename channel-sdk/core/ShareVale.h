@@ -66,15 +66,17 @@ class ShareVale {
   // or holds no dictionary.
   foundation::Value getQZPlist() const;
 
-  // A text setting as it stands, nullopt when it was never set (no such key in the user
-  // defaults). The getters above read both as ""; a rule that tells an empty value from a
+  // A text setting as it stands, nullopt when it was never set: no such key in the user
+  // defaults, nothing for it in "QZ.plist" (game and app id) and no channel id to work out.
+  // The getters above read both as ""; a rule or a request that tells an empty value from a
   // missing one asks here.
-  enum class Text { NoticeId };
+  enum class Text { NoticeId, UserName, SubUserName, GameID, AppID, Chanelid };
   std::optional<std::string> textIfSet(Text which);
 
  private:
-  // A "QZ.plist" entry kept once the file has it.
-  std::string cachedPlistText(std::optional<std::string>& cache, const char* key);
+  // A "QZ.plist" entry kept once the file has it; nullopt while it has none.
+  std::optional<std::string> cachedPlistText(std::optional<std::string>& cache, const char* key);
+  std::optional<std::string> knownChanelid();
   std::optional<std::string> workOutChanelid() const;
 
   mutable std::mutex mutex_;

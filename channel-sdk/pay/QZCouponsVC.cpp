@@ -5,6 +5,7 @@
 #include "channel-sdk/api/NetWorkManager.h"
 #include "channel-sdk/api/ReplyFields.h"
 #include "channel-sdk/core/QZApiConstants.h"
+#include "channel-sdk/api/HTTP.h"
 #include "channel-sdk/core/ShareVale.h"
 #include "channel-sdk/core/URLEncode.h"
 #include "channel-sdk/pay/QZCouponsCell.h"
@@ -59,15 +60,12 @@ void QZCouponsVC::goToGameBox() {
 void QZCouponsVC::loadData() {
   auto vale = ShareVale::sharedInstance();
   foundation::Value fields = foundation::Value::object();
-  // A value the settings do not have leaves its key out.
-  auto set = [&](const char* key, const std::string& value) {
-    if (!value.empty()) fields[key] = value;
-  };
-  set("z", vale->userName());
-  set("b", vale->appID());
-  set("e", vale->gameID());
-  set("f", vale->chanelid());
-  set("mm", money_);
+  // A setting never set leaves its key out.
+  HTTP::setObjectForKeyedSubscript(fields, vale->textIfSet(ShareVale::Text::UserName), "z");
+  HTTP::setObjectForKeyedSubscript(fields, vale->textIfSet(ShareVale::Text::AppID), "b");
+  HTTP::setObjectForKeyedSubscript(fields, vale->textIfSet(ShareVale::Text::GameID), "e");
+  HTTP::setObjectForKeyedSubscript(fields, vale->textIfSet(ShareVale::Text::Chanelid), "f");
+  HTTP::setObjectForKeyedSubscript(fields, money_, "mm");
   manager()->POST(
       QZApiConstants::baseURL() + QZApiConstants::kPayCoupons, fields,
       [weak = weakSelf<QZCouponsVC>()](const std::optional<foundation::Value>& reply) {

@@ -7,6 +7,7 @@
 #include "channel-sdk/api/NetWorkManager.h"
 #include "channel-sdk/api/ReplyFields.h"
 #include "channel-sdk/core/QZApiConstants.h"
+#include "channel-sdk/api/HTTP.h"
 #include "channel-sdk/core/ShareVale.h"
 #include "channel-sdk/core/URLEncode.h"
 #include "channel-sdk/pay/QZCouponsModel.h"
@@ -51,7 +52,6 @@ std::weak_ptr<QZNewPayVC>& shownPayCentre() {
   return shown;
 }
 
-// The pay style a server's way code selects; 0 for a code the pay centre does not know.
 // A pay centre that cannot show ends its order, so the game is not left waiting, and gives the
 // ball back, which the opening hid.
 void cannotShow(const QZPayOrder& order) {
@@ -59,6 +59,7 @@ void cannotShow(const QZPayOrder& order) {
   order.reportFailure(kNoServer, kWebPayFailedCode);
 }
 
+// The pay style a server's way code selects; 0 for a code the pay centre does not know.
 unsigned long styleOfCode(std::int64_t code) {
   switch (code) {
     case 1: return QZNewPayVC::kCoins;
@@ -138,13 +139,13 @@ void QZNewPayVC::loadToPayVCWithroleid(const std::string& roleid, const std::str
   nav->setModalPresentationStyle(ui::ModalPresentationStyle::FullScreen);
   shownPayCentre() = screen;
   presenter->presentViewController(nav, true);
-}
   if (!nav->presentingViewController()) {
     // The game's screen already presents another (the assistant panel, say) and shows no second.
     foundation::log("充值中心无法打开：游戏界面正在展示其他界面");
     shownPayCentre().reset();
     cannotShow(*order);
   }
+}
 
 void QZNewPayVC::bindOutlets() {
   const auto& found = outlets();
@@ -235,14 +236,12 @@ void QZNewPayVC::loadData() {
   hud_.showOver(view(), kLoadingDim);
   auto vale = ShareVale::sharedInstance();
   Value fields = Value::object();
-  auto set = [&](const char* key, const std::string& value) {
-    if (!value.empty()) fields[key] = value;
-  };
-  set("zz", vale->userName());
-  set("z", vale->appID());
-  set("b", vale->gameID());
-  set("bb", vale->chanelid());
-  set("os", "ios");
+  // A setting never set leaves its key out.
+  HTTP::setObjectForKeyedSubscript(fields, vale->textIfSet(ShareVale::Text::UserName), "zz");
+  HTTP::setObjectForKeyedSubscript(fields, vale->textIfSet(ShareVale::Text::AppID), "z");
+  HTTP::setObjectForKeyedSubscript(fields, vale->textIfSet(ShareVale::Text::GameID), "b");
+  HTTP::setObjectForKeyedSubscript(fields, vale->textIfSet(ShareVale::Text::Chanelid), "bb");
+  HTTP::setObjectForKeyedSubscript(fields, "ios", "os");
   auto weak = weakSelf<QZNewPayVC>();
   NetWorkManager::sharedInstance()->POST(
       QZApiConstants::baseURL() + QZApiConstants::kPayWays, fields,

@@ -20,16 +20,17 @@ namespace {
 
 using Reply = std::optional<Value>;
 using Text = QZPayAPI::Text;
+using Setting = ShareVale::Text;
 
 // The game detail query's endpoint.
 constexpr const char* kGameDetail = "d";
 constexpr const char* kOs = "ios";
 
-// Pay fields: a missing argument leaves its key out.
+// Pay fields: a missing argument, or a setting never set, leaves its key out.
 class PayFields {
  public:
   PayFields& set(const char* key, const Text& value) {
-    if (value) fields_[key] = *value;
+    HTTP::setObjectForKeyedSubscript(fields_, value, key);
     return *this;
   }
   const Value& value() const { return fields_; }
@@ -63,15 +64,15 @@ Value webPayFields(const Text& z, const Text& money, const Text& realMoney, cons
       .set("xx", discount)
       .set("b", realMoney)
       .set("cid", cid)
-      .set("c", vale->userName())
+      .set("c", vale->textIfSet(Setting::UserName))
       .set("d", roleId)
       .set("e", serverId)
-      .set("f", vale->gameID())
+      .set("f", vale->textIfSet(Setting::GameID))
       .set("x", orderNumber)
       .set("y", productDesc)
-      .set("j", vale->appID())
-      .set("k", vale->chanelid())
-      .set("tr", vale->subUserName())
+      .set("j", vale->textIfSet(Setting::AppID))
+      .set("k", vale->textIfSet(Setting::Chanelid))
+      .set("tr", vale->textIfSet(Setting::SubUserName))
       .set("h", net::DeviceInfo::advertisingIdentifier())
       .set("l", productName)
       .set("n", cpExtend)
@@ -236,14 +237,14 @@ void QZPayAPI::doPtbPayWithMoney(const Text& money, const Text& realMoney, const
       .set("b", realMoney)
       .set("cid", cid)
       .set("c", net::DeviceInfo::advertisingIdentifier())
-      .set("d", vale->appID())
-      .set("e", vale->chanelid())
-      .set("f", vale->userName())
+      .set("d", vale->textIfSet(Setting::AppID))
+      .set("e", vale->textIfSet(Setting::Chanelid))
+      .set("f", vale->textIfSet(Setting::UserName))
       .set("x", roleId)
       .set("y", cpExtend)
-      .set("j", vale->gameID())
+      .set("j", vale->textIfSet(Setting::GameID))
       .set("k", productName)
-      .set("tr", vale->subUserName())
+      .set("tr", vale->textIfSet(Setting::SubUserName))
       .set("h", serverId)
       .set("l", productDesc)
       .set("os", kOs);
@@ -260,13 +261,13 @@ void QZPayAPI::doDjqPayWithMoney(const Text& money, const Text& realMoney, const
       .set("b", realMoney)
       .set("cid", cid)
       .set("c", net::DeviceInfo::advertisingIdentifier())
-      .set("d", vale->appID())
-      .set("e", vale->chanelid())
-      .set("f", vale->userName())
+      .set("d", vale->textIfSet(Setting::AppID))
+      .set("e", vale->textIfSet(Setting::Chanelid))
+      .set("f", vale->textIfSet(Setting::UserName))
       .set("x", roleId)
       .set("h", serverId)
-      .set("j", vale->gameID())
-      .set("tr", vale->subUserName())
+      .set("j", vale->textIfSet(Setting::GameID))
+      .set("tr", vale->textIfSet(Setting::SubUserName))
       .set("k", productName)
       .set("l", productDesc)
       .set("y", cpExtend)

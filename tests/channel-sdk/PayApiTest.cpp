@@ -250,6 +250,46 @@ INSTANTIATE_TEST_SUITE_P(
         SentCase{"game_detail", "d", sendGameDetail,
                  [](const std::string&) { return Value{{"z", kAppId}, {"b", kGameId}}; }}), testsupport::CaseName());
 
+// A payment leaves out the settings never set (no sub-account chosen yet, no app id or channel in
+// the settings file); a name stored empty (logged out) is a name and goes.
+struct UnsetCase {
+  const char* name;
+  const char* route;
+  Send send;
+  const char* userKey;
+  const char* appKey;
+  const char* channelKey;
+};
+void PrintTo(const UnsetCase& c, std::ostream* os) { *os << c.name; }
+
+class PayRequestUnsetSettingsTest : public PayApiTest, public testing::WithParamInterface<UnsetCase> {};
+
+TEST_P(PayRequestUnsetSettingsTest, LeavesThemOutAndSendsAnEmptyName) {
+  const UnsetCase& c = GetParam();
+  writeQZPlist(std::string("<key>QELT_GAMEID</key><string>") + kGameId + "</string>");
+  ShareVale::distroyInstance();
+  ShareVale::sharedInstance()->setUserName(std::string());
+  ShareVale::sharedInstance()->setSubUserName(std::nullopt);
+  c.send([](const Report&) {});
+  ASSERT_TRUE(testsupport::waitFor([&] { return server.requestCount(c.route) == 1; })) << "the payment was sent";
+  const auto received = server.receivedFields(c.route);
+  ASSERT_EQ(received.size(), 1u);
+  ASSERT_TRUE(received[0]) << "its fields decode";
+  const Value& sent = *received[0];
+  EXPECT_EQ(foundation::member(sent, c.userKey), Value("")) << c.userKey;
+  EXPECT_EQ(foundation::member(sent, "os"), Value("ios"));
+  for (const char* key : {"tr", c.appKey, c.channelKey}) EXPECT_FALSE(foundation::hasMember(sent, key)) << key;
+  ASSERT_NO_FATAL_FAILURE(settle());
+}
+
+INSTANTIATE_TEST_SUITE_P(Payments, PayRequestUnsetSettingsTest,
+                         testing::Values(UnsetCase{"web_page_pay", "H5pay/pay", sendH5, "c", "j", "k"},
+                                         UnsetCase{"alipay_app", "Alipayapp/apppayios", sendAlipayApp, "c", "j", "k"},
+                                         UnsetCase{"official_wechat", "wxh5/h5pay", sendWx, "c", "j", "k"},
+                                         UnsetCase{"coins", "Ttbpaynew/ttbnew", sendPtb, "f", "d", "e"},
+                                         UnsetCase{"vouchers", "Ttbpaynew/djqpay", sendDjq, "f", "d", "e"}),
+                         testsupport::CaseName());
+
 TEST_F(PayApiTest, AQueryWithoutAUserNameSendsItEmpty) {
   ShareVale::sharedInstance()->setUserName(std::nullopt);
   QZPayAPI::GetMyPtbMoneyWithsuccess(nullptr, nullptr);

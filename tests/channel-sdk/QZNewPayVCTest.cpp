@@ -43,6 +43,25 @@ TEST_F(PayCentreTest, SendsItsIdentityForThePayWays) {
                               {"bb", ShareVale::sharedInstance()->chanelid()}, {"os", "ios"}}));
 }
 
+TEST_F(PayCentreTest, PayWaysAndCouponsLeaveOutTheSettingsNeverSetAndSendAnEmptyName) {
+  // No app id and no channel in the settings file; the player's name stored empty (logged out).
+  writeQZPlist(std::string("<key>QELT_GAMEID</key><string>") + postlogin::kGameId + "</string>");
+  ShareVale::distroyInstance();
+  ShareVale::sharedInstance()->setUserName(std::string());
+  auto screen = openWithPayWays("10");
+  ASSERT_TRUE(screen);
+  auto ways = server.receivedFields("pay/getPayWayios");
+  ASSERT_EQ(ways.size(), 1u);
+  ASSERT_TRUE(ways[0]);
+  EXPECT_EQ(*ways[0], (Value{{"zz", ""}, {"b", postlogin::kGameId}, {"os", "ios"}}));
+  ASSERT_NO_FATAL_FAILURE(tapOutlet(screen, "couponsBtn"));
+  ASSERT_NO_FATAL_FAILURE(settle("pay/getcoupons"));
+  auto coupons = server.receivedFields("pay/getcoupons");
+  ASSERT_EQ(coupons.size(), 1u);
+  ASSERT_TRUE(coupons[0]);
+  EXPECT_EQ(*coupons[0], (Value{{"z", ""}, {"e", postlogin::kGameId}, {"mm", "10"}}));
+}
+
 // --- the pay-way reply
 
 struct PayWaysCase {
