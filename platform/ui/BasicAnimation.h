@@ -7,9 +7,9 @@
 #include <optional>
 #include <string>
 
-namespace ui {
+#include "ui/AnimationCurve.h"
 
-enum class TimingFunction { Linear, EaseIn, EaseOut, EaseInEaseOut };
+namespace ui {
 
 class BasicAnimation {
  public:

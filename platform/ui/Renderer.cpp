@@ -56,16 +56,17 @@ void Renderer::drawTree(cairo_t* cr, const View& view, const PaintFilter* paints
   const Transform t = view.presentationTransform(time);
   if (!t.isInvertible()) return;
   const bool paintsSelf = !paints || (*paints)(view);
-  const Rect& b = view.bounds();
+  const Rect b = view.presentationBounds(time);
   const Point anchor = view.anchorPoint();
+  const Point center = view.presentationCenter(time);
   cairo_save(cr);
-  cairo_translate(cr, view.center().x + t.tx, view.center().y + t.ty);
+  cairo_translate(cr, center.x + t.tx, center.y + t.ty);
   cairo_scale(cr, t.sx, t.sy);
   cairo_translate(cr, -anchor.x * b.width(), -anchor.y * b.height());
   const bool faded = alpha < 1;
   if (faded) cairo_push_group(cr);
 
-  if (const auto& bg = view.backgroundColor(); paintsSelf && bg && !bg->isClear()) {
+  if (const auto bg = view.presentationBackgroundColor(time); paintsSelf && bg && !bg->isClear()) {
     roundedRectPath(cr, b.width(), b.height(), view.cornerRadius());
     setSource(cr, *bg);
     cairo_fill(cr);

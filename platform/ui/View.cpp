@@ -13,6 +13,49 @@
 
 namespace ui {
 
+namespace {
+
+// The animation blocks running now, innermost last: what a setter changes inside one moves on
+// screen with its timing. Main thread only, like every view.
+struct OpenBlock {
+  AnimationTiming timing;
+  double now = 0;
+};
+
+std::vector<OpenBlock>& openBlocks() {
+  static std::vector<OpenBlock> blocks;
+  return blocks;
+}
+
+AnimatedValue valueOf(const Rect& r) { return {r.origin.x, r.origin.y, r.size.width, r.size.height}; }
+AnimatedValue valueOf(Point p) { return {p.x, p.y, 0, 0}; }
+AnimatedValue valueOf(const Transform& t) { return {t.sx, t.sy, t.tx, t.ty}; }
+AnimatedValue valueOf(double alpha) { return {alpha, 0, 0, 0}; }
+// Premultiplied, so a fade from clear to a colour passes through that colour, not through black.
+AnimatedValue valueOf(const std::optional<Color>& c) {
+  if (!c) return {0, 0, 0, 0};
+  const double a = c->alpha();
+  return {c->red() * a, c->green() * a, c->blue() * a, a};
+}
+
+Color colorOf(const AnimatedValue& v) {
+  const double a = std::clamp(v[3], 0.0, 1.0);
+  if (a <= 0) return Color::clear();
+  auto component = [a](double premultiplied) { return std::clamp(premultiplied / a, 0.0, 1.0); };
+  return Color(component(v[0]), component(v[1]), component(v[2]), a);
+}
+
+AnimationCurve curveOf(unsigned options) {
+  switch (options & (0xFu << 16)) {
+    case AnimationCurveEaseIn: return AnimationCurve(TimingFunction::EaseIn);
+    case AnimationCurveEaseOut: return AnimationCurve(TimingFunction::EaseOut);
+    case AnimationCurveLinear: return AnimationCurve(TimingFunction::Linear);
+    default: return AnimationCurve(TimingFunction::EaseInEaseOut);
+  }
+}
+
+}  // namespace
+
 View::View() = default;
 
 View::View(const Rect& frame) { setFrame(frame); }
@@ -44,8 +87,12 @@ void View::setFrame(const Rect& frame) {
   Size size{transform_.sx != 0 ? f.size.width / std::abs(transform_.sx) : bounds_.size.width,
             transform_.sy != 0 ? f.size.height / std::abs(transform_.sy) : bounds_.size.height};
   if (size != bounds_.size) setNeedsLayout();
+  const Point center{f.minX() + anchorPoint_.x * f.width() - transform_.tx,
+                     f.minY() + anchorPoint_.y * f.height() - transform_.ty};
+  willChange(AnimatedProperty::Bounds, valueOf(Rect(bounds_.origin, size)));
+  willChange(AnimatedProperty::Center, valueOf(center));
   bounds_.size = size;
-  center_ = {f.minX() + anchorPoint_.x * f.width() - transform_.tx, f.minY() + anchorPoint_.y * f.height() - transform_.ty};
+  center_ = center;
 }
 
 std::optional<Point> View::convertPointFromSuperview(Point p) const {
@@ -65,22 +112,36 @@ void View::setBounds(const Rect& bounds) {
   UI_CHECK_MAIN_THREAD();
   if (bounds.isNull()) return;
   if (bounds.size != bounds_.size) setNeedsLayout();
+  willChange(AnimatedProperty::Bounds, valueOf(bounds.standardized()));
   bounds_ = bounds.standardized();
 }
 
 void View::setCenter(Point center) {
   UI_CHECK_MAIN_THREAD();
+  willChange(AnimatedProperty::Center, valueOf(center));
   center_ = center;
 }
 
 void View::setTransform(const Transform& t) {
   UI_CHECK_MAIN_THREAD();
+  willChange(AnimatedProperty::Transform, valueOf(t));
   transform_ = t;
 }
 
 void View::setAlpha(double alpha) {
   UI_CHECK_MAIN_THREAD();
-  alpha_ = std::clamp(alpha, 0.0, 1.0);
+  alpha = std::clamp(alpha, 0.0, 1.0);
+  willChange(AnimatedProperty::Alpha, valueOf(alpha));
+  alpha_ = alpha;
+}
+
+void View::setBackgroundColor(std::optional<Color> color) {
+  UI_CHECK_MAIN_THREAD();
+  // A pattern has no colour to pass through: it comes and goes at once.
+  const bool patterned = (color && color->pattern()) || (backgroundColor_ && backgroundColor_->pattern());
+  if (patterned) movements_.end(AnimatedProperty::BackgroundColor);
+  else willChange(AnimatedProperty::BackgroundColor, valueOf(color));
+  backgroundColor_ = std::move(color);
 }
 
 void View::setHidden(bool hidden) {
@@ -159,6 +220,8 @@ void View::removeFromSuperview() {
   auto& siblings = parent->subviews_;
   siblings.erase(std::remove(siblings.begin(), siblings.end(), keep), siblings.end());
   superview_.reset();
+  // Put back, the view shows where its model stands, not the rest of an old way there.
+  endMovements();
   didMoveToSuperview();
   if (win) notifyMovedToWindow();
 }
@@ -379,18 +442,72 @@ void View::animate(double duration, const std::function<void()>& animations, std
   animate(duration, 0, AnimationNone, animations, std::move(completion));
 }
 
-void View::animate(double duration, double delay, unsigned, const std::function<void()>& animations,
+void View::animate(double duration, double delay, unsigned options, const std::function<void()>& animations,
                    std::function<void(bool)> completion) {
-  // The model takes its final values now; only the completion waits for the clock.
-  if (animations) animations();
-  if (!completion) return;
-  foundation::DispatchQueue::main()->after(std::max(0.0, delay) + std::max(0.0, duration),
-                                           [completion = std::move(completion)] { completion(true); });
+  animateAlong(curveOf(options), duration, delay, animations, std::move(completion));
 }
 
-void View::animateWithSpring(double duration, double delay, double, double, unsigned options,
+void View::animateWithSpring(double duration, double delay, double damping, double velocity, unsigned,
                              const std::function<void()>& animations, std::function<void(bool)> completion) {
-  animate(duration, delay, options, animations, std::move(completion));
+  animateAlong(AnimationCurve::spring(damping, velocity, std::max(0.0, duration)), duration, delay, animations,
+               std::move(completion));
+}
+
+void View::animateAlong(const AnimationCurve& curve, double duration, double delay,
+                        const std::function<void()>& animations, std::function<void(bool)> completion) {
+  UI_CHECK_MAIN_THREAD();
+  duration = std::max(0.0, duration);
+  delay = std::max(0.0, delay);
+  if (animations) {
+    // The model takes its final values now; the setters note the way there for the renderer.
+    auto clock = foundation::Clock::current();
+    const double now = clock->now();
+    openBlocks().push_back({AnimationTiming{now + delay, duration, curve, clock}, now});
+    struct Close {
+      ~Close() { openBlocks().pop_back(); }
+    } close;
+    animations();
+  }
+  if (!completion) return;
+  foundation::DispatchQueue::main()->after(delay + duration, [completion = std::move(completion)] { completion(true); });
+}
+
+AnimatedValue View::shownValue(AnimatedProperty property, double t) const {
+  if (auto moving = movements_.valueAt(property, t)) return *moving;
+  return modelValue(property);
+}
+
+AnimatedValue View::modelValue(AnimatedProperty property) const {
+  switch (property) {
+    case AnimatedProperty::Bounds: return valueOf(bounds_);
+    case AnimatedProperty::Center: return valueOf(center_);
+    case AnimatedProperty::Transform: return valueOf(transform_);
+    case AnimatedProperty::Alpha: return valueOf(alpha_);
+    case AnimatedProperty::BackgroundColor: return valueOf(backgroundColor_);
+  }
+  return {};
+}
+
+void View::willChange(AnimatedProperty property, const AnimatedValue& value) {
+  auto& blocks = openBlocks();
+  if (blocks.empty()) {
+    // A layout pass that places a view where it already stands leaves its movement going.
+    if (!movements_.empty() && value != modelValue(property))
+      movements_.end(property);
+    return;
+  }
+  const OpenBlock& block = blocks.back();
+  const AnimatedValue from = shownValue(property, block.now);
+  if (from == value) {
+    movements_.end(property);
+    return;
+  }
+  movements_.add(property, from, value, block.timing, block.now);
+}
+
+void View::endMovements() {
+  movements_.endAll();
+  for (auto& sub : subviews_) sub->endMovements();
 }
 
 // --- keyed animations
@@ -429,8 +546,19 @@ std::shared_ptr<const BasicAnimation> View::animationForKey(const std::string& k
   return nullptr;
 }
 
+Rect View::presentationBounds(double t) const {
+  if (auto v = movements_.valueAt(AnimatedProperty::Bounds, t)) return Rect((*v)[0], (*v)[1], (*v)[2], (*v)[3]);
+  return bounds_;
+}
+
+Point View::presentationCenter(double t) const {
+  if (auto v = movements_.valueAt(AnimatedProperty::Center, t)) return {(*v)[0], (*v)[1]};
+  return center_;
+}
+
 Transform View::presentationTransform(double t) const {
   Transform shown = transform_;
+  if (auto v = movements_.valueAt(AnimatedProperty::Transform, t)) shown = {(*v)[0], (*v)[1], (*v)[2], (*v)[3]};
   for (const auto& [key, animation] : animations_) {
     auto value = animation->valueAt(t);
     if (!value) continue;
@@ -443,11 +571,39 @@ Transform View::presentationTransform(double t) const {
 
 double View::presentationAlpha(double t) const {
   double shown = alpha_;
+  if (auto v = movements_.valueAt(AnimatedProperty::Alpha, t)) shown = std::clamp((*v)[0], 0.0, 1.0);
   for (const auto& [key, animation] : animations_) {
     if (animation->keyPath() != "opacity") continue;
     if (auto value = animation->valueAt(t)) shown = std::clamp(*value, 0.0, 1.0);
   }
   return shown;
+}
+
+std::optional<Color> View::presentationBackgroundColor(double t) const {
+  if (auto v = movements_.valueAt(AnimatedProperty::BackgroundColor, t)) return colorOf(*v);
+  return backgroundColor_;
+}
+
+Transform View::presentationPlacement(double t) const {
+  const Transform m = presentationTransform(t);
+  const Rect b = presentationBounds(t);
+  const Point c = presentationCenter(t);
+  return {m.sx, m.sy, c.x + m.tx - m.sx * (b.minX() + anchorPoint_.x * b.width()),
+          c.y + m.ty - m.sy * (b.minY() + anchorPoint_.y * b.height())};
+}
+
+bool View::isAnimating(double t) const {
+  if (movements_.endAfter(t)) return true;
+  return std::any_of(animations_.begin(), animations_.end(), [t](const auto& entry) { return t < entry.second->endTime(); });
+}
+
+std::optional<double> View::animationsEndAfter(double t) const {
+  std::optional<double> last = movements_.endAfter(t);
+  for (const auto& [key, animation] : animations_) {
+    const double end = animation->endTime();
+    if (t < end && std::isfinite(end)) last = std::max(last.value_or(end), end);
+  }
+  return last;
 }
 
 }  // namespace ui

@@ -15,6 +15,7 @@
 #include "ui/LayoutConstraint.h"
 #include "ui/MainThread.h"
 #include "ui/Outlets.h"
+#include "ui/PropertyAnimations.h"
 #include "ui/Responder.h"
 
 namespace ui {
@@ -24,7 +25,8 @@ class ViewController;
 class Window;
 
 // Options of View::animate. Animations never delay the model: the final values are set at
-// once and the completion runs when the clock passes delay + duration.
+// once and the completion runs when the clock passes delay + duration. The curve says how the
+// renderer draws the way there.
 enum AnimationOptions : unsigned {
   AnimationNone = 0,
   AnimationAllowUserInteraction = 1u << 1,
@@ -80,7 +82,7 @@ class View : public Responder, public std::enable_shared_from_this<View> {
   bool isOpaque() const { return opaque_; }
   void setOpaque(bool opaque) { UI_CHECK_MAIN_THREAD(); opaque_ = opaque; }
   const std::optional<Color>& backgroundColor() const { return backgroundColor_; }
-  void setBackgroundColor(std::optional<Color> color) { UI_CHECK_MAIN_THREAD(); backgroundColor_ = std::move(color); }
+  void setBackgroundColor(std::optional<Color> color);
   double cornerRadius() const { return cornerRadius_; }
   void setCornerRadius(double r) { UI_CHECK_MAIN_THREAD(); cornerRadius_ = r; }
   double borderWidth() const { return borderWidth_; }
@@ -181,6 +183,12 @@ class View : public Responder, public std::enable_shared_from_this<View> {
   virtual void didMoveToSuperview() {}
 
   // --- animations
+  // The block sets the model's final values at once; the completion runs when the clock passes
+  // delay + duration. On screen each frame, bounds, centre, transform, alpha and background
+  // colour the block changed moves there from what was shown when the block ran: along the
+  // options' curve, or for a spring along a damped curve of the damping ratio and initial
+  // velocity (shares of the way a second). Setting one of them to another value outside a
+  // block, or taking the view out of its superview, ends its movement at the model's value.
   static void animate(double duration, const std::function<void()>& animations,
                       std::function<void(bool)> completion = nullptr);
   static void animate(double duration, double delay, unsigned options, const std::function<void()>& animations,
@@ -198,10 +206,20 @@ class View : public Responder, public std::enable_shared_from_this<View> {
   // The keys of the animations not over yet, in the order added.
   std::vector<std::string> animationKeys() const;
   std::shared_ptr<const BasicAnimation> animationForKey(const std::string& key) const;
-  // What the renderer draws at Clock time t: the model's transform and alpha with the running
-  // "transform.scale" ("transform.scale.x", ".y") and "opacity" animations applied.
+  // What the renderer draws at Clock time t: the model's values on their way from an animation
+  // block, with the running "transform.scale" ("transform.scale.x", ".y") and "opacity" keyed
+  // animations applied over them.
+  Rect presentationBounds(double t) const;
+  Point presentationCenter(double t) const;
   Transform presentationTransform(double t) const;
   double presentationAlpha(double t) const;
+  std::optional<Color> presentationBackgroundColor(double t) const;
+  // How a point of the bounds lands in the superview as drawn at t (windows: on the screen).
+  Transform presentationPlacement(double t) const;
+  // Whether an animation of this view (a block's or a keyed one) is drawn at t, and when the
+  // last of those running at t that come to an end ends (nullopt when none does).
+  bool isAnimating(double t) const;
+  std::optional<double> animationsEndAfter(double t) const;
 
  protected:
   friend class ViewController;
@@ -216,6 +234,14 @@ class View : public Responder, public std::enable_shared_from_this<View> {
  private:
   void attach(const std::shared_ptr<View>& view, std::size_t index);
   Rect untransformedFrame() const;
+  // Called before a setter stores value: inside an animation block the property starts moving
+  // from what is drawn now; outside one a change ends its movement.
+  void willChange(AnimatedProperty property, const AnimatedValue& value);
+  AnimatedValue modelValue(AnimatedProperty property) const;
+  AnimatedValue shownValue(AnimatedProperty property, double t) const;
+  void endMovements();
+  static void animateAlong(const AnimationCurve& curve, double duration, double delay,
+                           const std::function<void()>& animations, std::function<void(bool)> completion);
 
   Rect bounds_;
   Point center_;
@@ -242,6 +268,7 @@ class View : public Responder, public std::enable_shared_from_this<View> {
   std::shared_ptr<const Outlets> outlets_;
   std::vector<std::shared_ptr<GestureRecognizer>> recognizers_;
   std::vector<std::pair<std::string, std::shared_ptr<const BasicAnimation>>> animations_;
+  PropertyAnimations movements_;
 };
 
 }  // namespace ui
