@@ -1,32 +1,50 @@
 #include "desktop/PaintLayers.h"
 
+#include <algorithm>
+
+#include "foundation/Clock.h"
 #include "ui/Application.h"
 #include "web/EngineView.h"
 
 namespace desktop {
 namespace {
 
+// One placement after the other: inner into outer's coordinates, then on as outer goes.
+ui::Transform then(const ui::Transform& inner, const ui::Transform& outer) {
+  return {outer.sx * inner.sx, outer.sy * inner.sy, outer.sx * inner.tx + outer.tx, outer.sy * inner.ty + outer.ty};
+}
+
+ui::Rect mapped(const ui::Transform& m, const ui::Rect& r) {
+  const ui::Point a = m.apply(r.origin), b = m.apply({r.maxX(), r.maxY()});
+  return ui::Rect(a, ui::Size{b.x - a.x, b.y - a.y}).standardized();
+}
+
 class Planner {
  public:
   LayerPlan plan;
 
-  Planner() { plan.layers.emplace_back(); }
+  explicit Planner(double now) : now_(now) { plan.layers.emplace_back(); }
 
   void window(const ui::Window& window) {
-    if (window.isHidden() || window.alpha() <= 0) return;
+    if (window.isHidden() || (window.alpha() <= 0 && window.presentationAlpha(now_) <= 0)) return;
     const ui::Rect frame = window.frame();
-    visit(window, window, 1.0, frame);
+    visit(window, window, 1.0, ui::Transform::identity(), frame);
   }
 
  private:
-  // touchClip: the screen area where the view's ancestors let touches through (null when an
-  // ancestor takes none).
-  void visit(const ui::View& view, const ui::Window& window, double alpha, ui::Rect touchClip) {
-    if (view.isHidden() || view.alpha() <= 0) return;
-    alpha *= view.alpha();
-    const ui::Rect screenRect = onScreen(view, window);
+  // Views are drawn where their animations have them now, while touches go by the model, as
+  // hit-testing does. toScreen: the parent's bounds to the screen as drawn. touchClip: the
+  // screen area where the view's ancestors let touches through (null when an ancestor takes
+  // none).
+  void visit(const ui::View& view, const ui::Window& window, double alpha, const ui::Transform& toScreen,
+             ui::Rect touchClip) {
+    const double shownAlpha = view.presentationAlpha(now_);
+    if (view.isHidden() || (view.alpha() <= 0 && shownAlpha <= 0)) return;
+    alpha *= shownAlpha;
+    const ui::Transform placement = then(view.presentationPlacement(now_), toScreen);
+    noteAnimations(view);
     const bool interactive = view.isUserInteractionEnabled() && view.alpha() > 0.01 && !touchClip.isNull();
-    touchClip = interactive ? touchClip.intersection(screenRect) : ui::Rect::null();
+    touchClip = interactive ? touchClip.intersection(onScreen(view, window)) : ui::Rect::null();
 
     DrawingLayer& layer = plan.layers.back();
     layer.views.insert(&view);
@@ -34,10 +52,17 @@ class Planner {
 
     auto* web = dynamic_cast<const web::EngineView*>(&view);
     if (web && web->nativeWidget()) {
-      plan.webViews.push_back({const_cast<web::EngineView*>(web), web->nativeWidget(), screenRect, alpha});
+      const ui::Rect shown = mapped(placement, view.presentationBounds(now_));
+      plan.webViews.push_back({const_cast<web::EngineView*>(web), web->nativeWidget(), shown, alpha});
       plan.layers.emplace_back();
     }
-    for (const auto& sub : view.subviews()) visit(*sub, window, alpha, touchClip);
+    for (const auto& sub : view.subviews()) visit(*sub, window, alpha, placement, touchClip);
+  }
+
+  void noteAnimations(const ui::View& view) {
+    if (!view.isAnimating(now_)) return;
+    plan.animating = true;
+    if (auto end = view.animationsEndAfter(now_)) plan.movingUntil = std::max(plan.movingUntil, *end);
   }
 
   static ui::Rect onScreen(const ui::View& view, const ui::Window& window) {
@@ -46,13 +71,15 @@ class Planner {
     const ui::Point origin = window.frame().origin;
     return inWindow.offsetBy(origin.x, origin.y);
   }
+
+  double now_;
 };
 
 }  // namespace
 
 LayerPlan planLayers() {
   auto& app = ui::Application::shared();
-  Planner planner;
+  Planner planner(foundation::Clock::current()->now());
   for (const auto& window : app.windows()) planner.window(*window);
   for (const auto& window : app.overlayWindows()) planner.window(*window);
   return std::move(planner.plan);

@@ -28,16 +28,19 @@ struct DrawingLayer {
 struct WebPlacement {
   web::EngineView* view = nullptr;
   GtkWidget* widget = nullptr;
-  ui::Rect frame;      // screen points
+  ui::Rect frame;      // screen points, as drawn now
   double alpha = 1.0;  // the view's and its ancestors' alpha
 };
 
 struct LayerPlan {
   std::vector<DrawingLayer> layers;  // one more than webViews: layers[i] lies below webViews[i]
   std::vector<WebPlacement> webViews;
+  bool animating = false;  // a visible view is drawn animated: the next frame differs
+  double movingUntil = 0;  // Clock time the last animation with an end ends (0: none)
 };
 
-// The plan of the application's visible windows and overlays as they stand now.
+// The plan of the application's visible windows and overlays as they stand now (web views where
+// their animations have them on the Clock's time).
 LayerPlan planLayers();
 
 }  // namespace desktop

@@ -4,9 +4,11 @@
 
 #include <cmath>
 #include <stdexcept>
+#include <utility>
 
 #include "desktop/MainLoop.h"
 #include "desktop/TextInput.h"
+#include "foundation/Clock.h"
 #include "foundation/Log.h"
 #include "foundation/Pasteboard.h"
 #include "ui/Renderer.h"
@@ -98,6 +100,7 @@ Presenter::~Presenter() {
   foundation::Pasteboard::general()->setSink(nullptr);
   MainLoop::setAfterWork(nullptr);
   if (updateSource_) g_source_remove(updateSource_);
+  if (frameTicks_) gtk_widget_remove_tick_callback(window_, frameTicks_);
   textInput_.reset();
   for (auto& [widget, placement] : webWidgets_) {
     g_signal_handlers_disconnect_by_data(widget, this);
@@ -161,22 +164,54 @@ void Presenter::scheduleUpdate() {
 }
 
 void Presenter::update() {
-  plan_ = planLayers();
+  LayerPlan previous = std::exchange(plan_, planLayers());
   for (std::size_t i = 0; i < plan_.layers.size(); ++i) gtk_widget_show(drawingLayer(i));
   for (std::size_t i = plan_.layers.size(); i < layers_.size(); ++i) gtk_widget_hide(layers_[i]);
   placeWebViews(plan_);
+  stackWebViews(previous);
+  for (std::size_t i = 0; i < plan_.layers.size(); ++i) {
+    // Input shapes cost the X server a round of work: only when the touch areas moved.
+    const bool sameAreas = i < previous.layers.size() && previous.layers[i].touchAreas == plan_.layers[i].touchAreas;
+    if (i > 0 && !sameAreas) shapeInput(layers_[i], plan_.layers[i]);
+    gtk_widget_queue_draw(layers_[i]);
+  }
+  followAnimations();
+}
 
+void Presenter::stackWebViews(const LayerPlan& previous) {
+  auto widgets = [](const LayerPlan& plan) {
+    std::vector<GtkWidget*> out;
+    for (const WebPlacement& placement : plan.webViews) out.push_back(placement.widget);
+    return out;
+  };
+  // Restacking makes the overlay place all its children again: not on every frame of an
+  // animation that keeps the order.
+  if (widgets(previous) == widgets(plan_) && previous.layers.size() == plan_.layers.size()) return;
   // Stacking, bottom up: web view 1, layer 1, web view 2, layer 2, ... (layer 0 is the base).
   int position = 0;
   for (std::size_t i = 0; i < plan_.webViews.size(); ++i) {
     gtk_overlay_reorder_overlay(GTK_OVERLAY(overlay_), plan_.webViews[i].widget, position++);
     gtk_overlay_reorder_overlay(GTK_OVERLAY(overlay_), layers_[i + 1], position++);
   }
-  for (std::size_t i = 0; i < plan_.layers.size(); ++i) {
-    if (i > 0) shapeInput(layers_[i], plan_.layers[i]);
-    gtk_widget_queue_draw(layers_[i]);
-  }
 }
+
+void Presenter::followAnimations() {
+  if (!plan_.animating || frameTicks_) return;
+  frameTicks_ = gtk_widget_add_tick_callback(
+      window_,
+      [](GtkWidget*, GdkFrameClock*, gpointer self) -> gboolean {
+        auto* presenter = static_cast<Presenter*>(self);
+        presenter->update();
+        if (presenter->plan_.animating) return G_SOURCE_CONTINUE;
+        // The last frame drew every view at its model's values: nothing changes until work or
+        // input comes.
+        presenter->frameTicks_ = 0;
+        return G_SOURCE_REMOVE;
+      },
+      this, nullptr);
+}
+
+bool Presenter::moving() const { return foundation::Clock::current()->now() < plan_.movingUntil; }
 
 void Presenter::placeWebViews(const LayerPlan& plan) {
   std::map<GtkWidget*, const WebPlacement*> shown;

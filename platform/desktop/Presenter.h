@@ -31,8 +31,12 @@ class Presenter {
   static int run(std::shared_ptr<ui::ApplicationDelegate> delegate);
 
   // Brings the window in line with the screen now (it also does so after every batch of
-  // main-loop work and every input event).
+  // main-loop work and every input event, and on every frame of the window's frame clock while
+  // an animation is drawn; with none drawn it waits for work or input).
   void update();
+  // Whether an animation that comes to an end is still drawn (one that repeats for ever, a
+  // pulsing dot, is not a movement a picture waits for).
+  bool moving() const;
   // Writes a PNG of the whole window as shown (drawn layers and web pages); false on failure.
   bool screenshot(const std::filesystem::path& png);
 
@@ -50,6 +54,9 @@ class Presenter {
   GtkWidget* drawingLayer(std::size_t index);
   void placeWebViews(const LayerPlan& plan);
   void shapeInput(GtkWidget* layer, const DrawingLayer& plan);
+  void stackWebViews(const LayerPlan& previous);
+  // Draws frame by frame while the plan has animations, and stops when it has none.
+  void followAnimations();
 
   GtkWidget* window_ = nullptr;
   GtkWidget* overlay_ = nullptr;
@@ -59,6 +66,7 @@ class Presenter {
   LayerPlan plan_;
   std::unique_ptr<TextInput> textInput_;
   unsigned updateSource_ = 0;
+  unsigned frameTicks_ = 0;  // the frame clock's tick callback while animations are drawn
 };
 
 }  // namespace desktop

@@ -1,9 +1,11 @@
 #include <gtk/gtk.h>
 
 #include <chrono>
+#include <cmath>
 #include <memory>
 
 #include "DesktopTestSupport.h"
+#include "foundation/Clock.h"
 #include "foundation/Pasteboard.h"
 #include "support/TestSupport.h"
 #include "support/web/WebTestSupport.h"
@@ -132,6 +134,38 @@ TEST_F(PresenterTest, TheScreenshotShowsThePageAndTheNativeViewsOverIt) {
   EXPECT_EQ(cairo_image_surface_get_height(image.get()), 480);
   EXPECT_EQ(pixel(160, 130), 0x0000FFu);  // the button
   EXPECT_EQ(pixel(40, 400), 0xFF0000u);   // the page
+}
+
+TEST_F(PresenterTest, APageInsideAMovingViewFollowsItFrameByFrame) {
+  foundation::ScopedManualClock clock;
+  auto card = std::make_shared<ui::View>(ui::Rect(0, 0, 200, 200));
+  window->addSubview(card);
+  page->setFrame(ui::Rect(20, 30, 100, 100));
+  card->addSubview(page);
+  settle();
+  GtkWidget* widget = page->nativeWidget();
+  ASSERT_NE(widget, nullptr);
+  // Where the page's widget stands in the window, and how opaque it is.
+  auto placed = [&](int x, int y, double opacity) {
+    int atX = -1, atY = -1;
+    gtk_widget_translate_coordinates(widget, presenter->window(), 0, 0, &atX, &atY);
+    return atX == x && atY == y && gtk_widget_get_allocated_width(widget) == 100 &&
+           std::abs(gtk_widget_get_opacity(widget) - opacity) < 0.01;
+  };
+  ASSERT_TRUE(waitFor([&] { return placed(20, 30, 1); }));
+
+  ui::View::animate(1, 0, ui::AnimationCurveLinear, [&] {
+    card->setCenter({200, 100});
+    card->setAlpha(0.2);
+  });
+  settle();
+  // Nothing but the window's frame clock brings the page along now: no work, no input.
+  clock.advance(0.5);
+  EXPECT_TRUE(waitFor([&] { return placed(70, 30, 0.6); })) << "half-way with its card";
+  EXPECT_TRUE(presenter->moving());
+  clock.advance(0.5);
+  EXPECT_TRUE(waitFor([&] { return placed(120, 30, 0.2); })) << "where the card came to rest";
+  EXPECT_FALSE(presenter->moving());
 }
 
 TEST_F(PresenterTest, ACopiedTextReachesTheDesktopClipboard) {
