@@ -590,6 +590,7 @@ TEST_F(BallPictureTest, TheBallOverTheGame) {
   ASSERT_NO_FATAL_FAILURE(idle()) << "the icon's exchange";
   ASSERT_TRUE(testsupport::tap(ball_));
   ASSERT_EQ(centre().x, 736 - 50);
+  clock_.advance(1);  // out from its edge
   ASSERT_TRUE(ui::snapshot(picturePath("assistant-ball.png")));
 }
 

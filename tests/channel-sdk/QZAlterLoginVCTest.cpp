@@ -179,6 +179,7 @@ TEST_F(LoginWindowTest, LogsInThroughNoticeAndSubAccountAndReportsTheChosenSubAc
   ASSERT_TRUE(BVOHelperBtn::isCreate());
   ASSERT_NO_FATAL_FAILURE(open());
   EXPECT_TRUE(BVOHelperBtn::shared()->window()->isHidden()) << "the ball hides while the player logs in";
+  clock_.advance(QZAlterLoginVC::kFadeDuration);  // dimmed, the form dropped in
   ASSERT_TRUE(ui::snapshot(picturePath("login-window-over-page.png")));
 
   ASSERT_NO_FATAL_FAILURE(logIn("player01", "secret1"));

@@ -110,6 +110,7 @@ TEST_F(LoginViewTest, PicturesOfEachStyle) {
   const std::vector<std::pair<int, const char*>> styles = {
       {0, "login-view-login.png"}, {1, "login-view-account.png"}, {2, "login-view-phone.png"}, {3, "login-view-logging-in.png"}};
   form()->setCurrentUserName("player01");
+  clock_.advance(QZAlterLoginVC::kFadeDuration);  // the window has come in
   for (const auto& [style, file] : styles) {
     form()->setUsingStyle(style);
     clock_.advance(0.3);  // the dots pulse, the label has moved on
