@@ -220,6 +220,8 @@ class Demo {
   bool step(const std::string& name, const std::function<bool()>& reached, double seconds, double settleFor = 0.3) {
     if (!wait(reached, seconds)) return fail(name);
     settle(settleFor);
+    // A screen still on its way in would be photographed half there.
+    wait([&] { return !presenter_.moving(); }, 5);
     auto file = pictures_ / foundation::format("%02zu-%s.png", steps_.size() + 1, stem(name).c_str());
     std::string line = name;
     if (presenter_.screenshot(file)) line += " (" + file.string() + ")";
