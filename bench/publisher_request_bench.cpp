@@ -8,37 +8,12 @@
 #include <memory>
 
 #include "Interleaved.h"
+#include "PublisherStandIn.h"
 #include "ScratchDataDir.h"
 #include "foundation/RunLoop.h"
-#include "publisher-sdk/SAppInfo.h"
-#include "publisher-sdk/SDataCenter.h"
 #include "publisher-sdk/SHttpUtils.h"
-#include "publisher-sdk/SPluginManager.h"
-#include "publisher-sdk/SPluginPlatform.h"
-#include "sandbox/PublisherApiServer.h"
 
 namespace {
-
-class BenchPlatform : public SPluginPlatform {
- public:
-  std::optional<std::string> getPlatformKey() override { return "benchkey"; }
-  std::optional<std::string> getPlatformSDKVersion() override { return "1.0"; }
-  foundation::Value getPlatformSDKParams() override { return {{"customChannelId", "7"}, {"zr_app_key", "k"}}; }
-};
-
-// The stand-in as API base, this game's app info and a platform plug-in, once per process.
-sandbox::PublisherApiServer& environment() {
-  static sandbox::PublisherApiServer* server = [] {
-    auto* s = new sandbox::PublisherApiServer();
-    s->start();
-    auto dataCenter = SDataCenter::getInstance();
-    dataCenter->setApiURL(s->baseURL());
-    dataCenter->setAppInfo(std::make_shared<SAppInfo>(foundation::Value{{"name", "Orvanta"}, {"shortName", "orvantakpw"}}));
-    SPluginManager::getInstance()->addPlugin(std::make_shared<BenchPlatform>());
-    return s;
-  }();
-  return *server;
-}
 
 const foundation::Value kRoleParams = {{"roleid", "10001"}, {"rolename", "\xE5\x89\x91\xE5\xAE\xA2 blade"},
                                        {"psid", "3"},      {"psname", "\xE4\xB8\x89\xE5\x8C\xBA"},
@@ -46,7 +21,7 @@ const foundation::Value kRoleParams = {{"roleid", "10001"}, {"rolename", "\xE5\x
 
 // Builds the request with the common parameters and its form text; nothing is sent.
 void BM_BuildRequestWithCommonParameters(benchmark::State& state) {
-  environment();
+  benchsupport::publisherStandIn();
   for (auto _ : state) {
     auto request = SHttpUtils::buildRequestWithPath(SRequest::MethodPost, "role", kRoleParams, nullptr, nullptr, true);
     benchmark::DoNotOptimize(SRequest::dic2HttpStr(request->params()));
@@ -71,7 +46,7 @@ BENCHMARK(BM_FormTextOfACommonRequest);
 // compressed replies, and a compressed reply costs the stand-in and the client far more than
 // the rest of a loopback exchange. Neither keeps the connection (the stand-in closes it).
 void BM_PublisherRequestVsBareLibcurl(benchmark::State& state) {
-  environment();
+  benchsupport::publisherStandIn();
   auto loop = foundation::RunLoop::main();
   auto built = SHttpUtils::buildRequestWithPath(SRequest::MethodPost, "role", kRoleParams, nullptr, nullptr, true);
   const std::string url = built->url();

@@ -1,4 +1,4 @@
-// libs: publisher_sdk
+// libs: publisher_sdk sandbox_servers
 // The persisted resend queue, stored on disk as the queue does it (each change flushed).
 //
 // BM_ResendQueueChange/N: one change (a record added, then the same record removed) with N
@@ -23,9 +23,28 @@
 // count at which the 1,000-record journal is rewritten whole, which only the smallest queue
 // would reach in the run (the rewrite is paid back over as many changes as it writes records,
 // and BM_ResendQueueChange reports its cost).
+//
+// BM_ResendQueueDrain: whether sending the queue costs more per record as it grows. Three
+// loaded queues of 1,000, 10,000 and 100,000 records drain at the same time, so one machine's
+// load falls on all three alike, each from a thread of its own: a record's reply comes back to
+// the thread that sent it, which stores what it changed and sends the next record, so that
+// thread's CPU time is the queue's own work per record (the exchange on loopback, which does not
+// depend on the queue, runs on the network thread and the stand-in's). The publisher API
+// stand-in answers each record by its route, in turn: accepted (it goes), refused (it stays as
+// it is), failed (counted, it stays) and failed a fifth time (it goes), so records kept pile up
+// in front of those still to send as they do in a real pass. Every span of kSpan the threads'
+// CPU times and the records each queue sent are read: cpu_us_N is the median over the spans of
+// the thread's CPU time per record, wall_us_N the queue's wall time per record, and
+// drain_growth_N the median of the spans' ratios of cpu_us_N to the 1,000-record queue's (goal:
+// at most kTolerance = 2, and within_tolerance 1). drain_detectable_ns_per_record says how fine
+// that is: the work per record and per queued record (a scan through the queue for each reply)
+// that would break the tolerance at 100,000. The spans end when the smallest queue has sent most
+// of its records.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
+
+#include <time.h>
 
 #include <algorithm>
 #include <array>
@@ -35,10 +54,13 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "Interleaved.h"
+#include "PublisherStandIn.h"
 #include "ScratchDataDir.h"
+#include "foundation/RunLoop.h"
 #include "foundation/UserDefaults.h"
 #include "publisher-sdk/SRequest.h"
 #include "publisher-sdk/SRequestCache.h"
@@ -48,14 +70,15 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-std::shared_ptr<SRequestCache> record(int n) {
+std::shared_ptr<SRequestCache> record(int n, const std::string& url = "http://127.0.0.1:9/orvantakpw/role/benchkey",
+                                      int retries = 0) {
   foundation::Value dictionary = {
       {"reqId", "req-" + std::to_string(n)},
-      {"url", "http://127.0.0.1:9/orvantakpw/role/benchkey"},
+      {"url", url},
       {"params", {{"roleid", "10001"}, {"rolelevel", "42"}, {"udid", "E621E1F8-C36C-495A-93FC-0C247A3E6E5F"},
                   {"timestamp", "1734170000"}}},
       {"httpMode", 1},
-      {"retryCount", 0}};
+      {"retryCount", retries}};
   return SRequestCache::requestWithDictionary(dictionary);
 }
 
@@ -131,12 +154,13 @@ BENCHMARK(BM_ResendQueueChange)->Arg(10)->Arg(1000)->Arg(10000)->Unit(benchmark:
 // A stored queue of count records whose journal lives in dir of its own, so several queues,
 // each with its own file, can take changes side by side.
 struct OwnQueue {
-  OwnQueue(const std::filesystem::path& dir, int count) {
+  OwnQueue(const std::filesystem::path& dir, int count) : OwnQueue(dir, records(count)) {}
+  OwnQueue(const std::filesystem::path& dir, const std::vector<std::shared_ptr<SRequestCache>>& stored) {
+    const int count = static_cast<int>(stored.size());
     std::filesystem::create_directories(dir);
     setenv("ORVANTA_DATA_DIR", dir.c_str(), 1);
     foundation::UserDefaults::resetStandard();
     queue = std::make_shared<SRequestCacheManager>();
-    auto stored = records(count);
     queue->setRequestCaches(stored);
     queue->updateRequestCaches();  // opens the journal, which stays with the queue
     queue->reloadRequestCaches();
@@ -253,6 +277,131 @@ void BM_ResendQueueGrowth(benchmark::State& state) {
 }
 
 BENCHMARK(BM_ResendQueueGrowth)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The CPU time the calling thread has used, in seconds.
+double threadCpuSeconds() {
+  timespec used{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &used);
+  return static_cast<double>(used.tv_sec) + static_cast<double>(used.tv_nsec) * 1e-9;
+}
+
+// A loaded queue of size records that drains from a thread of its own. Its records' routes
+// give, in turn: accepted, refused, failed, and failed a fifth time.
+class Drain {
+ public:
+  Drain(sandbox::PublisherApiServer& server, const std::filesystem::path& dir, int size) : server_(server) {
+    const std::string n = std::to_string(size);
+    routes_ = {"accepted-" + n, "refused-" + n, "failed-" + n};
+    server.setDefaultReply(routes_[0], sandbox::Reply::json({{"errno", 0}}));
+    server.setDefaultReply(routes_[1], sandbox::Reply::json({{"errno", 30001}, {"errmsg", "no"}}));
+    server.setDefaultReply(routes_[2], sandbox::Reply::closed());
+    std::vector<std::shared_ptr<SRequestCache>> stored;
+    for (int n = 0; n < size; ++n) {
+      const int kind = n % 4;
+      const std::string url = server.baseURL() + "orvantakpw/" + routes_[static_cast<std::size_t>(std::min(kind, 2))] + "/benchkey";
+      stored.push_back(record(n, url, kind == 3 ? 4 : 0));
+    }
+    queue_ = std::make_unique<OwnQueue>(dir, stored);
+  }
+  // The queue goes first: a reply that comes later finds no queue and sends nothing more.
+  ~Drain() { queue_.reset(); }
+
+  void start() {
+    thread_.loop()->post([queue = queue_->queue] { queue->sendCacheRequest(); });
+  }
+  std::size_t sent() const {
+    std::size_t count = 0;
+    for (const auto& route : routes_) count += server_.requestCount(route);
+    return count;
+  }
+  double cpuSeconds() {
+    double used = 0;
+    thread_.sync([&] { used = threadCpuSeconds(); });
+    return used;
+  }
+
+ private:
+  sandbox::PublisherApiServer& server_;
+  std::array<std::string, 3> routes_;
+  foundation::RunLoopThread thread_{"bench-drain"};
+  std::unique_ptr<OwnQueue> queue_;
+};
+
+void BM_ResendQueueDrain(benchmark::State& state) {
+  constexpr std::array<int, 3> kSizes = {1000, 10000, 100000};
+  constexpr double kTolerance = 2;
+  constexpr auto kSpan = std::chrono::milliseconds(50);
+  // A span in which a queue sent fewer records than this says little about it and is left out.
+  constexpr std::size_t kFewestInSpan = 5;
+  auto& server = benchsupport::publisherStandIn();
+  const std::filesystem::path home = foundation::dataDirectory();
+  MemoryDir memory;
+  // Per span: each queue's CPU µs per record; apart, each queue's wall µs per record.
+  std::vector<std::array<double, 3>> cpuUs;
+  std::array<std::vector<double>, 3> wallUs;
+  for (auto _ : state) {
+    std::vector<std::unique_ptr<Drain>> drains;
+    for (int size : kSizes) {
+      drains.push_back(std::make_unique<Drain>(server, memory.path() / ("drain-" + std::to_string(size)), size));
+    }
+    std::array<double, 3> cpu{};
+    std::array<std::size_t, 3> sent{};
+    for (std::size_t i = 0; i < drains.size(); ++i) {
+      cpu[i] = drains[i]->cpuSeconds();
+      sent[i] = drains[i]->sent();
+    }
+    for (auto& drain : drains) drain->start();
+    auto spanStart = Clock::now();
+    const auto giveUp = spanStart + std::chrono::seconds(120);
+    const std::size_t smallestDone = sent[0] + static_cast<std::size_t>(kSizes[0]) * 8 / 10;
+    while (sent[0] < smallestDone && Clock::now() < giveUp) {
+      std::this_thread::sleep_for(kSpan);
+      const auto now = Clock::now();
+      const double spanUs = std::chrono::duration<double, std::micro>(now - spanStart).count();
+      spanStart = now;
+      std::array<double, 3> perRecord{};
+      bool every = true;
+      for (std::size_t i = 0; i < drains.size(); ++i) {
+        const double used = drains[i]->cpuSeconds();
+        const std::size_t count = drains[i]->sent();
+        const std::size_t records = count - sent[i];
+        if (records >= kFewestInSpan) {
+          perRecord[i] = (used - cpu[i]) * 1e6 / static_cast<double>(records);
+          wallUs[i].push_back(spanUs / static_cast<double>(records));
+        } else {
+          every = false;
+        }
+        cpu[i] = used;
+        sent[i] = count;
+      }
+      if (every) cpuUs.push_back(perRecord);
+    }
+  }
+  setenv("ORVANTA_DATA_DIR", home.c_str(), 1);
+  foundation::UserDefaults::resetStandard();
+  if (cpuUs.empty()) return state.SkipWithError("no span in which every queue sent records");
+  bool within = true;
+  for (std::size_t i = 0; i < kSizes.size(); ++i) {
+    const std::string n = std::to_string(kSizes[i]);
+    std::vector<double> own, growth;
+    for (const auto& span : cpuUs) {
+      own.push_back(span[i]);
+      growth.push_back(span[i] / span[0]);
+    }
+    state.counters["cpu_us_" + n] = median(own);
+    state.counters["wall_us_" + n] = median(wallUs[i]);
+    if (i == 0) continue;
+    state.counters["drain_growth_" + n] = median(growth);
+    within = within && median(growth) <= kTolerance;
+  }
+  state.counters["within_tolerance"] = within ? 1 : 0;
+  state.counters["spans"] = static_cast<double>(cpuUs.size());
+  state.counters["drain_detectable_ns_per_record"] =
+      (kTolerance - 1) * state.counters["cpu_us_1000"].value * 1000 / (kSizes.back() - kSizes.front());
+  state.SetLabel(memory.inMemory() ? "files in memory" : "files on disk");
+}
+
+BENCHMARK(BM_ResendQueueDrain)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

@@ -1,6 +1,7 @@
 #include "publisher-sdk/SRequestCacheManager.h"
 
 #include <algorithm>
+#include <tuple>
 
 #include "foundation/Coding.h"
 #include "foundation/Log.h"
@@ -156,8 +157,7 @@ void SRequestCacheManager::addRequestCache(const std::shared_ptr<SRequestCache>&
     requestedBefore = record->requested();
     record->setRequested(true);
     replaced = takeOutIdentifier(record->identifier(), change);
-    requestCaches_.push_back(record);
-    identifierJoined(record->identifier());
+    enqueue(requestCaches_.end(), {record, std::nullopt});
     change.added.push_back(record->dictionaryValue());
     inStep = storedInStep_;
   }
@@ -165,15 +165,10 @@ void SRequestCacheManager::addRequestCache(const std::shared_ptr<SRequestCache>&
   foundation::log("SRequestCacheManager: the record {} cannot be stored; it is not queued", record->identifier());
   // The queue changes only under storeMutex_: it is as this left it.
   std::lock_guard lock(mutex_);
-  requestCaches_.pop_back();
-  identifierLeft(record->identifier());
+  takeOutRecord(std::prev(requestCaches_.end()));
   record->setRequested(requestedBefore);
   if (!replaced) return;
-  requestCaches_.insert(requestCaches_.begin() + static_cast<std::ptrdiff_t>(replaced->index), replaced->record);
-  identifierJoined(replaced->record->identifier());
-  if (replaced->slot && storedInStep_) {
-    storedSlots_.insert(storedSlots_.begin() + static_cast<std::ptrdiff_t>(replaced->index), *replaced->slot);
-  }
+  enqueue(replaced->next, {replaced->record, storedInStep_ ? replaced->slot : std::nullopt});
 }
 
 void SRequestCacheManager::removeRequestCache(const std::shared_ptr<SRequestCache>& record) {
@@ -197,22 +192,18 @@ void SRequestCacheManager::reloadRequestCaches() {
   std::lock_guard store(storeMutex_);
   auto journal = storedQueue();
   moveQueueFromDefaults(*journal);
-  std::vector<std::shared_ptr<SRequestCache>> records;
-  std::vector<Slot> slots;
+  Queue records;
   foundation::RecordJournal::Change unusable;
   for (auto& entry : journal->entries()) {
     if (auto record = SRequestCache::requestWithDictionary(entry.record)) {
-      records.push_back(std::move(record));
-      slots.push_back(entry.slot);
+      records.push_back({std::move(record), entry.slot});
     } else {
       unusable.removed.push_back(entry.slot);
     }
   }
   if (!unusable.removed.empty()) journal->apply(unusable);
   std::lock_guard lock(mutex_);
-  requestCaches_.assign(records.begin(), records.end());
-  countQueuedIdentifiers();
-  storedSlots_.assign(slots.begin(), slots.end());
+  setQueue(std::move(records));
   storedInStep_ = true;
 }
 
@@ -255,33 +246,36 @@ void SRequestCacheManager::removeQueueFromDefaults() {
   defaults->synchronize();
 }
 
-// Takes the record at index out of the persisted queue: its slot in the journal, when the
-// journal holds the queue in step. Called under mutex_.
-std::optional<SRequestCacheManager::Slot> SRequestCacheManager::takeOutRecord(std::size_t index) {
-  std::optional<Slot> slot;
-  if (storedInStep_ && index < storedSlots_.size()) {
-    slot = storedSlots_[index];
-    storedSlots_.erase(storedSlots_.begin() + static_cast<std::ptrdiff_t>(index));
-  }
-  identifierLeft(requestCaches_[index]->identifier());
-  requestCaches_.erase(requestCaches_.begin() + static_cast<std::ptrdiff_t>(index));
-  return slot;
-}
-
-// The count of queued identifiers, as a record joins or leaves requestCaches_ or the queue is
-// set whole. Called under mutex_.
-void SRequestCacheManager::identifierJoined(const std::string& identifier) { ++queuedIdentifiers_[identifier]; }
-
-void SRequestCacheManager::identifierLeft(const std::string& identifier) {
-  auto counted = queuedIdentifiers_.find(identifier);
-  if (counted != queuedIdentifiers_.end() && --counted->second == 0) queuedIdentifiers_.erase(counted);
-}
-
-void SRequestCacheManager::countQueuedIdentifiers() {
+// The queue changes only through these three, which keep the count of identifiers and where
+// the next record to send and the record in flight are. Called under mutex_.
+void SRequestCacheManager::setQueue(Queue queue) {
+  requestCaches_ = std::move(queue);
   queuedIdentifiers_.clear();
-  for (const auto& record : requestCaches_) {
-    if (record) identifierJoined(record->identifier());
+  for (const auto& queued : requestCaches_) {
+    if (queued.record) ++queuedIdentifiers_[queued.record->identifier()];
   }
+  unsent_ = requestCaches_.begin();
+  inFlight_ = requestCaches_.end();
+}
+
+void SRequestCacheManager::enqueue(Queue::iterator before, Queued entry) {
+  ++queuedIdentifiers_[entry.record->identifier()];
+  // A record not yet sent may go back where it was, before records known to be sent.
+  const bool unsent = !entry.record->requested();
+  requestCaches_.insert(before, std::move(entry));
+  if (unsent) unsent_ = requestCaches_.begin();
+}
+
+std::pair<std::optional<SRequestCacheManager::Slot>, SRequestCacheManager::Queue::iterator>
+SRequestCacheManager::takeOutRecord(Queue::iterator at) {
+  std::optional<Slot> slot = storedInStep_ ? at->slot : std::nullopt;
+  auto counted = queuedIdentifiers_.find(at->record->identifier());
+  if (counted != queuedIdentifiers_.end() && --counted->second == 0) queuedIdentifiers_.erase(counted);
+  if (inFlight_ == at) inFlight_ = requestCaches_.end();
+  const bool nextToSend = unsent_ == at;
+  auto next = requestCaches_.erase(at);
+  if (nextToSend) unsent_ = next;
+  return {slot, next};
 }
 
 // Takes the record with this identifier, if any, out of the queue, its slot into change.
@@ -290,10 +284,10 @@ std::optional<SRequestCacheManager::TakenOut> SRequestCacheManager::takeOutIdent
     const std::string& identifier, foundation::RecordJournal::Change& change) {
   if (!queuedIdentifiers_.contains(identifier)) return std::nullopt;
   auto found = std::find_if(requestCaches_.begin(), requestCaches_.end(),
-                            [&](const auto& stored) { return stored->identifier() == identifier; });
+                            [&](const auto& stored) { return stored.record->identifier() == identifier; });
   if (found == requestCaches_.end()) return std::nullopt;
-  TakenOut taken{static_cast<std::size_t>(found - requestCaches_.begin()), *found, std::nullopt};
-  taken.slot = takeOutRecord(taken.index);
+  TakenOut taken{{}, found->record, std::nullopt};
+  std::tie(taken.slot, taken.next) = takeOutRecord(found);
   if (taken.slot) change.removed.push_back(*taken.slot);
   return taken;
 }
@@ -312,7 +306,9 @@ bool SRequestCacheManager::storeChange(const foundation::RecordJournal::Change& 
     storedInStep_ = false;
     return true;
   }
-  storedSlots_.insert(storedSlots_.end(), applied.added.begin(), applied.added.end());
+  // The records the change added are the last ones of the queue.
+  auto queued = requestCaches_.end();
+  for (auto slot = applied.added.rbegin(); slot != applied.added.rend(); ++slot) (--queued)->slot = *slot;
   return true;
 }
 
@@ -323,7 +319,7 @@ bool SRequestCacheManager::storeWholeQueue() {
   {
     std::lock_guard lock(mutex_);
     stored.reserve(requestCaches_.size());
-    for (const auto& record : requestCaches_) stored.push_back(record->dictionaryValue());
+    for (const auto& queued : requestCaches_) stored.push_back(queued.record->dictionaryValue());
   }
   if (stored.empty()) {
     clearStoredQueue();
@@ -333,12 +329,12 @@ bool SRequestCacheManager::storeWholeQueue() {
   if (applied.refused) {
     std::lock_guard lock(mutex_);
     storedInStep_ = false;
-    storedSlots_.clear();
     return false;
   }
   if (applied.stored) removeQueueFromDefaults();
   std::lock_guard lock(mutex_);
-  storedSlots_.assign(applied.added.begin(), applied.added.end());
+  auto slot = applied.added.begin();
+  for (auto& queued : requestCaches_) queued.slot = slot != applied.added.end() ? std::optional(*slot++) : std::nullopt;
   storedInStep_ = true;
   return true;
 }
@@ -348,7 +344,7 @@ void SRequestCacheManager::clearStoredQueue() {
   storedQueue()->rewrite({});
   removeQueueFromDefaults();
   std::lock_guard lock(mutex_);
-  storedSlots_.clear();
+  for (auto& queued : requestCaches_) queued.slot.reset();
   storedInStep_ = requestCaches_.empty();
 }
 
@@ -440,11 +436,11 @@ void SRequestCacheManager::sendNextCacheRequest() {
   std::shared_ptr<SRequestCache> record;
   {
     std::lock_guard lock(mutex_);
-    auto found = std::find_if(requestCaches_.begin(), requestCaches_.end(),
-                              [](const auto& stored) { return !stored->requested(); });
-    cacheRecordInFlight_ = found != requestCaches_.end();
+    unsent_ = std::find_if(unsent_, requestCaches_.end(), [](const auto& stored) { return !stored.record->requested(); });
+    cacheRecordInFlight_ = unsent_ != requestCaches_.end();
     if (!cacheRecordInFlight_) return;
-    record = *found;
+    inFlight_ = unsent_++;
+    record = inFlight_->record;
     record->setRequested(true);
   }
   std::weak_ptr<SRequestCacheManager> weak = weak_from_this();
@@ -480,16 +476,28 @@ void SRequestCacheManager::finishCacheRequest(const std::shared_ptr<SRequestCach
         record->setRetryTimes(record->retryTimes() + 1);
         remove = record->retryTimes() >= maxRetryTimes_.load();
       }
-      for (std::size_t i = requestCaches_.size(); i-- > 0;) {
-        if (requestCaches_[i] != record) continue;
-        std::optional<Slot> slot = storedInStep_ && i < storedSlots_.size() ? std::optional(storedSlots_[i]) : std::nullopt;
-        if (remove) {
-          slot = takeOutRecord(i);
-          if (slot) change.removed.push_back(*slot);
-        } else if (outcome == Outcome::Failed && slot) {
-          change.replaced.push_back({*slot, record->dictionaryValue()});
+      // The record is where it was sent from, unless the queue was set or loaded anew since;
+      // only a queue set whole can hold it twice (its identifier then counts twice too).
+      std::vector<Queue::iterator> places;
+      auto counted = queuedIdentifiers_.find(record->identifier());
+      if (inFlight_ != requestCaches_.end() && inFlight_->record == record && counted != queuedIdentifiers_.end() &&
+          counted->second == 1) {
+        places.push_back(inFlight_);
+      } else {
+        for (auto at = requestCaches_.begin(); at != requestCaches_.end(); ++at) {
+          if (at->record == record) places.push_back(at);
         }
       }
+      // From the back, as the change lists them.
+      for (auto at = places.rbegin(); at != places.rend(); ++at) {
+        if (remove) {
+          auto slot = takeOutRecord(*at).first;
+          if (slot) change.removed.push_back(*slot);
+        } else if (outcome == Outcome::Failed && storedInStep_ && (*at)->slot) {
+          change.replaced.push_back({*(*at)->slot, record->dictionaryValue()});
+        }
+      }
+      inFlight_ = requestCaches_.end();
       inStep = storedInStep_;
     }
     storeChange(change, inStep);
@@ -547,17 +555,20 @@ void SRequestCacheManager::setInternetReachability(std::shared_ptr<net::Reachabi
 
 std::vector<std::shared_ptr<SRequestCache>> SRequestCacheManager::requestCaches() const {
   std::lock_guard lock(mutex_);
-  return {requestCaches_.begin(), requestCaches_.end()};
+  std::vector<std::shared_ptr<SRequestCache>> records;
+  records.reserve(requestCaches_.size());
+  for (const auto& queued : requestCaches_) records.push_back(queued.record);
+  return records;
 }
 
 void SRequestCacheManager::setRequestCaches(std::vector<std::shared_ptr<SRequestCache>> records) {
   std::lock_guard store(storeMutex_);
+  Queue queue;
+  for (auto& record : records) queue.push_back({std::move(record), std::nullopt});
   std::lock_guard lock(mutex_);
-  requestCaches_.assign(records.begin(), records.end());
-  countQueuedIdentifiers();
+  setQueue(std::move(queue));
   // Stored as it is only by the next change, which then stores it whole.
   storedInStep_ = false;
-  storedSlots_.clear();
 }
 
 std::vector<std::shared_ptr<SRequest>> SRequestCacheManager::tempRequestCaches() const {

@@ -10,13 +10,13 @@
 // "SRequestCache"; a queue found there is moved into the journal when the queue is loaded.
 #include <atomic>
 #include <cstdint>
-#include <deque>
+#include <list>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <unordered_map>
-#include <string>
+#include <utility>
 #include <vector>
 
 #include "foundation/NotificationCenter.h"
@@ -90,18 +90,25 @@ class SRequestCacheManager : public std::enable_shared_from_this<SRequestCacheMa
   void sendOnConnection();
   void observeReachability();
   using Slot = foundation::RecordJournal::Slot;
-  std::shared_ptr<foundation::RecordJournal> storedQueue();
-  void moveQueueFromDefaults(foundation::RecordJournal& journal);
-  void removeQueueFromDefaults();
-  std::optional<Slot> takeOutRecord(std::size_t index);
-  struct TakenOut {
-    std::size_t index = 0;
+  // A persisted record and, while the journal holds the queue in step, its slot there.
+  struct Queued {
     std::shared_ptr<SRequestCache> record;
     std::optional<Slot> slot;
   };
-  void identifierJoined(const std::string& identifier);
-  void identifierLeft(const std::string& identifier);
-  void countQueuedIdentifiers();
+  using Queue = std::list<Queued>;
+  std::shared_ptr<foundation::RecordJournal> storedQueue();
+  void moveQueueFromDefaults(foundation::RecordJournal& journal);
+  void removeQueueFromDefaults();
+  void setQueue(Queue queue);
+  void enqueue(Queue::iterator before, Queued entry);
+  // Takes the record at the iterator out of the queue: its slot, when the journal holds the
+  // queue in step, and where the next record is.
+  std::pair<std::optional<Slot>, Queue::iterator> takeOutRecord(Queue::iterator at);
+  struct TakenOut {
+    Queue::iterator next;
+    std::shared_ptr<SRequestCache> record;
+    std::optional<Slot> slot;
+  };
   std::optional<TakenOut> takeOutIdentifier(const std::string& identifier, foundation::RecordJournal::Change& change);
   bool storeChange(const foundation::RecordJournal::Change& change, bool inStep);
   bool storeWholeQueue();
@@ -116,23 +123,29 @@ class SRequestCacheManager : public std::enable_shared_from_this<SRequestCacheMa
   mutable std::mutex mutex_;
   std::shared_ptr<net::Reachability> hostReachability_;
   std::shared_ptr<net::Reachability> internetReachability_;
-  // Draining takes records from the front.
-  std::deque<std::shared_ptr<SRequestCache>> requestCaches_;
+  // The persisted queue. Draining takes records from anywhere in it (those kept stay in front),
+  // so it is a list: taking one out never moves the rest.
+  Queue requestCaches_;
   // How many records of requestCaches_ carry each identifier, so a record added under an
   // identifier the queue does not hold (the usual case) is not searched for through the whole
   // queue. A record's identifier is given when it is made and not changed while it is queued.
   std::unordered_map<std::string, std::size_t> queuedIdentifiers_;
+  // Every record before this one has been sent in this run or was added in it (a record is
+  // marked sent only here, and never unmarked while queued), so the next one to send is
+  // looked for from here on: a drain looks at each record once, however many stay in front.
+  Queue::iterator unsent_ = requestCaches_.end();
+  // The record sent last, while it waits for its reply and is queued (else the end).
+  Queue::iterator inFlight_ = requestCaches_.end();
   std::vector<std::shared_ptr<SRequest>> tempRequestCaches_;
   // Changes of the persisted queue are stored in the order they are made: each holds this from
   // the change in memory until it is written (before mutex_, and the temporary queue's users
   // never wait for a write).
   std::mutex storeMutex_;
   std::shared_ptr<foundation::RecordJournal> journal_;
-  // While the stored queue is the one in memory (loaded, or written whole since): each record's
-  // slot in the journal, index for index, so a change writes only what changed. Otherwise the
+  // While the stored queue is the one in memory (loaded, or written whole since): each queued
+  // record knows its slot in the journal, so a change writes only what changed. Otherwise the
   // next change stores the whole queue.
   bool storedInStep_ = false;
-  std::deque<Slot> storedSlots_;
   // A pass of the temporary queue is running; another one asked for meanwhile follows it.
   bool tempPassRunning_ = false;
   bool tempPassWanted_ = false;

@@ -413,6 +413,15 @@ TEST_F(SRequestCacheManagerTest, ARecordTheStoredQueueHasNoRoomForIsNotQueued) {
   auto restarted = std::make_shared<SRequestCacheManager>();
   restarted->reloadRequestCaches();
   EXPECT_EQ(restarted->requestCaches().size(), queued.size());
+
+  // A record not sent yet that goes back in its place is still the next one sent.
+  restarted->addRequestCache(SRequestCache::requestWithIdentifier(first->identifier(), request));
+  const auto loaded = restarted->requestCaches();
+  ASSERT_FALSE(loaded.empty());
+  ASSERT_EQ(loaded.front()->identifier(), first->identifier());
+  ASSERT_FALSE(loaded.front()->requested());
+  restarted->sendCacheRequest();
+  EXPECT_TRUE(loaded.front()->requested());
 }
 
 // However the queue was filled (loaded from the stored queue, set whole, changed since), a
