@@ -29,7 +29,8 @@ TEST_P(ShippedImage, IsInTheChannelBundleAndShowsSomething) {
 INSTANTIATE_TEST_SUITE_P(Names, ShippedImage,
                          testing::Values("QZ_nav_back", "qelt_new_user", "qelt_new_phone.png", "qelt_pay_titleIcon",
                                          "qelt_pay_wx", "qelt_pay_alipay", "qelt_pay_ptb", "qelt_pay_djq",
-                                         "qelt_pay_selected", "qelt_pay_unselected"),
+                                         "qelt_pay_selected", "qelt_pay_unselected", "QZ_User_Protocol",
+                                         "QZ_ForgetPwd_Icon", "QZ_Helper_UserIcon.png"),
                          [](const testing::TestParamInfo<std::string>& info) {
                            std::string name = info.param;
                            for (char& c : name) {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "LoginWindowFixture.h"
+#include "channel-sdk/ui-kit/BundleImage.h"
 #include "channel-sdk/ui-kit/QZBaseVC.h"
 #include "channel-sdk/usercenter/panel/QZLoginWebPages.h"
 #include "ui/ImageView.h"
@@ -28,6 +29,7 @@ struct PageLink {
   const char* route;         // what the stand-in records it under
   const char* outlet;        // the scene's web view
   const char* title;         // the page's title view
+  const char* icon;          // the picture beside the title
 };
 
 void PrintTo(const PageLink& c, std::ostream* os) { *os << c.name; }
@@ -93,7 +95,12 @@ TEST_P(LoginWebPages, TheLinkOpensThePageOverTheFormAndBackFindsTheFormAsItWas) 
   auto titleView = nav()->navigationBar()->viewWithTag(QZBaseVC::kTitleViewTag);
   ASSERT_TRUE(titleView) << "the page's title view is in the bar";
   EXPECT_TRUE(testsupport::findViewByText(titleView, c.title));
-  EXPECT_TRUE(testsupport::findViewOfType<ui::ImageView>(titleView)) << "the place of the title's icon";
+  auto icon = testsupport::findViewOfType<ui::ImageView>(titleView);
+  ASSERT_TRUE(icon) << "the place of the title's icon";
+  ASSERT_TRUE(icon->image()) << "the title shows its icon";
+  auto shipped = BundleImage::named(c.icon);
+  ASSERT_TRUE(shipped) << c.icon << " is in the channel bundle";
+  EXPECT_EQ(icon->image()->pngData(), shipped->pngData()) << c.icon;
   nav()->view()->layoutIfNeeded();
   ASSERT_TRUE(ui::snapshot(picturePath(std::string("login-page-") + c.name + ".png")));
 
@@ -114,10 +121,11 @@ TEST_P(LoginWebPages, TheLinkOpensThePageOverTheFormAndBackFindsTheFormAsItWas) 
 INSTANTIATE_TEST_SUITE_P(
     Login, LoginWebPages,
     testing::Values(PageLink{"agreement", QZLoginView::AccountRegister, "《用户协议》",
-                             sandbox::ChannelApiServer::kAgreementPagePath, "Agreement/xieyi", "WebView", "用户协议"},
+                             sandbox::ChannelApiServer::kAgreementPagePath, "Agreement/xieyi", "WebView", "用户协议",
+                             "QZ_User_Protocol"},
                     PageLink{"forgotten-password", QZLoginView::Login, "忘记密码",
                              sandbox::ChannelApiServer::kForgetPasswordPath,
-                             sandbox::ChannelApiServer::kForgetPasswordPath, "web", "忘记密码"}),
+                             sandbox::ChannelApiServer::kForgetPasswordPath, "web", "忘记密码", "QZ_ForgetPwd_Icon"}),
     testsupport::CaseName());
 
 }  // namespace
