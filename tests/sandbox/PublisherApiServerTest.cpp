@@ -68,8 +68,10 @@ TEST_F(PublisherApiServerTest, LoginAnswersWithTheUserOfTheAccount) {
   EXPECT_EQ(reply["data"]["token"].get<std::string>().size(), 32u);
 
   EXPECT_EQ(post("login", {{"username", "bob"}}).second["errno"], 30001);
+  // An empty sign proves no more than a missing one.
+  EXPECT_EQ(post("login", {{"username", "bob"}, {"sign", ""}, {"logintime", "1"}}).second["errno"], 30001);
   auto received = server.requests("login");
-  ASSERT_EQ(received.size(), 2u);
+  ASSERT_EQ(received.size(), 3u);
   EXPECT_EQ(received[0].path, "/orvantakpw/login/key");
   EXPECT_EQ(received[0].field("logintime"), "1");
 }
