@@ -7,11 +7,13 @@
 #include <cstdlib>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <vector>
 
 #include "foundation/Coding.h"
 #include "foundation/Files.h"
+#include "foundation/Json.h"
 #include "foundation/Log.h"
 
 namespace foundation {
@@ -43,6 +45,65 @@ std::uint64_t bigEndian(const std::string& bytes, std::size_t at, std::size_t si
   return v;
 }
 
+// libplist reads a list as binary exactly when it starts so, and as XML otherwise.
+bool isBinaryList(const std::string& bytes) { return bytes.compare(0, 8, "bplist00") == 0; }
+
+// The trailer of a binary list: nullopt when libplist would not read the list at all.
+struct BinaryTrailer {
+  std::size_t offsetSize = 0;
+  std::size_t refSize = 0;
+  std::uint64_t count = 0;
+  std::uint64_t root = 0;
+  std::uint64_t table = 0;  // where the offset table starts; the objects lie before it
+};
+
+std::optional<BinaryTrailer> binaryTrailer(const std::string& bytes) {
+  constexpr std::size_t kHeader = 8;
+  constexpr std::size_t kTrailer = 32;
+  if (bytes.size() < kHeader + kTrailer || !isBinaryList(bytes)) return std::nullopt;
+  std::size_t at = bytes.size() - kTrailer;
+  BinaryTrailer t;
+  t.offsetSize = static_cast<unsigned char>(bytes[at + 6]);
+  t.refSize = static_cast<unsigned char>(bytes[at + 7]);
+  t.count = bigEndian(bytes, at + 8, 8);
+  t.root = bigEndian(bytes, at + 16, 8);
+  t.table = bigEndian(bytes, at + 24, 8);
+  if (t.offsetSize == 0 || t.refSize == 0 || t.root >= t.count || t.table > at ||
+      t.count > (at - t.table) / t.offsetSize)
+    return std::nullopt;
+  return t;
+}
+
+// An object of a binary list: its type (the marker's high four bits), the length its marker
+// gives (or the integer object after it, when the marker says 0xF) and where its contents
+// start.
+struct BinaryObject {
+  unsigned type = 0;
+  std::uint64_t length = 0;
+  std::size_t contents = 0;
+};
+
+// Object `index` wherever the offset table places it before the table (the header's bytes
+// included), with offsets and lengths of any width, as libplist finds it; nullopt where libplist
+// would refuse it.
+std::optional<BinaryObject> binaryObject(const std::string& bytes, const BinaryTrailer& t, std::uint64_t index) {
+  std::uint64_t at = bigEndian(bytes, static_cast<std::size_t>(t.table + index * t.offsetSize), t.offsetSize);
+  if (at >= t.table) return std::nullopt;
+  auto marker = static_cast<unsigned char>(bytes[at]);
+  BinaryObject object{static_cast<unsigned>(marker >> 4), marker & 0x0Fu, static_cast<std::size_t>(at) + 1};
+  // Data, texts and containers give a length of 15 or more in an integer object after the marker.
+  bool sized = object.type == 0x4 || object.type == 0x5 || object.type == 0x6 || object.type == 0xA ||
+               object.type == 0xC || object.type == 0xD;
+  if (!sized || object.length != 0x0F) return object;
+  if (object.contents >= t.table) return std::nullopt;
+  auto intMarker = static_cast<unsigned char>(bytes[object.contents]);
+  std::size_t intSize = std::size_t{1} << (intMarker & 0x0F);
+  if ((intMarker >> 4) != 0x1 || intSize > t.table - object.contents - 1) return std::nullopt;
+  object.length = bigEndian(bytes, object.contents + 1, intSize);
+  object.contents += 1 + intSize;
+  return object;
+}
+
 // Where a text of one- or two-byte units holds a NUL unit, found by a search among the places of
 // the file's NUL units (a two-byte unit by the parity of where it starts), so that objects
 // named many times, or overlapping, cost no more than one pass over the file.
@@ -68,38 +129,156 @@ class NulUnits {
 
 // libplist 2.2 aborts the process (an assertion) when a dictionary key of a binary list holds
 // a NUL character, so such lists are refused before it sees them. The texts are found the way
-// libplist finds them: every object the offset table names, wherever before the table it starts
-// (the header's bytes included), with offsets and lengths of any width. An object that libplist
-// would refuse itself (one running into the table) is left to it.
-bool binaryListHasNulInText(const std::string& bytes) {
-  constexpr std::size_t kHeader = 8;
-  constexpr std::size_t kTrailer = 32;
-  if (bytes.size() < kHeader + kTrailer || bytes.compare(0, 6, "bplist") != 0) return false;
-  std::size_t trailer = bytes.size() - kTrailer;
-  std::size_t offsetSize = static_cast<unsigned char>(bytes[trailer + 6]);
-  std::uint64_t count = bigEndian(bytes, trailer + 8, 8);
-  std::uint64_t table = bigEndian(bytes, trailer + 24, 8);
-  if (offsetSize == 0 || table > trailer || count > (trailer - table) / offsetSize) return false;
-  NulUnits nuls(std::string_view(bytes).substr(0, static_cast<std::size_t>(table)));
-  for (std::uint64_t i = 0; i < count; ++i) {
-    std::uint64_t at = bigEndian(bytes, static_cast<std::size_t>(table + i * offsetSize), offsetSize);
-    if (at >= table) continue;
-    auto marker = static_cast<unsigned char>(bytes[at]);
-    unsigned type = marker >> 4;
-    if (type != 0x5 && type != 0x6) continue;
-    std::uint64_t length = marker & 0x0F;
-    std::size_t start = static_cast<std::size_t>(at) + 1;
-    if (length == 0x0F) {  // the length follows as an integer object
-      if (start >= table) continue;
-      auto intMarker = static_cast<unsigned char>(bytes[start]);
-      std::size_t intSize = std::size_t{1} << (intMarker & 0x0F);
-      if ((intMarker >> 4) != 0x1 || intSize > table - start - 1) continue;
-      length = bigEndian(bytes, start + 1, intSize);
-      start += 1 + intSize;
+// libplist finds them: every object the offset table names. An object that libplist would
+// refuse itself (one running into the table) is left to it.
+bool binaryListHasNulInText(const std::string& bytes, const BinaryTrailer& t) {
+  NulUnits nuls(std::string_view(bytes).substr(0, static_cast<std::size_t>(t.table)));
+  for (std::uint64_t i = 0; i < t.count; ++i) {
+    auto object = binaryObject(bytes, t, i);
+    if (!object || (object->type != 0x5 && object->type != 0x6)) continue;
+    std::size_t unit = object->type == 0x6 ? 2 : 1;
+    if (object->length > (t.table - object->contents) / unit) continue;
+    if (nuls.within(object->contents, object->length, unit)) return true;
+  }
+  return false;
+}
+
+// libplist reads and frees a list with a frame of the native stack per level of nesting, and so
+// do the conversions to and from values: a list a hundred thousand levels deep, which takes a
+// megabyte, would overflow the stack. The values join JSON ones, so the same bound.
+constexpr std::size_t kMaxDepth = kMaxJsonDepth;
+// A binary list names an object once however often it is used, and libplist copies the object
+// out at every use: a list of a few kilobytes whose containers each use the next one twice
+// stands for billions of objects. Far more than any list we read holds.
+constexpr std::uint64_t kMaxObjects = std::uint64_t{1} << 20;
+constexpr std::uint64_t kMaxTextBytes = std::uint64_t{64} << 20;
+
+enum class Expansion { fits, tooDeep, tooLarge };
+
+// How the objects of a binary list unfold when libplist reads it: each reference followed
+// depth first as libplist follows it, with a stack of our own, until a bound is passed. A
+// reference libplist would refuse ends nothing here (libplist stops at the first, and which one
+// it reaches first is of no matter): the walk only ever sees more than libplist would build.
+Expansion binaryListExpansion(const std::string& bytes, const BinaryTrailer& t) {
+  struct Level {
+    std::size_t next;    // where the container's next reference is
+    std::uint64_t left;  // references of the container still to follow
+  };
+  std::vector<Level> levels;
+  std::uint64_t objects = 1;  // the top one
+  std::uint64_t textBytes = 0;
+  auto enter = [&](std::uint64_t index) -> std::optional<Expansion> {
+    auto object = binaryObject(bytes, t, index);
+    if (!object) return std::nullopt;
+    std::uint64_t room = t.table - object->contents;
+    switch (object->type) {
+      case 0x4:
+      case 0x5:
+      case 0x6: {
+        std::uint64_t unit = object->type == 0x6 ? 2 : 1;
+        if (object->length > room / unit) return std::nullopt;
+        textBytes += object->length * unit;
+        if (textBytes > kMaxTextBytes) return Expansion::tooLarge;
+        return std::nullopt;
+      }
+      case 0xA:
+      case 0xC:
+      case 0xD:
+        if (object->length > room) return std::nullopt;
+        if (levels.size() == kMaxDepth) return Expansion::tooDeep;
+        // A dictionary's keys come first, then its values.
+        levels.push_back({object->contents, object->type == 0xD ? object->length * 2 : object->length});
+        return std::nullopt;
+      default: return std::nullopt;
     }
-    std::size_t unit = type == 0x6 ? 2 : 1;
-    if (length > (table - start) / unit) continue;
-    if (nuls.within(start, length, unit)) return true;
+  };
+  if (auto stop = enter(t.root)) return *stop;
+  while (!levels.empty()) {
+    Level& level = levels.back();
+    if (level.left == 0 || t.refSize > t.table - level.next) {
+      levels.pop_back();
+      continue;
+    }
+    std::uint64_t index = bigEndian(bytes, level.next, t.refSize);
+    level.next += t.refSize;
+    --level.left;
+    // Counted whether or not it names an object, so that the walk costs at most the bound.
+    if (++objects > kMaxObjects) return Expansion::tooLarge;
+    if (index >= t.count) continue;
+    if (auto stop = enter(index)) return *stop;
+  }
+  return Expansion::fits;
+}
+
+// libplist's XML reader steps over a quoted section wherever it looks for the end of markup:
+// where, from `at` on, `isEnd` first holds outside quotes; npos when nowhere.
+template <typename IsEnd>
+std::size_t findInMarkupWhere(std::string_view xml, std::size_t at, IsEnd isEnd) {
+  for (; at < xml.size(); ++at) {
+    if (xml[at] == '"') {
+      at = xml.find('"', at + 1);
+      if (at == std::string_view::npos) break;
+    } else if (isEnd(at)) {
+      return at;
+    }
+  }
+  return std::string_view::npos;
+}
+
+std::size_t findInMarkup(std::string_view xml, std::size_t at, std::string_view text) {
+  return findInMarkupWhere(xml, at, [&](std::size_t i) { return xml.compare(i, text.size(), text) == 0; });
+}
+
+// Whether <array> and <dict> elements nest deeper than maxDepth, read the way libplist's XML
+// reader reads them: comments, CDATA sections, processing instructions and the document type
+// (its internal subset included) hide what they hold, a tag ends at the first '>' outside
+// quotes, and "<array/>" is a level that holds nothing. The scan stops where libplist would stop with an error
+// (an unterminated section or tag), having seen every level libplist built up to there; text
+// between tags is passed over, so a tag libplist would refuse only counts for more.
+bool xmlListNestsDeeperThan(std::string_view xml, std::size_t maxDepth) {
+  constexpr auto npos = std::string_view::npos;
+  std::size_t depth = 0;
+  bool sawContainer = false;
+  for (std::size_t at = xml.find('<'); at != npos; at = xml.find('<', at)) {
+    std::string_view rest = xml.substr(at);
+    std::size_t end = npos;
+    if (rest.starts_with("<?")) {
+      end = findInMarkup(xml, at + 1, "?>");  // "<?>" is one whole
+      if (end != npos) end += 2;
+    } else if (rest.starts_with("<!--")) {
+      end = xml.find("-->", at + 4);
+      if (end != npos) end += 3;
+    } else if (rest.starts_with("<![CDATA[")) {
+      end = xml.find("]]>", at + 9);
+      if (end != npos) end += 3;
+    } else if (rest.starts_with("<!DOCTYPE")) {
+      end = findInMarkupWhere(xml, at + 9, [&](std::size_t i) { return xml[i] == '[' || xml[i] == '>'; });
+      if (end != npos && xml[end] == '[') {
+        end = findInMarkup(xml, end, "]>");
+        if (end != npos) end += 1;
+      }
+      if (end != npos) end += 1;
+    } else if (!rest.starts_with("<!")) {
+      std::size_t nameEnd = xml.find_first_of(" \r\n\t<>", at + 1);
+      if (nameEnd == npos) return false;
+      end = xml[nameEnd] == '>' ? nameEnd
+                                : findInMarkupWhere(xml, nameEnd, [&](std::size_t i) { return xml[i] == '<' || xml[i] == '>'; });
+      if (end == npos || xml[end] != '>') return false;
+      std::string_view name = xml.substr(at + 1, nameEnd - at - 1);
+      bool empty = xml[end - 1] == '/';
+      if (empty && end == nameEnd) name.remove_suffix(1);  // "<array/>"
+      if (name == "array" || name == "dict") {
+        if (depth == maxDepth) return true;
+        // libplist makes the first container the parent of what follows, "<array/>" too.
+        if (!empty || !sawContainer) ++depth;
+        sawContainer = true;
+      } else if ((name == "/array" || name == "/dict") && depth > 0) {
+        --depth;
+      }
+      end += 1;
+    }
+    if (end == npos) return false;
+    at = end;
   }
   return false;
 }
@@ -222,8 +401,20 @@ plist_t toNode(const Value& v) {
 
 std::optional<Value> parsePropertyList(const std::string& bytes) {
   if (bytes.empty() || bytes.size() > std::numeric_limits<uint32_t>::max()) return std::nullopt;
-  if (binaryListHasNulInText(bytes)) {
+  auto trailer = binaryTrailer(bytes);
+  if (trailer && binaryListHasNulInText(bytes, *trailer)) {
     log("PropertyList: a binary list of {} bytes holds a text with a NUL character; refused", bytes.size());
+    return std::nullopt;
+  }
+  Expansion expansion = trailer ? binaryListExpansion(bytes, *trailer) : Expansion::fits;
+  if (!isBinaryList(bytes) && xmlListNestsDeeperThan(bytes, kMaxDepth)) expansion = Expansion::tooDeep;
+  if (expansion == Expansion::tooDeep) {
+    log("PropertyList: a list of {} bytes nests deeper than {} levels; refused", bytes.size(), kMaxDepth);
+    return std::nullopt;
+  }
+  if (expansion == Expansion::tooLarge) {
+    log("PropertyList: a binary list of {} bytes stands for more than {} objects or {} bytes of text and data; refused",
+        bytes.size(), kMaxObjects, kMaxTextBytes);
     return std::nullopt;
   }
   plist_t root = nullptr;

@@ -89,19 +89,55 @@ TEST(PropertyList, RejectsWhatIsNotAPropertyList) {
   }
 }
 
+// A big-endian number of `width` bytes.
+std::string number(std::uint64_t v, std::size_t width) {
+  std::string out(width, '\0');
+  for (std::size_t i = 0; i < width && i < 8; ++i) out[width - 1 - i] = static_cast<char>(v >> (8 * i));
+  return out;
+}
+
 // A binary list: the header, `objects` (whose first byte is at offset 8), an offset table of
-// `offsetWidth`-byte big-endian entries and a trailer with one-byte references, object 0 the top.
-std::string binaryList(const std::string& objects, const std::vector<std::uint64_t>& offsets, std::size_t offsetWidth = 1) {
-  auto number = [](std::uint64_t v, std::size_t width) {
-    std::string out(width, '\0');
-    for (std::size_t i = 0; i < width && i < 8; ++i) out[width - 1 - i] = static_cast<char>(v >> (8 * i));
-    return out;
-  };
+// `offsetWidth`-byte big-endian entries and a trailer with `refWidth`-byte references, object 0
+// the top.
+std::string binaryList(const std::string& objects, const std::vector<std::uint64_t>& offsets, std::size_t offsetWidth = 1,
+                       std::size_t refWidth = 1) {
   std::string out = "bplist00" + objects;
   std::uint64_t table = out.size();
   for (auto offset : offsets) out += number(offset, offsetWidth);
-  out += std::string(6, '\0') + number(offsetWidth, 1) + number(1, 1);
+  out += std::string(6, '\0') + number(offsetWidth, 1) + number(refWidth, 1);
   return out + number(offsets.size(), 8) + number(0, 8) + number(table, 8);
+}
+
+// `levels` arrays, each holding the next one `uses` times (one object however often it is used),
+// the last one empty.
+std::string nestedBinaryList(std::size_t levels, std::size_t uses = 1) {
+  std::string objects;
+  std::vector<std::uint64_t> offsets;
+  for (std::size_t i = 0; i < levels; ++i) {
+    offsets.push_back(8 + objects.size());
+    std::size_t n = i + 1 < levels ? uses : 0;
+    objects += static_cast<char>(0xA0 | n);
+    for (std::size_t u = 0; u < n; ++u) objects += number(i + 1, 3);
+  }
+  return binaryList(objects, offsets, 4, 3);
+}
+
+std::string repeated(const std::string& text, std::size_t times) {
+  std::string out;
+  out.reserve(text.size() * times);
+  for (std::size_t i = 0; i < times; ++i) out += text;
+  return out;
+}
+
+std::string nestedXmlList(std::size_t levels, const std::string& open = "<array>") {
+  return xmlDocument(repeated(open, levels) + repeated("</array>", levels));
+}
+
+// An array using one data object of `size` bytes `uses` times.
+std::string sharedDataList(std::size_t size, std::uint16_t uses) {
+  std::string top = "\xaf\x11" + number(uses, 2) + std::string(uses, '\x01');
+  std::string data = "\x4f\x12" + number(size, 4) + std::string(size, 'x');
+  return binaryList(top + data, {8, 8 + top.size()}, 4);
 }
 
 struct NulTextCase {
@@ -154,6 +190,62 @@ TEST(PropertyList, ReadsWideOffsetsAndLengthsAsTheParserDoes) {
     EXPECT_EQ(*value, Value({{"中a", 1}}));
   }
 }
+
+// How deep the first elements of a value go.
+std::size_t levels(const Value& value) {
+  std::size_t n = 0;
+  for (const Value* v = &value; v->is_array(); v = &v->front(), ++n)
+    if (v->empty()) return n + 1;
+  return n;
+}
+
+struct ShapeCase {
+  const char* name;
+  std::string list;
+  std::size_t levels;      // of the value read
+  const char* refusal;     // the end of the log line when the list is refused
+};
+
+void PrintTo(const ShapeCase& c, std::ostream* os) { *os << c.name; }
+
+class PropertyListShapes : public testing::TestWithParam<ShapeCase> {};
+
+constexpr const char* kTooDeep = "nests deeper than 128 levels; refused";
+constexpr const char* kTooLarge = "stands for more than 1048576 objects or 67108864 bytes of text and data; refused";
+
+// Lists nested deeper than the parser underneath and the conversions survive (they overflow the
+// stack reading or freeing the list), or standing for more objects than memory holds (a binary
+// list names an object once however often it is used, and the parser copies it at every use),
+// are refused before the parser sees them; lists up to the bounds read as before.
+TEST_P(PropertyListShapes, ReadsUpToTheBoundsAndRefusesWithALogLinePastThem) {
+  LogCapture log;
+  auto value = parsePropertyList(GetParam().list);
+  if (!GetParam().refusal) {
+    ASSERT_TRUE(value.has_value()) << testing::PrintToString(log.lines());
+    EXPECT_EQ(levels(*value), GetParam().levels);
+    return;
+  }
+  EXPECT_FALSE(value.has_value());
+  EXPECT_TRUE(log.contains(GetParam().refusal)) << testing::PrintToString(log.lines());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lists, PropertyListShapes,
+    testing::Values(ShapeCase{"binary_128_levels", nestedBinaryList(128), 128, nullptr},
+                    ShapeCase{"binary_129_levels", nestedBinaryList(129), 0, kTooDeep},
+                    ShapeCase{"binary_200000_levels", nestedBinaryList(200000), 0, kTooDeep},
+                    ShapeCase{"xml_128_levels", nestedXmlList(128), 128, nullptr},
+                    ShapeCase{"xml_129_levels", nestedXmlList(129), 0, kTooDeep},
+                    ShapeCase{"xml_200000_levels", nestedXmlList(200000), 0, kTooDeep},
+                    // The parser passes over quoted text in a tag and over comments, and so must
+                    // whatever counts its levels.
+                    ShapeCase{"xml_closing_tags_in_quotes_and_comments",
+                              nestedXmlList(200000, "<array a=\"</array>\"><!-- </array> -->"), 0, kTooDeep},
+                    // 2047 arrays from 10 objects.
+                    ShapeCase{"binary_arrays_used_twice_10_levels", nestedBinaryList(10, 2), 10, nullptr},
+                    ShapeCase{"binary_arrays_used_twice_21_levels", nestedBinaryList(21, 2), 0, kTooLarge},
+                    ShapeCase{"binary_64_KiB_used_1025_times", sharedDataList(64 << 10, 1025), 0, kTooLarge}),
+    testsupport::CaseName());
 
 TEST(PropertyList, XmlFormReadsBackEqualAndDropsNulls) {
   Value value = {{"text", "提示 <&>"}, {"int", -12}, {"big", 1234567890123LL}, {"real", 1.5}, {"flag", false},
