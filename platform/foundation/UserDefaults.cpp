@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <optional>
 
 #include "foundation/Files.h"
 #include "foundation/Json.h"
@@ -16,7 +17,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::uintmax_t kMaxFileSize = 64u << 20;
+constexpr std::uintmax_t kMaxFileSize = UserDefaults::maxFileSize;
 
 Singleton<UserDefaults>& standardHolder() {
   static Singleton<UserDefaults> holder;
@@ -73,6 +74,7 @@ void UserDefaults::load() {
     return;
   }
   values_ = std::move(parsed);
+  size_ = serialized().size();
 }
 
 void UserDefaults::setAside(const std::string& why) {
@@ -86,12 +88,23 @@ void UserDefaults::setAside(const std::string& why) {
       file_.string(), why, error);
 }
 
-bool UserDefaults::write(bool durable) {
-  writtenNotFlushed_ = false;
+std::string UserDefaults::serialized() const {
   // Texts with broken UTF-8 are stored with replacement characters rather than failing the file.
   // Compact: the file is rewritten whole on every change, and large queues live in it.
   std::string text = values_.dump(-1, ' ', false, Value::error_handler_t::replace);
   text.push_back('\n');
+  return text;
+}
+
+bool UserDefaults::write(const std::string& text, bool durable) {
+  writtenNotFlushed_ = false;
+  // Only values loaded from a file that another writer laid out shorter get here (a change is
+  // refused before that): the file as it is stays readable.
+  if (text.size() > kMaxFileSize) {
+    log("UserDefaults: {} written out would take {} bytes, past the {} that can be read back; not saved",
+        file_.string(), text.size(), kMaxFileSize);
+    return false;
+  }
   std::string error;
   if (writeFileAtomically(file_, text, durable, &error)) {
     writtenNotFlushed_ = !durable;
@@ -102,7 +115,9 @@ bool UserDefaults::write(bool durable) {
 }
 
 void UserDefaults::persist() {
-  if (writable_) write(false);
+  std::string text = serialized();
+  size_ = text.size();
+  if (writable_) write(text, false);
 }
 
 Value UserDefaults::objectForKey(const std::string& key) const {
@@ -138,16 +153,36 @@ bool UserDefaults::hasKey(const std::string& key) const {
   return values_.contains(key);
 }
 
-void UserDefaults::setObject(const std::string& key, Value value) {
+// A change after which loading would no longer read the file is refused, so that what was
+// stored is never lost to a file set aside at the next start. A change that does not make the
+// file larger is always taken: it goes on being read as before.
+bool UserDefaults::setObject(const std::string& key, Value value) {
   if (value.is_null()) {
     removeObjectForKey(key);
-    return;
+    return true;
   }
   std::lock_guard lock(mutex_);
   auto it = values_.find(key);
-  if (it != values_.end() && *it == value) return;
+  if (it != values_.end() && *it == value) return true;
+  std::optional<Value> before;
+  if (it != values_.end()) before = std::move(*it);
   values_[key] = std::move(value);
-  persist();
+  std::string text = serialized();
+  std::string refusal;
+  if (text.size() > kMaxFileSize && text.size() > size_) {
+    refusal = fmt::format("take {} to {} bytes, past the {} that can be read back", file_.string(), text.size(), kMaxFileSize);
+  } else if (jsonNestsDeeperThan(text)) {
+    refusal = fmt::format("nest {} deeper than the {} levels that can be read back", file_.string(), kMaxJsonDepth);
+  }
+  if (!refusal.empty()) {
+    if (before) values_[key] = std::move(*before);
+    else values_.erase(key);
+    log("UserDefaults: setting {} would {}; left out", key, refusal);
+    return false;
+  }
+  size_ = text.size();
+  if (writable_) write(text, false);
+  return true;
 }
 
 void UserDefaults::removeObjectForKey(const std::string& key) {
@@ -163,7 +198,7 @@ bool UserDefaults::synchronize() {
     writtenNotFlushed_ = false;
     return true;
   }
-  return write(true);
+  return write(serialized(), true);
 }
 
 }  // namespace foundation

@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "foundation/Json.h"
 #include "foundation/Log.h"
 #include "support/TestSupport.h"
 
@@ -182,6 +183,44 @@ TEST_F(UserDefaultsTest, AFailedWriteKeepsValuesInMemoryAndSaysSo) {
   EXPECT_EQ(defaults.stringForKey("k"), "v");
   EXPECT_FALSE(defaults.synchronize());
   EXPECT_TRUE(capture.contains("cannot save"));
+}
+
+// A store filled to exactly what loading reads: a change past that is refused, in memory as on
+// disk, and everything stored before it is there after a restart; a change that makes the file
+// smaller is taken.
+TEST_F(UserDefaultsTest, AChangeThatWouldTakeTheFilePastWhatLoadingReadsIsRefused) {
+  const std::size_t fill = UserDefaults::maxFileSize - std::string_view("{\"big\":\"\"}\n").size();
+  LogCapture capture;
+  UserDefaults defaults(file());
+  ASSERT_TRUE(defaults.setObject("big", std::string(fill, 'x')));
+  ASSERT_EQ(fs::file_size(file()), UserDefaults::maxFileSize);
+  EXPECT_FALSE(defaults.setObject("more", "a"));
+  EXPECT_FALSE(defaults.setObject("big", std::string(fill + 1, 'x')));
+  EXPECT_TRUE(capture.contains("that can be read back; left out")) << testing::PrintToString(capture.lines());
+  EXPECT_FALSE(defaults.hasKey("more"));
+  EXPECT_EQ(fs::file_size(file()), UserDefaults::maxFileSize);
+  EXPECT_TRUE(UserDefaults(file()).hasKey("big"));  // read back, not set aside
+
+  EXPECT_TRUE(defaults.setObject("big", "small"));
+  EXPECT_TRUE(defaults.setObject("more", "a"));
+  EXPECT_EQ(Value::parse(contents(file())), Value({{"big", "small"}, {"more", "a"}}));
+}
+
+// The file nests its values one level below the top object; a value that would take it deeper
+// than loading reads is refused, and the values beside it stay readable.
+TEST_F(UserDefaultsTest, AValueNestedDeeperThanLoadingReadsIsRefused) {
+  LogCapture capture;
+  UserDefaults defaults(file());
+  defaults.setObject("kept", "v");
+  Value deepest = Value::array();
+  for (std::size_t level = 2; level < kMaxJsonDepth; ++level) deepest = Value::array({deepest});
+  EXPECT_TRUE(defaults.setObject("deepest", deepest));
+  EXPECT_FALSE(defaults.setObject("deeper", Value::array({deepest})));
+  EXPECT_TRUE(capture.contains("levels that can be read back; left out")) << testing::PrintToString(capture.lines());
+  EXPECT_FALSE(defaults.hasKey("deeper"));
+  UserDefaults restarted(file());
+  EXPECT_EQ(restarted.stringForKey("kept"), "v");
+  EXPECT_EQ(restarted.objectForKey("deepest"), deepest);
 }
 
 TEST_F(UserDefaultsTest, SynchronizeFlushesTheFile) {
