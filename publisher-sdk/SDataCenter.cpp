@@ -1,9 +1,7 @@
 #include "publisher-sdk/SDataCenter.h"
 
-#include <fstream>
-#include <sstream>
-
 #include "foundation/Bundle.h"
+#include "foundation/Files.h"
 #include "foundation/Json.h"
 #include "foundation/Settings.h"
 #include "foundation/Singleton.h"
@@ -17,16 +15,6 @@ namespace {
 foundation::Singleton<SDataCenter>& holder() {
   static foundation::Singleton<SDataCenter> h;
   return h;
-}
-
-// The parameters file's text, or nullopt when it cannot be read.
-std::optional<std::string> readFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (in.bad()) return std::nullopt;
-  return text.str();
 }
 
 }  // namespace
@@ -50,7 +38,8 @@ foundation::Value SDataCenter::loadSDKParams() {
     auto path = bundle->pathForResource(name, "json");
     if (!path) continue;
     std::string failure;
-    if (auto text = readFile(*path); text && foundation::jsonNestsDeeperThan(*text)) {
+    // A folder, or a file larger than any of ours, cannot be read like one that is missing.
+    if (auto text = foundation::readFile(*path); text && foundation::jsonNestsDeeperThan(*text)) {
       failure = "the parameters nest too deeply";
     } else if (text) {
       try {

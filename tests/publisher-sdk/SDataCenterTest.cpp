@@ -32,11 +32,12 @@ class SDataCenterBundleTest : public sdktest::SdkCoreTest {
     foundation::Bundle::resetMain();
     SdkCoreTest::TearDown();
   }
-  void writeResource(const std::string& name, const std::string& text) {
+  std::filesystem::path resource(const std::string& name) {
     auto folder = dir_.path() / "SResources.bundle";
     std::filesystem::create_directories(folder);
-    std::ofstream(folder / name) << text;
+    return folder / name;
   }
+  void writeResource(const std::string& name, const std::string& text) { std::ofstream(resource(name)) << text; }
 
  private:
   testsupport::TempDir dir_;
@@ -54,6 +55,28 @@ TEST_F(SDataCenterBundleTest, AFileThatIsNotJsonIsLoggedAndTheSecondNameIsUsed) 
   EXPECT_EQ(center->getShareSDKParams(), Value::array({Value{{"socialId", 1}}}));
   ASSERT_EQ(capture.lines().size(), 1u);
   EXPECT_TRUE(capture.lines()[0].starts_with("KDSDK:SDataCenter::getSDKParams error is ")) << capture.lines()[0];
+}
+
+// The file reader takes regular files of at most 64 MiB: a folder in the file's place, or a file
+// larger than any parameters file, is reported as unreadable, and the second name is used.
+TEST_F(SDataCenterBundleTest, AFileThatCannotBeReadIsLoggedAndTheSecondNameIsUsed) {
+  writeResource("SSdkParams.json", R"({"platform": {"apple_id": "2"}})");
+  for (bool folder : {true, false}) {
+    SCOPED_TRACE(folder ? "a folder" : "a file of 64 MiB and a byte");
+    auto first = resource("sdkParams.json");
+    std::filesystem::remove_all(first);
+    if (folder) {
+      std::filesystem::create_directory(first);
+    } else {
+      std::ofstream(first).close();
+      std::filesystem::resize_file(first, (std::uintmax_t{64} << 20) + 1);  // a hole: no disk taken
+    }
+    SDataCenter::resetInstanceForTests();
+    foundation::LogCapture capture;
+    EXPECT_EQ(SDataCenter::getInstance()->getPlatformSDKParams(), (Value{{"apple_id", "2"}}));
+    EXPECT_TRUE(capture.contains("KDSDK:SDataCenter::getSDKParams error is the file cannot be read"))
+        << testing::PrintToString(capture.lines());
+  }
 }
 
 TEST_F(SDataCenterBundleTest, ParametersWithoutPlatformAreTakenWholeAsThePlatformParameters) {
