@@ -2,10 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <filesystem>
 #include <fstream>
+#include <set>
+#include <sstream>
 
 #include "foundation/Bundle.h"
+#include "foundation/Files.h"
 #include "foundation/Log.h"
+#include "foundation/PropertyList.h"
 #include "support/TestSupport.h"
 
 namespace foundation {
@@ -47,6 +53,35 @@ TEST(Settings, TheBundleHasEveryDeploymentSetting) {
   EXPECT_NE(Settings::text("CustomerServicePage").find("/robot/h5chat.html?sysNum="), std::string::npos);
   EXPECT_EQ(Settings::integer("ScreenWidth"), 375);
   EXPECT_GT(Settings::number("ScreenScale"), 0.0);
+}
+
+// Numbered settings (PublisherApiBaseArea0, ...) are described once for all their numbers.
+std::string family(std::string name) {
+  while (!name.empty() && std::isdigit(static_cast<unsigned char>(name.back()))) name.pop_back();
+  return name;
+}
+
+TEST(SettingsReadme, TheConfigurationTableDescribesEveryBundledSetting) {
+  std::filesystem::path source = ORVANTA_SOURCE_DIR;
+  auto settings = readPropertyList(source / "resources" / "Settings.plist");
+  ASSERT_TRUE(settings && settings->is_object());
+  auto readme = readFile(source / "README.md");
+  ASSERT_TRUE(readme.has_value());
+  auto start = readme->find("\n## Configuration\n");
+  ASSERT_NE(start, std::string::npos);
+  std::istringstream section(readme->substr(start, readme->find("\n## ", start + 1) - start));
+  std::set<std::string> described;  // the names in the table's first column
+  for (std::string line; std::getline(section, line);) {
+    if (!line.starts_with("| `")) continue;
+    std::string names = line.substr(0, line.find('|', 1));
+    for (auto open = names.find('`'); open != std::string::npos; open = names.find('`', open + 1)) {
+      auto close = names.find('`', open + 1);
+      if (close == std::string::npos) break;
+      described.insert(family(names.substr(open + 1, close - open - 1)));
+      open = close;
+    }
+  }
+  for (const auto& [name, value] : settings->items()) EXPECT_TRUE(described.contains(family(name))) << name;
 }
 
 class SettingsFile : public testing::Test {
