@@ -12,8 +12,8 @@
 
 #include "PostLoginFixture.h"
 #include "channel-sdk/api/QZLoginAPI.h"
-#include "channel-sdk/core/QeltSDK.h"
 #include "channel-sdk/core/ShareVale.h"
+#include "channel-sdk/entry/QeltSDK.h"
 #include "channel-sdk/ui-kit/BundleImage.h"
 #include "channel-sdk/ui-kit/BVOWindowManager.h"
 #include "channel-sdk/usercenter/BVOSuspensionViewController.h"

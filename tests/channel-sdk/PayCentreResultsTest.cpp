@@ -5,8 +5,8 @@
 
 #include "PayCentreFixture.h"
 #include "channel-sdk/core/QZApiConstants.h"
-#include "channel-sdk/core/QeltSDK.h"
 #include "channel-sdk/core/ShareVale.h"
+#include "channel-sdk/entry/QeltSDK.h"
 #include "channel-sdk/pay/QZPayOrder.h"
 #include "foundation/Log.h"
 #include "foundation/ValueText.h"

@@ -7,8 +7,8 @@
 
 #include "PostLoginFixture.h"
 #include "channel-sdk/core/QZSettingsKeys.h"
-#include "channel-sdk/core/QeltSDK.h"
 #include "channel-sdk/core/ShareVale.h"
+#include "channel-sdk/entry/QeltSDK.h"
 #include "channel-sdk/pay/QZPayPlug.h"
 #include "channel-sdk/ui-kit/BVOWindowManager.h"
 #include "channel-sdk/usercenter/BVOHelperBtn.h"

@@ -11,8 +11,8 @@
 
 #include "LoginWindowFixture.h"
 #include "channel-sdk/core/QZSettingsKeys.h"
-#include "channel-sdk/core/SPlatformWrapper.h"
 #include "channel-sdk/core/ShareVale.h"
+#include "channel-sdk/entry/SPlatformWrapper.h"
 #include "channel-sdk/pay/QZNewPayVC.h"
 #include "channel-sdk/pay/QZPayNoticeView.h"
 #include "channel-sdk/pay/QZPayOrder.h"

@@ -1,6 +1,6 @@
-#include "channel-sdk/core/SPlatformWrapper.h"
+#include "channel-sdk/entry/SPlatformWrapper.h"
 
-#include "channel-sdk/core/QeltSDK.h"
+#include "channel-sdk/entry/QeltSDK.h"
 #include "foundation/ClassRegistry.h"
 #include "foundation/Format.h"
 #include "foundation/Log.h"

@@ -1,4 +1,4 @@
-#include "channel-sdk/core/QeltSDK.h"
+#include "channel-sdk/entry/QeltSDK.h"
 
 #include <memory>
 
