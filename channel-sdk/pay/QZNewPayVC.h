@@ -10,7 +10,13 @@
 // Amounts are worked out in exact decimal arithmetic, floored to cents. Each pay centre keeps
 // the order it was opened with (QZPayOrder) and reports through it, and a second opening while
 // one shows is answered with a failure at once. Shown in a QZBaseNav; main thread only.
+//
+// One class, a source file per concern: QZNewPayVC.cpp opens, sets up and closes the screen;
+// QZNewPayVCWays.cpp the pay-way list and its rows; QZNewPayVCAmounts.cpp the amounts and the
+// coupon; QZNewPayVCPayments.cpp the payment of each way; QZNewPayVCNotice.cpp the result
+// notice and the report; QZNewPayVCPoll.cpp the result poll.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -131,23 +137,44 @@ class QZNewPayVC : public QZBaseVC {
   static int coinCount(const std::string& amount);
 
  private:
+  // What the game is told when a pay request or the opening fails, and of a failed notice.
+  static constexpr const char* kNoServer = "无法通知服务器";
+  static constexpr const char* kWebPayFailedCode = "3";
+  static constexpr const char* kNoticeFailedCode = "1";
+  static constexpr const char* kPaid = "支付成功";
+  // The storyboard of the pay centre and of its coupon chooser.
+  static constexpr const char* kStoryboard = "QZNewPayVC";
+
+  // The screen (QZNewPayVC.cpp).
   void bindOutlets();
-  void answerPayWays(const std::optional<foundation::Value>& reply);
   void hideHud() { hud_.hide(); }
+  void showToast(const std::string& message);
+  void setPayEnabled(bool enabled);
+  // The pay ways (QZNewPayVCWays.cpp).
+  void answerPayWays(const std::optional<foundation::Value>& reply);
+  // The amounts (QZNewPayVCAmounts.cpp).
   void chooseCoupon(const std::shared_ptr<QZCouponsModel>& coupon);
   void showRealMoney();
   void showDiscount();
+  // What the amount label shows for a pay way: coins, the voucher amount or the amount to pay.
+  std::string realMoneyText(unsigned long payStyle) const;
   std::string discountText() const;
   std::string discountFactor() const;
-  void showToast(const std::string& message);
-  void setPayEnabled(bool enabled);
+  // The payments (QZNewPayVCPayments.cpp).
+  // What a web page or wallet pay request's failure does: told to the pay centre while it
+  // lives, else reported straight to the order.
+  std::function<void(const std::optional<std::string>&)> webPayRefusal();
   // The server could not be told of a web page or wallet payment (or answered "11").
   void webPayRefused(const std::optional<std::string>& message);
   void openWebPage(const std::string& url, bool official, const std::string& title);
   void webPageReturned(const std::shared_ptr<QZWebPayVC>& page);
   void walletAnswered(const std::string& message, const std::optional<QZPayPlug::Error>& error);
+  // The notice (QZNewPayVCNotice.cpp): what it reports when closed, and what the player reads.
+  void setNoticeResult(const std::optional<QZPayPlug::Error>& error, const std::string& status,
+                       const std::string& shown);
   void showNotice();
   void noticeClosed(const std::optional<QZPayPlug::Error>& error, const std::string& status, bool apply);
+  // The poll (QZNewPayVCPoll.cpp).
   void tick();
   void pollAnswered(const std::optional<foundation::Value>& reply);
 
