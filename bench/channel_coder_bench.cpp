@@ -2,7 +2,9 @@
 // The channel API's body coding: coding a login request as the client sends it (goal: at most
 // 50 µs), and decoding a login reply (coded) and a sub-account list (gzip JSON) as the clients
 // receive them; these three are absolute figures. Large bodies are measured against the
-// libraries (below).
+// libraries the coder is built on, Base64 and zlib called directly, with zlib's stream kept and
+// reset as ours keeps its own: the base does all of the coder's heavy work and none of its
+// bookkeeping, so the ratio is what the coder adds to them (below).
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>

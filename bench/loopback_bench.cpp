@@ -1,6 +1,7 @@
 // libs: net sandbox_servers
 // One HTTP exchange with a loopback server through the network thread, reported on the
-// calling thread's run loop: the floor under every request the system makes.
+// calling thread's run loop: the floor under every request the system makes. An absolute
+// figure, with no base: the publisher request benchmark sets a whole request beside bare libcurl.
 #include <benchmark/benchmark.h>
 
 #include "foundation/RunLoop.h"

@@ -1,6 +1,6 @@
 // libs: ui
 // Drawing a screen-sized window full of text: what the desktop presenter pays per frame and a
-// snapshot pays once.
+// snapshot pays once. An absolute figure, with no base.
 #include <benchmark/benchmark.h>
 
 #include <memory>
