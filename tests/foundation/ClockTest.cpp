@@ -99,19 +99,21 @@ TEST_F(ManualTimeTest, WorkPostedByAFiringTimerRunsWithinTheSameAdvance) {
 }
 
 TEST_F(ManualTimeTest, LoopsOfOtherThreadsAreWokenAndCatchUpEveryBeat) {
-  RunLoopThread thread("clock-test");
   std::atomic<int> beats = 0;
   std::atomic<bool> once = false;
+  // After what its timers write to, so that a failure that ends the test stops it first.
+  RunLoopThread thread("clock-test");
   const auto timer = thread.loop()->addTimer(10, true, [&] { ++beats; });
   thread.loop()->postAfter(25, [&] { once = true; });
 
   manual_.advance(24.5);
-  EXPECT_TRUE(testsupport::waitFor([&] { return beats == 2; }));
+  ASSERT_TRUE(testsupport::waitFor([&] { return beats == 2; })) << "two beats by 24.5 s: " << beats;
   thread.sync([] {});  // the thread has gone round its loop since
   EXPECT_FALSE(once);
 
   manual_.advance(25.5);
-  EXPECT_TRUE(testsupport::waitFor([&] { return beats == 5 && once; }));
+  ASSERT_TRUE(testsupport::waitFor([&] { return beats == 5 && once; }))
+      << "five beats and the 25 s work by 50 s: " << beats << " beats, the work " << (once ? "ran" : "did not run");
   thread.loop()->cancel(timer);
   thread.sync([] {});
   EXPECT_EQ(beats, 5);

@@ -124,7 +124,9 @@ TEST(GzipTest, RoundTripsEmptyRepetitiveAndIncompressibleInput) {
     ASSERT_TRUE(packed.has_value()) << input.size();
     EXPECT_EQ(gzipDecompress(*packed), input) << input.size();
   }
-  EXPECT_LT(gzipCompress(std::string(1 << 20, '7'))->size(), 4096u);
+  auto repetitive = gzipCompress(std::string(1 << 20, '7'));
+  ASSERT_TRUE(repetitive.has_value());
+  EXPECT_LT(repetitive->size(), 4096u);
 }
 
 TEST(GzipTest, InflatesZlibStreamsToo) {
@@ -139,7 +141,10 @@ TEST(GzipTest, InflatesZlibStreamsToo) {
 }
 
 TEST(GzipTest, DecompressionOfBrokenInputGivesNothing) {
-  auto packed = *gzipCompress("a body that will be cut short");
+  auto compressed = gzipCompress("a body that will be cut short");
+  ASSERT_TRUE(compressed.has_value());
+  const std::string packed = *compressed;
+  ASSERT_GE(packed.size(), 18u);
   std::string damaged = packed;
   damaged[damaged.size() - 6] ^= 0x55;  // CRC no longer matches
   const std::string broken[] = {
@@ -150,7 +155,9 @@ TEST(GzipTest, DecompressionOfBrokenInputGivesNothing) {
 
 TEST(GzipTest, EmptyInputDecompressesToEmptyAndTrailingBytesAreIgnored) {
   EXPECT_EQ(gzipDecompress(""), "");
-  EXPECT_EQ(gzipDecompress(*gzipCompress("abc") + "garbage"), "abc");
+  auto packed = gzipCompress("abc");
+  ASSERT_TRUE(packed.has_value());
+  EXPECT_EQ(gzipDecompress(*packed + "garbage"), "abc");
 }
 
 TEST(GzipTest, InflatesBodiesFarLargerThanTheirStream) {
@@ -163,7 +170,10 @@ TEST(GzipTest, InflatesBodiesFarLargerThanTheirStream) {
 
 TEST(GzipTest, InflationStopsAtItsLimitAndSaysSo) {
   std::string big(3 << 20, '0');
-  auto packed = *gzipCompress(big, 9);
+  auto compressed = gzipCompress(big, 9);
+  ASSERT_TRUE(compressed.has_value());
+  const std::string packed = *compressed;
+  ASSERT_GE(packed.size(), 18u);
   InflateFailure failure = InflateFailure::None;
   EXPECT_EQ(gzipDecompress(packed, big.size(), &failure), big);  // exactly at the limit
   EXPECT_EQ(failure, InflateFailure::None);

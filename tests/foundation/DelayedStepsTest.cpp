@@ -46,6 +46,7 @@ TEST_F(DelayedStepsTest, AStepMayCancelTheOthersOrEndItsOwner) {
   steps->after(2, [&] { steps.reset(); });
   manual_.advance(1);
   EXPECT_TRUE(ran_.empty()) << "the first step called the second off";
+  ASSERT_NE(steps, nullptr) << "the step that ends the owner is not due yet";
   steps->after(0.5, [&] { steps.reset(); });
   steps->after(0.5, [&] { ran_.push_back(2); });
   manual_.advance(1);

@@ -32,7 +32,7 @@ TEST(DispatchQueueTest, MainQueueRunsWorkOnTheMainThreadInOrder) {
   ASSERT_TRUE(testsupport::waitFor([&] {
     std::lock_guard lock(mutex);
     return order.size() == 3;
-  }));
+  })) << "the three posted tasks ran";
   EXPECT_EQ(order, (std::vector<int>{0, 1, 2}));
   EXPECT_EQ(offMain, 0);
 }
@@ -50,7 +50,7 @@ TEST(DispatchQueueTest, RunOnMainRunsAtOnceOnTheMainThreadAndPostsFromOthers) {
   }).join();
   EXPECT_TRUE(returned);
   EXPECT_FALSE(ranOnMain) << "posted, not yet run";
-  ASSERT_TRUE(testsupport::waitFor([&] { return ranOnMain.load(); }));
+  ASSERT_TRUE(testsupport::waitFor([&] { return ranOnMain.load(); })) << "the posted work ran on the main thread";
 }
 
 TEST(DispatchQueueTest, MainSyncRunsInlineOnTheMainThread) {
@@ -60,8 +60,9 @@ TEST(DispatchQueueTest, MainSyncRunsInlineOnTheMainThread) {
 }
 
 TEST(DispatchQueueTest, MainSyncFromAnotherThreadWaitsForTheMainLoop) {
-  std::atomic<bool> ranOnMain = false, returned = false, threw = false;
-  std::thread worker([&] {
+  std::atomic<bool> ranOnMain = false, returned = false, threw = false, finished = false;
+  // Joined however the test ends; its sync calls need the main loop, which the wait below runs.
+  std::jthread worker([&] {
     DispatchQueue::main()->sync([&] { ranOnMain = RunLoop::isMainThread(); });
     returned = true;
     try {
@@ -69,11 +70,12 @@ TEST(DispatchQueueTest, MainSyncFromAnotherThreadWaitsForTheMainLoop) {
     } catch (const std::runtime_error&) {
       threw = true;
     }
+    finished = true;
   });
-  EXPECT_TRUE(testsupport::waitFor([&] { return threw.load(); }));
-  worker.join();
+  ASSERT_TRUE(testsupport::waitFor([&] { return finished.load(); })) << "the worker's two sync calls returned";
   EXPECT_TRUE(ranOnMain);
   EXPECT_TRUE(returned);
+  EXPECT_TRUE(threw);
 }
 
 TEST(DispatchQueueTest, GlobalQueueRunsWorkOffTheMainThread) {
@@ -87,7 +89,7 @@ TEST(DispatchQueueTest, GlobalQueueRunsWorkOffTheMainThread) {
       ++done;
     });
   }
-  EXPECT_TRUE(testsupport::waitFor([&] { return done == kTasks; }));
+  ASSERT_TRUE(testsupport::waitFor([&] { return done == kTasks; })) << "every task ran: " << done << " of " << kTasks;
   EXPECT_EQ(onMain, 0);
   bool synced = false;
   global->sync([&] { synced = true; });
@@ -98,15 +100,17 @@ TEST(DispatchQueueTest, GlobalTasksWaitingForEachOtherDoNotStarveThePool) {
   // More tasks than cores, all of which must be running at once to finish.
   const int tasks = static_cast<int>(std::max(4u, 2 * std::thread::hardware_concurrency()));
   if (tasks > 60) GTEST_SKIP() << "more cores than the pool's thread limit";
-  std::latch allRunning(tasks);
-  std::atomic<int> done = 0;
+  // Owned by the tasks too: on a starved pool they outlive the test, still waiting.
+  auto allRunning = std::make_shared<std::latch>(tasks);
+  auto done = std::make_shared<std::atomic<int>>(0);
   for (int i = 0; i < tasks; ++i) {
-    DispatchQueue::global()->async([&] {
-      allRunning.arrive_and_wait();
-      ++done;
+    DispatchQueue::global()->async([allRunning, done] {
+      allRunning->arrive_and_wait();
+      ++*done;
     });
   }
-  EXPECT_TRUE(testsupport::waitFor([&] { return done == tasks; }, 30));
+  ASSERT_TRUE(testsupport::waitFor([&] { return *done == tasks; }, 30))
+      << "all " << tasks << " tasks ran at once: " << *done << " finished";
 }
 
 class DispatchAfterTest : public testing::TestWithParam<bool> {
@@ -127,7 +131,7 @@ TEST_P(DispatchAfterTest, WorkRunsWhenTheClockPassesTheDelayOnTheQueuesThread) {
   queue()->timerLoop()->sync([] {});
   EXPECT_EQ(fired, 0);
   manual_.advance(0.25);
-  EXPECT_TRUE(testsupport::waitFor([&] { return fired == 1; }));
+  ASSERT_TRUE(testsupport::waitFor([&] { return fired == 1; })) << "the delayed work ran once: " << fired << " runs";
   EXPECT_EQ(onMain, GetParam());
 }
 

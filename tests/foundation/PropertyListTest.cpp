@@ -79,7 +79,9 @@ TEST(PropertyList, ReadsBinaryListsLikeTheirXmlForm) {
   ASSERT_EQ(binary.rfind("bplist", 0), 0u);
   auto fromBinary = parsePropertyList(binary);
   ASSERT_TRUE(fromBinary.has_value());
-  EXPECT_EQ(*fromBinary, *parsePropertyList(xml));
+  auto fromXml = parsePropertyList(xml);
+  ASSERT_TRUE(fromXml.has_value());
+  EXPECT_EQ(*fromBinary, *fromXml);
 }
 
 TEST(PropertyList, RejectsWhatIsNotAPropertyList) {

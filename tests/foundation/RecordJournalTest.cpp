@@ -2,10 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 
 #include "foundation/Files.h"
@@ -83,7 +81,9 @@ TEST_F(RecordJournalTest, ChangesKeepTheOrderAndSurviveAReopen) {
   ASSERT_EQ(entries.size(), 3u);
   EXPECT_EQ(entries[0].slot, second);
   // A record added after a reopen comes after every earlier one.
-  EXPECT_GT(reopened->apply(change(records({5}))).added[0], entries[2].slot);
+  auto fifth = reopened->apply(change(records({5})));
+  ASSERT_EQ(fifth.added.size(), 1u);
+  EXPECT_GT(fifth.added[0], entries[2].slot);
   EXPECT_EQ(RecordJournal::readRecords(file()), records({20, 3, 4, 5}));
 }
 
@@ -94,6 +94,7 @@ TEST_F(RecordJournalTest, ARewriteReplacesTheListAndKeepsTheMark) {
   journal->apply(marked);
   auto rewritten = journal->rewrite(records({7, 8}));
   EXPECT_TRUE(rewritten.stored);
+  ASSERT_EQ(rewritten.added.size(), 2u);
   journal->apply(change({}, {rewritten.added[0]}));
   journal.reset();
   auto reopened = RecordJournal::open(file());
@@ -106,8 +107,10 @@ TEST_F(RecordJournalTest, ARewriteReplacesTheListAndKeepsTheMark) {
 TEST_F(RecordJournalTest, TheFileStaysProportionalToTheLiveList) {
   auto journal = RecordJournal::open(file());
   auto window = journal->apply(change({record(0, 100), record(1, 100), record(2, 100)})).added;
+  ASSERT_EQ(window.size(), 3u);
   for (int n = 3; n < 2000; ++n) {
     auto added = journal->apply(change({record(n, 100)}, {window.front()})).added;
+    ASSERT_EQ(added.size(), 1u) << "record " << n;
     window.erase(window.begin());
     window.push_back(added[0]);
   }
@@ -121,6 +124,7 @@ TEST_F(RecordJournalTest, AChangeCutShortAtTheEndIsDroppedAndEverythingBeforeItC
   // The frame a crash cut short: its start, then nothing.
   RecordJournal::open(file())->apply(change(records({3})));
   const std::string withThird = contents(file());
+  ASSERT_GT(withThird.size(), whole.size());
   const std::string cut = withThird.substr(whole.size(), (withThird.size() - whole.size()) / 2);
   for (const std::string& tail : {cut, std::string("41 0000"), std::string(64, '\0')}) {
     { std::ofstream(file(), std::ios::binary | std::ios::trunc) << whole; }
@@ -142,6 +146,7 @@ TEST_F(RecordJournalTest, ADamagedFileIsKeptAsideAndWhatCanBeReadIsKept) {
   RecordJournal::open(file())->apply(change(records({3})));
   RecordJournal::open(file())->apply(change(records({4})));
   std::string damaged = contents(file());
+  ASSERT_GT(damaged.size(), bytes.size() + 20);
   damaged[bytes.size() + 20] ^= 0x01;  // inside the frame of record 3; record 4 follows it
   { std::ofstream(file(), std::ios::binary | std::ios::trunc) << damaged; }
 
@@ -258,38 +263,45 @@ TEST_F(RecordJournalTest, AWriterKilledAtAnyMomentLeavesTheListOfAWholeChange) {
   };
   RecordJournal::open(file())->apply(change({record(0, 256 << 10)}));
   for (int round = 0; round < 4; ++round) {
-    pid_t writer = fork();
-    ASSERT_GE(writer, 0);
-    if (writer == 0) {
-      try {
-        auto journal = RecordJournal::open(file());
-        auto entries = journal->entries();
-        int n = static_cast<int>(entries.back().record["n"]) + 1;
-        std::vector<RecordJournal::Slot> window;
-        for (const auto& entry : entries) window.push_back(entry.slot);
-        // Large records, so that the kill lands inside a write; a rewrite comes every few dozen changes.
-        // Bounded, so that a journal that never rewrites cannot fill the disk.
-        for (const int last = n + 2000; n < last && fs::file_size(file()) < (64u << 20); ++n) {
-          Change next = change({record(n, 256 << 10)});
-          if (window.size() == kWindow) {
-            next.removed.push_back(window.front());
-            window.erase(window.begin());
-          }
-          window.push_back(journal->apply(next).added[0]);
+    // Killed when this round ends, and also when an assertion ends the test first.
+    testsupport::ChildProcess writer([&] {
+      auto journal = RecordJournal::open(file());
+      auto entries = journal->entries();
+      if (entries.empty()) return;
+      int n = static_cast<int>(entries.back().record["n"]) + 1;
+      std::vector<RecordJournal::Slot> window;
+      for (const auto& entry : entries) window.push_back(entry.slot);
+      // Large records, so that the kill lands inside a write; a rewrite comes every few dozen changes.
+      // Bounded, so that a journal that never rewrites cannot fill the disk.
+      for (const int last = n + 2000; n < last && fs::file_size(file()) < (64u << 20); ++n) {
+        Change next = change({record(n, 256 << 10)});
+        if (window.size() == kWindow) {
+          next.removed.push_back(window.front());
+          window.erase(window.begin());
         }
-      } catch (...) {
+        auto added = journal->apply(next).added;
+        if (added.empty()) return;
+        window.push_back(added[0]);
       }
-      _exit(1);
-    }
+    });
+    ASSERT_TRUE(writer.started()) << "fork failed: " << std::strerror(errno);
     // Half the rounds are killed while a rewrite is under way, the others while changes go on.
-    if (round % 2 == 0) ASSERT_TRUE(testsupport::waitFor([&] { return temporaries() > 0; }));
-    else ASSERT_TRUE(testsupport::waitFor([&] { return fs::exists(file()) && fs::file_size(file()) > (3u << 20); }));
-    kill(writer, SIGKILL);
-    waitpid(writer, nullptr, 0);
+    if (round % 2 == 0) {
+      ASSERT_TRUE(testsupport::waitFor([&] { return temporaries() > 0; }))
+          << "round " << round << ": the writer started a rewrite";
+    } else {
+      ASSERT_TRUE(testsupport::waitFor([&] { return fs::exists(file()) && fs::file_size(file()) > (3u << 20); }))
+          << "round " << round << ": the writer's journal grew past 3 MiB";
+    }
+    writer.kill();
 
     auto list = RecordJournal::readRecords(file());
     ASSERT_FALSE(list.empty());
     ASSERT_LE(list.size(), static_cast<std::size_t>(kWindow));
+    for (const auto& r : list) {
+      ASSERT_TRUE(r.contains("n") && r["n"].is_number_integer() && r.contains("ballast") && r["ballast"].is_string())
+          << r.dump().substr(0, 200);
+    }
     for (std::size_t i = 1; i < list.size(); ++i) EXPECT_EQ(list[i]["n"], static_cast<int>(list[0]["n"]) + static_cast<int>(i));
     for (const auto& r : list) EXPECT_EQ(r["ballast"].get<std::string>().size(), 256u << 10);
     // Opening it (stale copies removed, a cut change trimmed) keeps the same list.

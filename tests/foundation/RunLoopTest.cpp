@@ -67,7 +67,7 @@ TEST(RunLoopTest, AnExceptionFromATaskLeavesTheRestQueued) {
 TEST(RunLoopTest, RealTimeTimersFireWhileTheLoopRuns) {
   bool fired = false;
   RunLoop::main()->postAfter(0.01, [&] { fired = true; });
-  EXPECT_TRUE(testsupport::waitFor([&] { return fired; }));
+  ASSERT_TRUE(testsupport::waitFor([&] { return fired; })) << "the timer fired";
 }
 
 TEST(RunLoopTest, RunUntilAnswersFalseWhenThePredicateNeverHolds) {
@@ -76,9 +76,8 @@ TEST(RunLoopTest, RunUntilAnswersFalseWhenThePredicateNeverHolds) {
 
 TEST(RunLoopTest, RunUntilNoticesStateSetByAnotherThreadWithoutAPost) {
   std::atomic<bool> flag = false;
-  std::thread setter([&] { flag = true; });
-  EXPECT_TRUE(RunLoop::current()->runUntil([&] { return flag.load(); }, 10));
-  setter.join();
+  std::jthread setter([&] { flag = true; });
+  ASSERT_TRUE(RunLoop::current()->runUntil([&] { return flag.load(); }, 10)) << "the other thread's flag was seen";
 }
 
 class RunLoopTimerTest : public testing::Test {
@@ -181,17 +180,18 @@ TEST(RunLoopEmbeddingTest, OnRealTimeTheHostIsToldHowLongToSleep) {
 }
 
 TEST(RunLoopThreadTest, RunsPostedWorkOnItsOwnNamedThread) {
-  RunLoopThread thread("script-thread");
-  EXPECT_EQ(thread.name(), "script-thread");
+  // Declared before the thread, so that work still queued when a failure ends the test finds them.
   std::atomic<bool> done = false;
   std::thread::id ranOn;
   char name[16] = {};
+  RunLoopThread thread("script-thread");
+  EXPECT_EQ(thread.name(), "script-thread");
   thread.loop()->post([&] {
     ranOn = std::this_thread::get_id();
     pthread_getname_np(pthread_self(), name, sizeof name);
     done = true;
   });
-  ASSERT_TRUE(testsupport::waitFor([&] { return done.load(); }));
+  ASSERT_TRUE(testsupport::waitFor([&] { return done.load(); })) << "the posted work ran";
   EXPECT_EQ(ranOn, thread.id());
   EXPECT_STREQ(name, "script-thread");
 }
@@ -206,9 +206,10 @@ class RunLoopPostersTest : public testing::TestWithParam<int> {};
 TEST_P(RunLoopPostersTest, PostsAreNeitherLostNorReordered) {
   const int kPosters = GetParam();
   constexpr int kPosts = 3000, kBurst = 50;
-  RunLoopThread thread("post-burst");
   std::vector<std::vector<int>> seen(kPosters);  // written on the loop's thread only
   std::vector<std::atomic<int>> ranOf(kPosters);
+  // After what its work writes to, so that work still queued when a failure ends the test finds it.
+  RunLoopThread thread("post-burst");
   auto caughtUp = [](const std::atomic<int>& ran, int posted) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (ran != posted) {
@@ -235,7 +236,7 @@ TEST_P(RunLoopPostersTest, PostsAreNeitherLostNorReordered) {
   for (int p = 0; p < kPosters; ++p) {
     ASSERT_TRUE(caughtUp(ranOf[p], kPosts)) << "poster " << p << ": " << ranOf[p] << " of " << kPosts << " ran";
     // Read here after the loop's count said it was done with them.
-    ASSERT_EQ(seen[p].size(), static_cast<std::size_t>(kPosts));
+    ASSERT_EQ(seen[p].size(), static_cast<std::size_t>(kPosts)) << "poster " << p;
     for (int i = 0; i < kPosts; ++i) ASSERT_EQ(seen[p][i], i) << "poster " << p;
   }
 }

@@ -100,7 +100,7 @@ TEST(GlobalTimerSourceTest, FiresOnWorkersOncePerIntervalWithoutOverlapping) {
   source->start(10, 10);
   constexpr int kBeats = 6;
   manual.advance(10 * kBeats);
-  EXPECT_TRUE(testsupport::waitFor([&] { return fired == kBeats; }));
+  ASSERT_TRUE(testsupport::waitFor([&] { return fired == kBeats; })) << kBeats << " beats on the workers: " << fired;
   source->cancel();
   manual.advance(100);
   DispatchQueue::global()->timerLoop()->sync([] {});

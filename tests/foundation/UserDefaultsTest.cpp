@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
-#include <signal.h>
 #include <sys/file.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -131,20 +131,16 @@ TEST_F(UserDefaultsTest, CopiesLeftByWritersThatWereKilledAreRemovedAtStart) {
   UserDefaults(file()).setObject("round", 0);
   std::size_t leftBehind = 0;
   for (int round = 1; round <= 3; ++round) {
-    pid_t writer = fork();
-    ASSERT_GE(writer, 0);
-    if (writer == 0) {
+    // Killed when this round ends, and also when an assertion ends the test first.
+    testsupport::ChildProcess writer([&] {
       // Writes big enough that the process is killed in the middle of one.
-      try {
-        UserDefaults defaults(file());
-        for (int n = 0;; ++n) defaults.setObject("round", Value{{"n", n}, {"ballast", std::string(4 << 20, 'b')}});
-      } catch (...) {
-      }
-      _exit(1);
-    }
-    ASSERT_TRUE(testsupport::waitFor([&] { return !temporariesIn(dir_.path()).empty(); }));
-    kill(writer, SIGKILL);
-    waitpid(writer, nullptr, 0);
+      UserDefaults defaults(file());
+      for (int n = 0;; ++n) defaults.setObject("round", Value{{"n", n}, {"ballast", std::string(4 << 20, 'b')}});
+    });
+    ASSERT_TRUE(writer.started()) << "fork failed: " << std::strerror(errno);
+    ASSERT_TRUE(testsupport::waitFor([&] { return !temporariesIn(dir_.path()).empty(); }))
+        << "round " << round << ": the writer began a copy beside the file";
+    writer.kill();
     leftBehind = temporariesIn(dir_.path()).size();
   }
   ASSERT_GT(leftBehind, 0u);

@@ -2,6 +2,8 @@
 // Helpers shared by the tests of every layer.
 #include <gtest/gtest.h>
 
+#include <sys/types.h>
+
 #include <cstddef>
 #include <filesystem>
 #include <functional>
@@ -10,7 +12,10 @@
 
 namespace testsupport {
 
-// Runs the main run loop until pred() holds or timeoutSeconds of real time pass.
+// Runs the main run loop until pred() holds or timeoutSeconds of real time pass; false when the
+// time ran out. A test that relies on the condition afterwards stops when it does not hold, and
+// says what it waited for:
+//   ASSERT_TRUE(waitFor([&] { return reply.has_value(); })) << "the reply arrived";
 bool waitFor(const std::function<bool()>& pred, double timeoutSeconds = 10.0);
 
 // Names the cases of a parameterised suite after their parameter as its PrintTo prints it, so a
@@ -43,6 +48,26 @@ class TempDir {
 
  private:
   std::filesystem::path path_;
+};
+
+// A forked process that runs work and leaves with _exit (work's own exceptions are swallowed, and
+// it must not use gtest's assertions: the child reports nothing). The child is killed and reaped
+// when the object goes, so a test that stops at a failed assertion leaves no process behind
+// (a child left running keeps writing and holds the test runner's output open).
+class ChildProcess {
+ public:
+  explicit ChildProcess(const std::function<void()>& work);
+  ~ChildProcess() { kill(); }
+  ChildProcess(const ChildProcess&) = delete;
+  ChildProcess& operator=(const ChildProcess&) = delete;
+
+  // False when fork failed.
+  bool started() const { return pid_ > 0; }
+  // Kills the child at once (SIGKILL) and waits until it is gone; harmless when it is gone already.
+  void kill();
+
+ private:
+  pid_t pid_ = -1;
 };
 
 // Sets an environment variable for a scope and restores the old value.
