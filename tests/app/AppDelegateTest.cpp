@@ -51,7 +51,8 @@ TEST_F(AppDelegateTest, LaunchShowsTheGameScreenAndTellsThePlugInsOnlyAfterTheir
   EXPECT_FALSE(window->isHidden());
   ASSERT_TRUE(std::dynamic_pointer_cast<ViewController>(window->rootViewController()));
 
-  ASSERT_TRUE(waitFor([] { return plugin().count("applicationDidFinishLaunchingWithOptions") == 1; }));
+  ASSERT_TRUE(waitFor([] { return plugin().count("applicationDidFinishLaunchingWithOptions") == 1; }))
+      << "the plug-ins heard of the launch";
   EXPECT_EQ(plugin().names(), (std::vector<std::string>{"initialize", "applicationDidFinishLaunchingWithOptions"}));
   EXPECT_EQ(plugin().last("applicationDidFinishLaunchingWithOptions")->argument, options);
 }
@@ -67,7 +68,9 @@ TEST_F(AppDelegateTest, ApplicationEventsReachThePlugIns) {
   };
   for (const auto& [event, name] : events) {
     event();
-    EXPECT_EQ(plugin().names().back(), name);
+    auto names = plugin().names();
+    ASSERT_FALSE(names.empty()) << name;
+    EXPECT_EQ(names.back(), name);
   }
   EXPECT_EQ(plugin().calls().size(), 5u);
 }
@@ -76,17 +79,20 @@ TEST_F(AppDelegateTest, IncomingURLsReachThePlugInsAndAlwaysAnswerYes) {
   loadPlugins();
   Value annotation = {{"k", "v"}};
   EXPECT_TRUE(delegate->applicationOpenURLSourceApplicationAnnotation(app(), "wallet://safepay/?a=1", "wallet", annotation));
-  EXPECT_EQ(plugin().last("applicationOpenURLSourceApplicationAnnotation")->argument,
-            Value({{"url", "wallet://safepay/?a=1"}, {"source", "wallet"}, {"annotation", annotation}}));
+  auto withSource = plugin().last("applicationOpenURLSourceApplicationAnnotation");
+  ASSERT_TRUE(withSource);
+  EXPECT_EQ(withSource->argument, Value({{"url", "wallet://safepay/?a=1"}, {"source", "wallet"}, {"annotation", annotation}}));
 
   EXPECT_TRUE(delegate->applicationOpenURLOptions(app(), "wallet://safepay/?b=2", {{"o", 1}}));
-  EXPECT_EQ(plugin().last("applicationOpenURLOptions")->argument,
-            Value({{"url", "wallet://safepay/?b=2"}, {"options", {{"o", 1}}}}));
+  auto withOptions = plugin().last("applicationOpenURLOptions");
+  ASSERT_TRUE(withOptions);
+  EXPECT_EQ(withOptions->argument, Value({{"url", "wallet://safepay/?b=2"}, {"options", {{"o", 1}}}}));
 
   // The old single-URL entry arrives as the one with a source application, without one.
   EXPECT_TRUE(delegate->applicationHandleOpenURL(app(), "wallet://safepay/?c=3"));
-  EXPECT_EQ(plugin().last("applicationOpenURLSourceApplicationAnnotation")->argument,
-            Value({{"url", "wallet://safepay/?c=3"}, {"source", ""}, {"annotation", nullptr}}));
+  withSource = plugin().last("applicationOpenURLSourceApplicationAnnotation");
+  ASSERT_TRUE(withSource);
+  EXPECT_EQ(withSource->argument, Value({{"url", "wallet://safepay/?c=3"}, {"source", ""}, {"annotation", nullptr}}));
 }
 
 TEST_F(AppDelegateTest, OrientationsComeFromThePlatformPlugInElsePortraitOnly) {

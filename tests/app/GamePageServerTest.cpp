@@ -9,6 +9,15 @@
 
 namespace {
 
+// The status of the server's answer, or -1, with a failure that says why, when none came.
+int statusOf(const httplib::Result& result) {
+  if (!result) {
+    ADD_FAILURE() << "the server gave no answer: " << httplib::to_string(result.error());
+    return -1;
+  }
+  return result->status;
+}
+
 class GamePageServerTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -23,7 +32,7 @@ class GamePageServerTest : public ::testing::Test {
 TEST_F(GamePageServerTest, ServesTheSamplePageAtTheGamesPath) {
   EXPECT_EQ(server.pageURL(), "http://127.0.0.1:" + std::to_string(server.port()) + "/v1/channel/index/641/101802/");
   auto page = client->Get("/v1/channel/index/641/101802/");
-  ASSERT_TRUE(page);
+  ASSERT_TRUE(page) << httplib::to_string(page.error());
   EXPECT_EQ(page->status, 200);
   EXPECT_EQ(page->get_header_value("Content-Type"), "text/html; charset=utf-8");
   EXPECT_EQ(page->body, sandbox::GamePageServer::samplePage());
@@ -33,17 +42,18 @@ TEST_F(GamePageServerTest, ServesTheSamplePageAtTheGamesPath) {
                            "'enterPlatform'", "autoplay=1"}) {
     EXPECT_NE(page->body.find(part), std::string::npos) << part;
   }
-  EXPECT_EQ(client->Get("/v1/channel/index/641/101803/")->status, 404);
-  EXPECT_EQ(client->Post("/v1/channel/index/641/101802/", "", "text/plain")->status, 405);
+  EXPECT_EQ(statusOf(client->Get("/v1/channel/index/641/101803/")), 404);
+  EXPECT_EQ(statusOf(client->Post("/v1/channel/index/641/101802/", "", "text/plain")), 405);
 }
 
 TEST_F(GamePageServerTest, WithAutoplayThePlainAddressLeadsToTheAutoplayPage) {
-  EXPECT_EQ(client->Get("/v1/channel/index/641/101802/")->status, 200);
+  EXPECT_EQ(statusOf(client->Get("/v1/channel/index/641/101802/")), 200);
   server.setAutoplay(true);
   auto moved = client->Get("/v1/channel/index/641/101802/");
+  ASSERT_TRUE(moved) << httplib::to_string(moved.error());
   EXPECT_EQ(moved->status, 302);
   EXPECT_EQ(moved->get_header_value("Location"), "/v1/channel/index/641/101802/?autoplay=1");
-  EXPECT_EQ(client->Get("/v1/channel/index/641/101802/?autoplay=1")->status, 200);
+  EXPECT_EQ(statusOf(client->Get("/v1/channel/index/641/101802/?autoplay=1")), 200);
 }
 
 TEST_F(GamePageServerTest, HearsTheStepsThePageReports) {
@@ -53,11 +63,11 @@ TEST_F(GamePageServerTest, HearsTheStepsThePageReports) {
     std::lock_guard lock(mutex);
     heard.push_back(step);
   });
-  EXPECT_EQ(client->Post("/sample/autoplay", "page shown", "text/plain")->status, 204);
-  EXPECT_EQ(client->Post("/sample/autoplay", " login sent\n", "text/plain")->status, 204);
-  EXPECT_EQ(client->Post("/sample/autoplay", "", "text/plain")->status, 400);
-  EXPECT_EQ(client->Post("/sample/autoplay", std::string(65, 'x'), "text/plain")->status, 400);
-  EXPECT_EQ(client->Get("/sample/autoplay")->status, 404);
+  EXPECT_EQ(statusOf(client->Post("/sample/autoplay", "page shown", "text/plain")), 204);
+  EXPECT_EQ(statusOf(client->Post("/sample/autoplay", " login sent\n", "text/plain")), 204);
+  EXPECT_EQ(statusOf(client->Post("/sample/autoplay", "", "text/plain")), 400);
+  EXPECT_EQ(statusOf(client->Post("/sample/autoplay", std::string(65, 'x'), "text/plain")), 400);
+  EXPECT_EQ(statusOf(client->Get("/sample/autoplay")), 404);
   std::vector<std::string> expected{"page shown", "login sent"};
   EXPECT_EQ(server.steps(), expected);
   std::lock_guard lock(mutex);

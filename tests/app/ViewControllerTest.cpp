@@ -38,15 +38,16 @@ class ViewControllerTest : public apptest::AppShellTest {
     AppShellTest::TearDown();
   }
 
-  // The screen, loaded, with the SDK started by its first finished load.
+  // The screen, loaded, with the SDK started by its first finished load. Asserts: callers wrap
+  // it in ASSERT_NO_FATAL_FAILURE, as they do sentinel().
   void open() {
     screen = std::make_shared<ViewController>();
     screen->setInitSuccessBlock([this] { ++initBlockRuns; });
     screen->view();
-    ASSERT_TRUE(waitFor([] { return plugin().count("initialize") == 1; }));
+    ASSERT_TRUE(waitFor([] { return plugin().count("initialize") == 1; })) << "the game page's load started the SDK";
   }
 
-  // The page calls SJsToClient.call(text).
+  // The page calls SJsToClient.call(text). The headless engine runs a script at once.
   void pageCall(const std::string& text) { pageScript("SJsToClient.call(" + Value(text).dump() + ")"); }
   void pageScript(const std::string& script) {
     std::string error;
@@ -64,10 +65,16 @@ class ViewControllerTest : public apptest::AppShellTest {
     }
     return texts;
   }
-  std::optional<std::string> nextPageMessage() {
+  // Waits for the next text the page's SClientToJs receives, which goes to out; fails when none
+  // comes: ASSERT_TRUE(nextPageMessage(message)).
+  testing::AssertionResult nextPageMessage(std::string& out) {
     std::size_t before = pageMessages().size();
-    if (!waitFor([&] { return pageMessages().size() > before; })) return std::nullopt;
-    return pageMessages()[before];
+    if (!waitFor([&] { return pageMessages().size() > before; }))
+      return testing::AssertionFailure() << "no message reached the page within 10 s";
+    auto messages = pageMessages();
+    if (messages.size() <= before) return testing::AssertionFailure() << "the page's messages could not be read";
+    out = messages[before];
+    return testing::AssertionSuccess();
   }
 
   // Page calls are handled in order on one thread: once this one arrived, the ones sent
@@ -75,7 +82,8 @@ class ViewControllerTest : public apptest::AppShellTest {
   void sentinel() {
     std::size_t before = plugin().count("doAntiAddictionQuery");
     pageCall(R"({"action":"antiAddictionQuery"})");
-    ASSERT_TRUE(waitFor([&] { return plugin().count("doAntiAddictionQuery") == before + 1; }));
+    ASSERT_TRUE(waitFor([&] { return plugin().count("doAntiAddictionQuery") == before + 1; }))
+        << "the sentinel call reached the SDK";
   }
 
   void report(std::int64_t code, const Value& result = Value()) {
@@ -89,7 +97,7 @@ class ViewControllerTest : public apptest::AppShellTest {
 };
 
 TEST_F(ViewControllerTest, LoadsTheGamePageFullScreenOverTheBackgroundAndStartsTheSdkOnce) {
-  open();
+  ASSERT_NO_FATAL_FAILURE(open());
   auto page = screen->webView();
   EXPECT_EQ(page->url(), "http://" + host.hostAndPort() + "/v1/channel/index/641/101802/");
   EXPECT_EQ(page->frame(), screen->view()->bounds());
@@ -106,21 +114,21 @@ TEST_F(ViewControllerTest, LoadsTheGamePageFullScreenOverTheBackgroundAndStartsT
 }
 
 TEST_F(ViewControllerTest, ASecondLoadExportsTheBridgeAgainWithoutRestartingTheSdk) {
-  open();
+  ASSERT_NO_FATAL_FAILURE(open());
   pageScript("window.before = 1");
   screen->webView()->reload();
   ASSERT_TRUE(waitFor([&] {
     std::optional<std::string> type;
     screen->webView()->evaluateScript("typeof before", [&](const web::ScriptResult& r) { type = r.value; });
     return !screen->webView()->isLoading() && type == "undefined";
-  }));
-  sentinel();
+  })) << "the reloaded page shows without the first page's variable";
+  ASSERT_NO_FATAL_FAILURE(sentinel());
   EXPECT_EQ(plugin().count("initialize"), 1u);
   EXPECT_EQ(initBlockRuns, 1);
 }
 
 TEST_F(ViewControllerTest, UnreadableOrUnknownCallsDoNothing) {
-  open();
+  ASSERT_NO_FATAL_FAILURE(open());
   plugin().loggedIn = true;
   const std::string calls[] = {
       "",
@@ -136,19 +144,19 @@ TEST_F(ViewControllerTest, UnreadableOrUnknownCallsDoNothing) {
   for (const auto& text : calls) pageCall(text);
   pageScript("SJsToClient.call()");
   pageScript("SJsToClient.call(null)");
-  sentinel();
+  ASSERT_NO_FATAL_FAILURE(sentinel());
   EXPECT_EQ(plugin().names(), (std::vector<std::string>{"initialize", "doAntiAddictionQuery"}));
   EXPECT_TRUE(pageMessages().empty());
 }
 
 // Writing such a member out as text would recurse once per level, deeper than any stack.
 TEST_F(ViewControllerTest, ACallNestedDeeperThanAnyRealOneIsIgnoredWithALogLine) {
-  open();
+  ASSERT_NO_FATAL_FAILURE(open());
   plugin().loggedIn = true;
   foundation::LogCapture log;
   const std::string deep = std::string(200000, '[') + std::string(200000, ']');
   pageCall(R"({"action":"roleNameUpdate","param":{"newRoleName":)" + deep + "}}");
-  sentinel();
+  ASSERT_NO_FATAL_FAILURE(sentinel());
   EXPECT_EQ(plugin().count("onRoleNameUpdate:"), 0u);
   EXPECT_TRUE(log.contains("nests deeper than 128 levels; ignored"));
 }
@@ -161,7 +169,7 @@ struct ActionCase {
 };
 
 TEST_F(ViewControllerTest, EachActionReachesTheSdkWithItsKeysOnItsThread) {
-  open();
+  ASSERT_NO_FATAL_FAILURE(open());
   plugin().loggedIn = true;
   const ActionCase cases[] = {
       {R"({"action":"setRoleInfo","param":{"roleId":"7","roleName":"Ann","zoneId":3,"zoneName":"Z","partyName":"P",
@@ -190,7 +198,7 @@ TEST_F(ViewControllerTest, EachActionReachesTheSdkWithItsKeysOnItsThread) {
     SCOPED_TRACE(c.call);
     std::size_t before = plugin().calls().size();
     pageCall(c.call);
-    ASSERT_TRUE(waitFor([&] { return plugin().calls().size() > before; }));
+    ASSERT_TRUE(waitFor([&] { return plugin().calls().size() > before; })) << "the call reached the SDK";
     auto call = plugin().calls()[before];
     EXPECT_EQ(call.name, c.operation);
     EXPECT_EQ(call.argument, c.argument);
@@ -202,11 +210,11 @@ TEST_F(ViewControllerTest, EachActionReachesTheSdkWithItsKeysOnItsThread) {
 }
 
 TEST_F(ViewControllerTest, RoleAndPayBeforeALoginOnlyWriteTheirLogLines) {
-  open();
+  ASSERT_NO_FATAL_FAILURE(open());
   foundation::LogCapture log;
   pageCall(R"({"action":"pay","param":{"productId":"p1","productPrice":6}})");
   pageCall(R"({"action":"setRoleInfo","param":{"roleId":"7"}})");
-  sentinel();
+  ASSERT_NO_FATAL_FAILURE(sentinel());
   EXPECT_TRUE(log.contains("未登录不能调用doPay"));
   EXPECT_TRUE(log.contains("未登录不能调用setRoleInfo"));
   EXPECT_EQ(plugin().count("doPay:"), 0u);
@@ -215,10 +223,10 @@ TEST_F(ViewControllerTest, RoleAndPayBeforeALoginOnlyWriteTheirLogLines) {
 }
 
 TEST_F(ViewControllerTest, APageLoginCallLogsInOneSecondLaterOnTheMainThread) {
-  open();
+  ASSERT_NO_FATAL_FAILURE(open());
   foundation::ScopedManualClock clock;
   pageCall(R"({"action":"login"})");
-  sentinel();  // the login call has made its hop to the main thread
+  ASSERT_NO_FATAL_FAILURE(sentinel());  // the login call has made its hop to the main thread
   clock.advance(0.999);
   EXPECT_EQ(plugin().count("doLogin"), 0u);
   clock.advance(0.001);
@@ -227,7 +235,7 @@ TEST_F(ViewControllerTest, APageLoginCallLogsInOneSecondLaterOnTheMainThread) {
 }
 
 TEST_F(ViewControllerTest, InitSuccessSendsNothingAndLogsInOneSecondLater) {
-  open();
+  ASSERT_NO_FATAL_FAILURE(open());
   foundation::ScopedManualClock clock;
   report(SCallbackCodeInitSuccess);
   clock.advance(0.5);
@@ -235,14 +243,16 @@ TEST_F(ViewControllerTest, InitSuccessSendsNothingAndLogsInOneSecondLater) {
   clock.advance(0.5);
   EXPECT_EQ(plugin().count("doLogin"), 1u);
   report(SCallbackCodePaySuccess);
-  EXPECT_EQ(nextPageMessage(), R"({"action":"7"})");
+  std::string message;
+  ASSERT_TRUE(nextPageMessage(message));
+  EXPECT_EQ(message, R"({"action":"7"})");
   EXPECT_EQ(pageMessages().size(), 1u) << "init success reached the page";
 }
 
 TEST_F(ViewControllerTest, ResultsReportedBeforeTheScreenRegisteredAreDelivered) {
   foundation::ScopedManualClock clock;
   report(SCallbackCodeInitSuccess);
-  open();
+  ASSERT_NO_FATAL_FAILURE(open());
   EXPECT_EQ(plugin().count("doLogin"), 0u);
   clock.advance(1.0);
   EXPECT_EQ(plugin().count("doLogin"), 1u);
@@ -255,7 +265,7 @@ struct CodeCase {
 };
 
 TEST_F(ViewControllerTest, EachCodeReachesThePageAsItsAction) {
-  open();
+  ASSERT_NO_FATAL_FAILURE(open());
   Value error = {{"code", "11"}, {"message", "登录失败"}};
   const CodeCase cases[] = {
       {SCallbackCodeInitFailure, Value(), R"({"action":"2"})"},
@@ -276,13 +286,15 @@ TEST_F(ViewControllerTest, EachCodeReachesThePageAsItsAction) {
     SCOPED_TRACE(c.pageText);
     std::size_t before = pageMessages().size();
     report(c.code, c.result);
-    ASSERT_TRUE(waitFor([&] { return pageMessages().size() == before + 1; }));
-    EXPECT_EQ(pageMessages().back(), c.pageText);
+    ASSERT_TRUE(waitFor([&] { return pageMessages().size() == before + 1; })) << "the result reached the page";
+    auto messages = pageMessages();
+    ASSERT_EQ(messages.size(), before + 1);
+    EXPECT_EQ(messages.back(), c.pageText);
   }
 }
 
 TEST_F(ViewControllerTest, AnyTextReachesThePageFunctionUnchanged) {
-  open();
+  ASSERT_NO_FATAL_FAILURE(open());
   const std::string messages[] = {
       "single ' quote",
       "back\\slash and \\' and \\\\",
@@ -296,25 +308,30 @@ TEST_F(ViewControllerTest, AnyTextReachesThePageFunctionUnchanged) {
     SCOPED_TRACE(message);
     Value result = {{"code", "3"}, {"message", message}};
     report(SCallbackCodePayFailure, result);
-    EXPECT_EQ(nextPageMessage(), Value({{"action", "8"}, {"param", result}}).dump());
+    std::string received;
+    ASSERT_TRUE(nextPageMessage(received));
+    EXPECT_EQ(received, Value({{"action", "8"}, {"param", result}}).dump());
   }
 }
 
 TEST_F(ViewControllerTest, AResultWithoutAJsonFormIsSentAsAnEmptyObject) {
-  open();
+  ASSERT_NO_FATAL_FAILURE(open());
   report(SCallbackCodePayFailure, {{"code", "3"}, {"message", std::string("\xFF\xFE not text")}});
-  EXPECT_EQ(nextPageMessage(), "{}");
+  std::string message;
+  ASSERT_TRUE(nextPageMessage(message));
+  EXPECT_EQ(message, "{}");
 }
 
 TEST_F(ViewControllerTest, CallsFromAPageOfAnotherOriginAreIgnored) {
-  open();
+  ASSERT_NO_FATAL_FAILURE(open());
   plugin().loggedIn = true;
   std::string elsewhere = "http://localhost:" + std::to_string(host.port()) + "/v1/channel/index/641/101802/";
   screen->webView()->loadRequest(elsewhere);
-  ASSERT_TRUE(waitFor([&] { return screen->webView()->url() == elsewhere && !screen->webView()->isLoading(); }));
+  ASSERT_TRUE(waitFor([&] { return screen->webView()->url() == elsewhere && !screen->webView()->isLoading(); }))
+      << "the page of the other origin finished loading";
   foundation::LogCapture log;
   pageCall(R"({"action":"pay","param":{"productId":"p1"}})");
-  ASSERT_TRUE(waitFor([&] { return log.contains("ignored a call of SJsToClient"); }));
+  ASSERT_TRUE(waitFor([&] { return log.contains("ignored a call of SJsToClient"); })) << "the call was ignored with a log line";
   EXPECT_EQ(plugin().count("doPay:"), 0u);
 }
 
@@ -334,7 +351,7 @@ TEST_F(ViewControllerTest, TheGamePageOriginIsTheFormAPageReports) {
 }
 
 TEST_F(ViewControllerTest, ThePlatformPlugInDecidesAutorotationAndNoAnswerMeansYes) {
-  open();
+  ASSERT_NO_FATAL_FAILURE(open());
   EXPECT_TRUE(screen->shouldAutorotate());
   plugin().setAutorotate(false);
   EXPECT_FALSE(screen->shouldAutorotate());
@@ -346,6 +363,7 @@ TEST_F(ViewControllerTest, AnImageIsRedrawnAtTheScreensScale) {
   auto source = ui::Image::filled(ui::Color(1, 0, 0), ui::Size(10, 10));
   auto resized = screen->imageResize(source, ui::Size(30, 20));
   ui::Screen::main()->reset();
+  ASSERT_NE(resized, nullptr);
   EXPECT_EQ(resized->size(), ui::Size(30, 20));
   EXPECT_EQ(resized->pixelWidth(), 60);
   for (auto [x, y] : {std::pair{0, 0}, {30, 20}, {59, 39}}) EXPECT_EQ(resized->pixel(x, y), 0xFFFF0000u) << x << "," << y;

@@ -18,11 +18,12 @@ void DesktopTest::SetUp() {
   web::setBackend(web::Backend::WebKit);
   ui::Screen::main()->setBounds(ui::Rect(0, 0, 360, 480));
   presenter = std::make_unique<desktop::Presenter>();
-  ASSERT_TRUE(waitFor([&] { return gtk_widget_get_mapped(presenter->window()); }));
+  ASSERT_TRUE(waitFor([&] { return gtk_widget_get_mapped(presenter->window()); })) << "the presenter's window is mapped";
   // The keyboard goes to this test's window, whatever an earlier program left focused.
   XSetInputFocus(xDisplay(), GDK_WINDOW_XID(gtk_widget_get_window(presenter->window())), RevertToParent,
                  CurrentTime);
-  ASSERT_TRUE(waitFor([&] { return gtk_window_has_toplevel_focus(GTK_WINDOW(presenter->window())); }));
+  ASSERT_TRUE(waitFor([&] { return gtk_window_has_toplevel_focus(GTK_WINDOW(presenter->window())); }))
+      << "the presenter's window has the keyboard focus";
 }
 
 void DesktopTest::TearDown() {
@@ -42,7 +43,7 @@ void DesktopTest::settle() {
   // on this connection; the main context then handles them, and the work they post, until
   // nothing is left.
   XSync(xDisplay(), False);
-  EXPECT_TRUE(waitFor([] { return !g_main_context_pending(nullptr); })) << "the main loop never ran dry";
+  ASSERT_TRUE(waitFor([] { return !g_main_context_pending(nullptr); })) << "the main loop ran dry";
 }
 
 std::shared_ptr<ui::Window> DesktopTest::showWindow(double level) {
@@ -54,7 +55,7 @@ std::shared_ptr<ui::Window> DesktopTest::showWindow(double level) {
 }
 
 void DesktopTest::click(double x, double y) {
-  settle();
+  ASSERT_NO_FATAL_FAILURE(settle());
   int originX = 0, originY = 0;
   gdk_window_get_origin(gtk_widget_get_window(presenter->window()), &originX, &originY);
   Display* display = xDisplay();
@@ -62,7 +63,7 @@ void DesktopTest::click(double x, double y) {
   XTestFakeButtonEvent(display, 1, True, CurrentTime);
   XTestFakeButtonEvent(display, 1, False, CurrentTime);
   XFlush(display);
-  settle();
+  ASSERT_NO_FATAL_FAILURE(settle());
 }
 
 void DesktopTest::pressKey(unsigned keysym) {
@@ -71,11 +72,11 @@ void DesktopTest::pressKey(unsigned keysym) {
   XTestFakeKeyEvent(display, code, True, CurrentTime);
   XTestFakeKeyEvent(display, code, False, CurrentTime);
   XFlush(display);
-  settle();
+  ASSERT_NO_FATAL_FAILURE(settle());
 }
 
 void DesktopTest::typeText(const std::string& asciiText) {
-  for (char c : asciiText) pressKey(static_cast<unsigned char>(c));
+  for (char c : asciiText) ASSERT_NO_FATAL_FAILURE(pressKey(static_cast<unsigned char>(c))) << "typing " << c;
 }
 
 }  // namespace desktoptest

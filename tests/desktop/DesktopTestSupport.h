@@ -20,11 +20,12 @@ class DesktopTest : public ::testing::Test {
   void SetUp() override;
   void TearDown() override;
 
-  // Runs the main loop until pred() holds (at most 20 seconds).
+  // Runs the main loop until pred() holds (at most 20 seconds); false when the time ran out.
   static bool waitFor(const std::function<bool()>& pred);
   // Lets the window catch up: brings it up to date, then waits until the X server has handled
   // everything sent so far (window changes, fake input) and the main loop has handled what came
-  // back of it.
+  // back of it. Asserts, and so do the input helpers below that settle: callers wrap them in
+  // ASSERT_NO_FATAL_FAILURE.
   void settle();
 
   // A shown window filling the screen, with a background colour.

@@ -13,17 +13,19 @@ const std::string kPage =
 
 class EnginesInOneProcessTest : public desktoptest::DesktopTest {
  protected:
-  // A page view of the given engine, loading the page; answers once the load has ended.
-  std::shared_ptr<web::PageView> load(web::Backend backend, ui::View& parent,
-                                      const std::shared_ptr<webtest::LoadRecorder>& loads) {
+  // A page view of the given engine, loading the page, goes to view; answers once the load has
+  // ended, and fails when it does not end.
+  testing::AssertionResult load(web::Backend backend, ui::View& parent, const std::shared_ptr<webtest::LoadRecorder>& loads,
+                                std::shared_ptr<web::PageView>& view) {
     web::setBackend(backend);
-    auto view = std::make_shared<web::PageView>(parent.bounds());
+    view = std::make_shared<web::PageView>(parent.bounds());
     web::setBackend(web::Backend::WebKit);
     view->setDelegate(loads);
     parent.addSubview(view);
     view->loadRequest(server.url("/game/"));
-    EXPECT_TRUE(waitFor([&] { return loads->count("finish") + loads->count("fail") > 0; }));
-    return view;
+    if (!waitFor([&] { return loads->count("finish") + loads->count("fail") > 0; }))
+      return testing::AssertionFailure() << "the page's load did not end within 20 s";
+    return testing::AssertionSuccess();
   }
 
   webtest::PageServer server{{{"/game/", {kPage, "text/html"}}}};
@@ -32,7 +34,8 @@ class EnginesInOneProcessTest : public desktoptest::DesktopTest {
 TEST_F(EnginesInOneProcessTest, WebKitPagesLoadAfterAHeadlessPageHasRun) {
   auto window = showWindow();
   auto headlessLoads = std::make_shared<webtest::LoadRecorder>();
-  auto headless = load(web::Backend::Headless, *window, headlessLoads);
+  std::shared_ptr<web::PageView> headless;
+  ASSERT_TRUE(load(web::Backend::Headless, *window, headlessLoads, headless));
   ASSERT_EQ(headlessLoads->events, (std::vector<std::string>{"start", "finish"}));
   EXPECT_EQ(headless->title(), "Game");
   headless->removeFromSuperview();
@@ -40,13 +43,14 @@ TEST_F(EnginesInOneProcessTest, WebKitPagesLoadAfterAHeadlessPageHasRun) {
   for (int round = 0; round < 2; ++round) {
     SCOPED_TRACE(round);
     auto loads = std::make_shared<webtest::LoadRecorder>();
-    auto view = load(web::Backend::WebKit, *window, loads);
+    std::shared_ptr<web::PageView> view;
+    ASSERT_TRUE(load(web::Backend::WebKit, *window, loads, view));
     ASSERT_EQ(loads->events, (std::vector<std::string>{"start", "finish"}));
     EXPECT_EQ(view->title(), "Game");
     auto calls = std::make_shared<webtest::CallRecorder>();
     view->exportObject("SJsToClient", calls);
     view->evaluateScript("SClientToJs('after the headless page')");
-    ASSERT_TRUE(waitFor([&] { return calls->size() == 1; }));
+    ASSERT_TRUE(waitFor([&] { return calls->size() == 1; })) << "the page's call arrived";
     EXPECT_EQ(calls->texts()[0], "after the headless page");
     view->removeFromSuperview();
   }

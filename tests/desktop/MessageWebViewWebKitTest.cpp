@@ -34,7 +34,8 @@ TEST_F(MessageWebViewWebKitTest, UserScriptsAndTheNamedHandlerWork) {
   view->addScriptMessageHandler(recorder, "call");
   window->addSubview(view);
   view->loadRequest(server.url("/pay"));
-  ASSERT_TRUE(waitFor([&] { return recorder->finished == 1 && recorder->messages.size() == 3; }));
+  ASSERT_TRUE(waitFor([&] { return recorder->finished == 1 && recorder->messages.size() == 3; }))
+      << "the page finished with its three messages: " << recorder->messages.size() << " came";
   EXPECT_EQ(recorder->messages[0].body, "{\"action\":\"paid\",\"param\":{\"n\":0}}");
   EXPECT_FALSE(recorder->messages[1].body);
   EXPECT_EQ(recorder->messages[2].body, "end 1");

@@ -36,7 +36,7 @@ class PresenterTest : public DesktopTest {
     page->exportObject("SJsToClient", calls);
     window->addSubview(page);
     page->loadHTMLString(kClickPage, "http://127.0.0.1:9/");
-    ASSERT_TRUE(waitFor([&] { return loads->count("finish") == 1; }));
+    ASSERT_TRUE(waitFor([&] { return loads->count("finish") == 1; })) << "the click page finished loading";
   }
 
   std::shared_ptr<ui::Button> addButton(ui::View& parent, const ui::Rect& frame, int* taps) {
@@ -56,10 +56,10 @@ class PresenterTest : public DesktopTest {
 TEST_F(PresenterTest, ANativeButtonOverThePageTakesItsClicksAndThePageTheRest) {
   int taps = 0;
   addButton(*window, ui::Rect(100, 100, 120, 60), &taps);
-  click(160, 130);
+  ASSERT_NO_FATAL_FAILURE(click(160, 130));
   EXPECT_EQ(taps, 1);
-  click(40, 400);
-  ASSERT_TRUE(waitFor([&] { return calls->size() == 1; }));
+  ASSERT_NO_FATAL_FAILURE(click(40, 400));
+  ASSERT_TRUE(waitFor([&] { return calls->size() == 1; })) << "the page reported the click";
   EXPECT_EQ(calls->texts()[0], "click 40,400");
   EXPECT_EQ(taps, 1);
 }
@@ -71,10 +71,10 @@ TEST_F(PresenterTest, ALaterWindowCoversTheEarlierPageWhereItLies) {
   cover->makeKeyAndVisible();
   windows.push_back(cover);
   addButton(*cover, ui::Rect(0, 0, 360, 200), &taps);
-  click(50, 50);
+  ASSERT_NO_FATAL_FAILURE(click(50, 50));
   EXPECT_EQ(taps, 1);
-  click(50, 300);
-  ASSERT_TRUE(waitFor([&] { return calls->size() == 1; }));
+  ASSERT_NO_FATAL_FAILURE(click(50, 300));
+  ASSERT_TRUE(waitFor([&] { return calls->size() == 1; })) << "the page reported the click";
   EXPECT_EQ(calls->texts()[0], "click 50,300");
   EXPECT_EQ(taps, 1);
 }
@@ -96,12 +96,12 @@ TEST_F(PresenterTest, KeysGoToTheFieldBeingEditedThroughItsDelegate) {
   auto delegate = std::make_shared<FieldDelegate>();
   field->setDelegate(delegate);
   window->addSubview(field);
-  click(100, 80);
+  ASSERT_NO_FATAL_FAILURE(click(100, 80));
   ASSERT_TRUE(field->isFirstResponder());
-  typeText("ab1c");
-  pressKey(XK_BackSpace);
-  typeText("d");
-  pressKey(XK_Return);
+  ASSERT_NO_FATAL_FAILURE(typeText("ab1c"));
+  ASSERT_NO_FATAL_FAILURE(pressKey(XK_BackSpace));
+  ASSERT_NO_FATAL_FAILURE(typeText("d"));
+  ASSERT_NO_FATAL_FAILURE(pressKey(XK_Return));
   EXPECT_EQ(field->text(), "abd");
   EXPECT_EQ(delegate->returns, 1);
 }
@@ -109,7 +109,7 @@ TEST_F(PresenterTest, KeysGoToTheFieldBeingEditedThroughItsDelegate) {
 TEST_F(PresenterTest, TheScreenshotShowsThePageAndTheNativeViewsOverIt) {
   int taps = 0;
   addButton(*window, ui::Rect(100, 100, 120, 60), &taps);
-  settle();
+  ASSERT_NO_FATAL_FAILURE(settle());
   testsupport::TempDir dir;
   auto png = dir.path() / "screen.png";
   std::unique_ptr<cairo_surface_t, void (*)(cairo_surface_t*)> image(nullptr, cairo_surface_destroy);
@@ -122,13 +122,13 @@ TEST_F(PresenterTest, TheScreenshotShowsThePageAndTheNativeViewsOverIt) {
   // every turn of the loop: a screenshot brings the window up to date, and the page would be
   // kept busy following it.
   auto nextLook = std::chrono::steady_clock::now();
-  EXPECT_TRUE(waitFor([&] {
+  ASSERT_TRUE(waitFor([&] {
     if (std::chrono::steady_clock::now() < nextLook) return false;
     nextLook = std::chrono::steady_clock::now() + std::chrono::milliseconds(50);
     if (!presenter->screenshot(png)) return false;
     image.reset(cairo_image_surface_create_from_png(png.c_str()));
     return cairo_surface_status(image.get()) == CAIRO_STATUS_SUCCESS && pixel(40, 400) == 0xFF0000u;
-  })) << "the page never showed";
+  })) << "a screenshot showed the page";
   ASSERT_EQ(cairo_surface_status(image.get()), CAIRO_STATUS_SUCCESS);
   EXPECT_EQ(cairo_image_surface_get_width(image.get()), 360);
   EXPECT_EQ(cairo_image_surface_get_height(image.get()), 480);

@@ -1,5 +1,6 @@
 // The whole program's shape: the application launched on the presenter, running until it
 // terminates.
+#include <glib.h>
 #include <gtest/gtest.h>
 
 #include "desktop/MainLoop.h"
@@ -36,7 +37,20 @@ TEST(ProgramTest, TheApplicationRunsOnThePresenterUntilItTerminates) {
   web::setBackend(web::Backend::WebKit);
   ui::Screen::main()->setBounds(ui::Rect(0, 0, 360, 480));
   auto app = std::make_shared<App>();
+  // A page that never finishes loading would keep the program running: end it after a generous
+  // while, and say so.
+  bool gaveUp = false;
+  const guint watchdog = g_timeout_add_seconds(
+      120,
+      +[](gpointer gaveUp) -> gboolean {
+        *static_cast<bool*>(gaveUp) = true;
+        ui::Application::shared().terminate();
+        return G_SOURCE_REMOVE;
+      },
+      &gaveUp);
   EXPECT_EQ(desktop::Presenter::run(app), 0);
+  if (!gaveUp) g_source_remove(watchdog);
+  EXPECT_FALSE(gaveUp) << "the page finished loading, which ends the program, within 120 s";
   EXPECT_TRUE(app->terminated);
   ui::Application::shared().setDelegate(nullptr);
 }

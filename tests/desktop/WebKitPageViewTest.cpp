@@ -27,15 +27,13 @@ class WebKitPageViewTest : public DesktopTest {
     view->setDelegate(loads);
     window->addSubview(view);
     view->loadRequest(server.url("/game/"));
-    ASSERT_TRUE(waitFor([&] { return loads->count("finish") == 1; }));
+    ASSERT_TRUE(waitFor([&] { return loads->count("finish") == 1; })) << "the game page finished loading";
     view->exportObject("SJsToClient", calls);
   }
 
-  std::optional<std::string> roundTrip(const std::string& text) {
-    std::size_t before = calls->size();
-    view->evaluateScript("javascript:SClientToJs(" + webtest::singleQuoted(text) + ")");
-    EXPECT_TRUE(waitFor([&] { return calls->size() == before + 1; }));
-    return calls->size() > before ? calls->texts().back() : std::nullopt;
+  // Sends text to the page, which calls back with it; what arrived goes to arrived.
+  testing::AssertionResult roundTrip(const std::string& text, std::optional<std::string>& arrived) {
+    return webtest::roundTrip(*view, *calls, text, arrived, [](const std::function<bool()>& pred) { return waitFor(pred); });
   }
 
   webtest::PageServer server{{{"/game/", {kGamePage, "text/html"}},
@@ -48,7 +46,9 @@ class WebKitPageViewTest : public DesktopTest {
 TEST_F(WebKitPageViewTest, HostileTextsCrossTheBridgeUnchangedBothWays) {
   for (const std::string& text : webtest::hostileTexts()) {
     SCOPED_TRACE(text);
-    EXPECT_EQ(roundTrip(text), text);
+    std::optional<std::string> arrived;
+    ASSERT_TRUE(roundTrip(text, arrived));
+    EXPECT_EQ(arrived, text);
   }
 }
 
@@ -60,17 +60,21 @@ TEST_F(WebKitPageViewTest, PageCallsArriveOnTheScriptThreadAndMayHopToMain) {
     hopped = true;
   };
   view->evaluateScript("SJsToClient.call('{\"action\":\"login\"}')");
-  ASSERT_TRUE(waitFor([&] { return hopped.load(); }));
+  ASSERT_TRUE(waitFor([&] { return hopped.load(); })) << "the page's call hopped to the main thread";
+  ASSERT_EQ(calls->threads().size(), 1u);
   EXPECT_EQ(calls->threads()[0], view->scriptThreadId());
   EXPECT_EQ(hopThread, std::this_thread::get_id());
 }
 
 TEST_F(WebKitPageViewTest, EveryFinishedLoadIsReportedReloadsIncluded) {
   view->reload();
-  ASSERT_TRUE(waitFor([&] { return loads->count("finish") == 2; }));
+  ASSERT_TRUE(waitFor([&] { return loads->count("finish") == 2; })) << "the reload finished";
+  ASSERT_FALSE(loads->navigations.empty());
   EXPECT_EQ(loads->navigations.back().type, web::NavigationType::Reload);
   EXPECT_EQ(view->title(), "Game");
-  EXPECT_EQ(roundTrip("after reload"), "after reload");
+  std::optional<std::string> arrived;
+  ASSERT_TRUE(roundTrip("after reload", arrived));
+  EXPECT_EQ(arrived, "after reload");
 }
 
 // A delegate hears each finished load once, with the document's title already known, whether
@@ -86,13 +90,15 @@ TEST_F(WebKitPageViewTest, EachFinishIsToldOnceWithTheDocumentsTitle) {
   auto recorder = std::make_shared<TitleAtFinish>();
   view->setDelegate(recorder);
   view->reload();
-  ASSERT_TRUE(waitFor([&] { return recorder->count("finish") == 1; }));
+  ASSERT_TRUE(waitFor([&] { return recorder->count("finish") == 1; })) << "the reload finished";
   view->loadRequest(server.url("/untitled/"));
-  ASSERT_TRUE(waitFor([&] { return recorder->count("finish") == 2; }));
+  ASSERT_TRUE(waitFor([&] { return recorder->count("finish") == 2; })) << "the untitled page finished loading";
   view->loadRequest(server.url("/game/"));
-  ASSERT_TRUE(waitFor([&] { return recorder->count("finish") == 3; }));
+  ASSERT_TRUE(waitFor([&] { return recorder->count("finish") == 3; })) << "the game page finished loading again";
   // A late answer to an earlier finish would show up as a fourth.
-  EXPECT_EQ(roundTrip("settled"), "settled");
+  std::optional<std::string> arrived;
+  ASSERT_TRUE(roundTrip("settled", arrived));
+  EXPECT_EQ(arrived, "settled");
   EXPECT_EQ(recorder->titles, (std::vector<std::string>{"Game", "", "Game"}));
 }
 
@@ -100,16 +106,18 @@ TEST_F(WebKitPageViewTest, MessagesWithoutTheTokenAreIgnored) {
   view->evaluateScript(
       "window.webkit.messageHandlers.orvantaPageBridge.postMessage("
       "JSON.stringify(['guess', 'SJsToClient', 'pay', location.origin]));");
-  EXPECT_EQ(roundTrip("real"), "real");
+  std::optional<std::string> arrived;
+  ASSERT_TRUE(roundTrip("real", arrived));
+  EXPECT_EQ(arrived, "real");
   EXPECT_EQ(calls->size(), 1u);
 }
 
 TEST_F(WebKitPageViewTest, ARefusedNavigationDoesNotLoad) {
   loads->refuse = "blocked";
   view->loadHTMLString("<p>x</p>", "http://127.0.0.1:9/blocked/");
-  ASSERT_TRUE(waitFor([&] { return loads->navigations.size() == 2; }));
+  ASSERT_TRUE(waitFor([&] { return loads->navigations.size() == 2; })) << "the delegate was asked about the blocked page";
   view->evaluateScript("location.href = '/game/?again'");
-  ASSERT_TRUE(waitFor([&] { return loads->count("finish") == 2; }));
+  ASSERT_TRUE(waitFor([&] { return loads->count("finish") == 2; })) << "the game page finished loading again";
   EXPECT_EQ(view->url(), server.url("/game/?again"));
   EXPECT_EQ(loads->count("start"), 2);
 }
@@ -150,8 +158,10 @@ TEST_F(WebKitPageViewTest, APageWhoseProcessDiesIsLoadedAgain) {
   auto processes = webProcesses();
   ASSERT_FALSE(processes.empty());
   for (pid_t pid : processes) kill(pid, SIGKILL);
-  ASSERT_TRUE(waitFor([&] { return loads->count("finish") == 2; }));
-  EXPECT_EQ(roundTrip("after the crash"), "after the crash");
+  ASSERT_TRUE(waitFor([&] { return loads->count("finish") == 2; })) << "the page was loaded again";
+  std::optional<std::string> arrived;
+  ASSERT_TRUE(roundTrip("after the crash", arrived));
+  EXPECT_EQ(arrived, "after the crash");
 }
 
 // A request's header fields reach the server on WebKitGTK too; the time-out runs on the manual
@@ -161,7 +171,7 @@ TEST_F(WebKitPageViewTest, RequestsCarryHeadersAndTimeOutOnTheClock) {
   web::URLRequest request(pay.url("/page"));
   request.headers = {{"Referer", "pay.example://"}};
   view->loadRequest(request);
-  ASSERT_TRUE(waitFor([&] { return loads->count("finish") == 2; }));
+  ASSERT_TRUE(waitFor([&] { return loads->count("finish") == 2; })) << "the page with the header finished loading";
   ASSERT_EQ(pay.seen().size(), 1u);
   EXPECT_EQ(pay.seen()[0].method, "GET");
   EXPECT_EQ(pay.seen()[0].headers["referer"], "pay.example://");
@@ -170,17 +180,19 @@ TEST_F(WebKitPageViewTest, RequestsCarryHeadersAndTimeOutOnTheClock) {
   web::URLRequest slow(pay.url("/hang"));
   slow.timeoutInterval = 60;
   view->loadRequest(slow);
-  ASSERT_TRUE(waitFor([&] { return pay.seen().size() == 2; }));
+  ASSERT_TRUE(waitFor([&] { return pay.seen().size() == 2; })) << "the server received the request for /hang";
   clock.advance(59);
   EXPECT_EQ(loads->count("fail"), 0);
   clock.advance(1);
-  ASSERT_TRUE(waitFor([&] { return loads->count("fail") == 1; }));
+  ASSERT_TRUE(waitFor([&] { return loads->count("fail") == 1; })) << "the load of /hang timed out";
+  ASSERT_EQ(loads->errors.size(), 1u);
   EXPECT_TRUE(loads->errors[0].timedOut()) << loads->errors[0].domain;
 
   web::URLRequest posted(pay.url("/page"));
   posted.method = "POST";
   view->loadRequest(posted);
   ASSERT_EQ(loads->count("fail"), 2);
+  ASSERT_EQ(loads->errors.size(), 2u);
   EXPECT_EQ(loads->errors[1].domain, "unsupported");
 }
 

@@ -238,7 +238,11 @@ TEST_F(RecordJournalTest, AChangeTheFileHasNoRoomForIsStoredByWritingTheListWhol
   constexpr std::size_t k2MiB = 2 << 20;
   auto journal = RecordJournal::open(file());
   std::vector<RecordJournal::Slot> slots;
-  for (int n = 0; n < 24; ++n) slots.push_back(journal->apply(change({record(n, k2MiB)})).added.at(0));
+  for (int n = 0; n < 24; ++n) {
+    auto added = journal->apply(change({record(n, k2MiB)})).added;
+    ASSERT_EQ(added.size(), 1u) << "record " << n;
+    slots.push_back(added[0]);
+  }
   for (int n = 0; n < 12; ++n) ASSERT_TRUE(journal->apply(change({}, {slots[n]})).stored);
   std::vector<Value> expected;
   for (int n = 12; n < 24; ++n) expected.push_back(record(n, k2MiB));

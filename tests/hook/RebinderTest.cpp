@@ -53,6 +53,7 @@ Probe loadedProbe(void* handle, const std::string& prefix) {
           reinterpret_cast<void* (*)()>(dlsym(handle, (prefix + "_address").c_str()))};
 }
 
+// Asserts: callers wrap it in ASSERT_NO_FATAL_FAILURE.
 void expectShifted(const Probe& probe) {
   ASSERT_NE(probe.call, nullptr);
   ASSERT_NE(probe.address, nullptr);
@@ -75,13 +76,15 @@ class RebinderTest : public ::testing::Test {
                 0);
     });
   }
+  // The replacement calls on through previousTime: without it no probe may be called.
+  void SetUp() override { ASSERT_NE(previousTime, nullptr) << "gettimeofday was rebound for the suite"; }
 };
 
 TEST_F(RebinderTest, ImagesLoadedBeforeCallTheReplacementThroughPltAndGot) {
   for (const auto& probe : {Probe{"lazy", probe_lazy_call, probe_lazy_address},
                             Probe{"now", probe_now_call, probe_now_address}}) {
     SCOPED_TRACE(probe.name);
-    expectShifted(probe);
+    ASSERT_NO_FATAL_FAILURE(expectShifted(probe));
   }
 }
 
@@ -98,7 +101,7 @@ TEST_F(RebinderTest, ThePreviousImplementationIsTheRealOne) {
 TEST_F(RebinderTest, AnImageOpenedLaterIsReboundBeforeDlopenReturns) {
   void* handle = dlopen(HOOK_PROBE_LATE, RTLD_NOW | RTLD_LOCAL);
   ASSERT_NE(handle, nullptr) << dlerror();
-  expectShifted(loadedProbe(handle, "probe_late"));
+  ASSERT_NO_FATAL_FAILURE(expectShifted(loadedProbe(handle, "probe_late")));
 }
 
 TEST_F(RebinderTest, AnImageLoadedPastTheWatchIsReboundByARescan) {
@@ -109,9 +112,10 @@ TEST_F(RebinderTest, AnImageLoadedPastTheWatchIsReboundByARescan) {
   // Unloaded again at the end, so a repeated run loads it fresh, past the watch once more.
   std::unique_ptr<void, int (*)(void*)> unload(handle, dlclose);
   auto probe = loadedProbe(handle, "probe_unwatched");
+  ASSERT_NE(probe.address, nullptr) << "the probe library exports probe_unwatched_address";
   EXPECT_NE(probe.address(), reinterpret_cast<void*>(&shiftedTime));
   hook::rescan();
-  expectShifted(probe);
+  ASSERT_NO_FATAL_FAILURE(expectShifted(probe));
 }
 
 TEST_F(RebinderTest, AFailedDlopenKeepsItsErrorText) {

@@ -31,23 +31,30 @@ class FormClientTest : public testing::Test {
     return net::FormClient(options);
   }
 
-  Outcome wait(const std::function<void(net::FormClient::JsonSuccess, net::FormClient::Failure)>& send) {
-    Outcome outcome;
-    bool done = false;
+  // Sends through send and waits for the client's one report, which goes to out; fails when
+  // none comes: ASSERT_TRUE(wait(outcome, [&](auto success, auto failure) { ... })).
+  testing::AssertionResult wait(Outcome& out,
+                                const std::function<void(net::FormClient::JsonSuccess, net::FormClient::Failure)>& send) {
+    // Shared with the callbacks, which may still come after a failed wait has returned.
+    auto outcome = std::make_shared<std::optional<Outcome>>();
     send(
-        [&](const foundation::Value& reply, const net::Response&) {
-          outcome.reply = reply;
-          outcome.onMain = foundation::RunLoop::isMainThread();
-          done = true;
+        [outcome](const foundation::Value& reply, const net::Response&) {
+          Outcome o;
+          o.reply = reply;
+          o.onMain = foundation::RunLoop::isMainThread();
+          *outcome = o;
         },
-        [&](const std::error_code& error, const net::Response* response) {
-          outcome.error = error;
-          outcome.failedStatus = response ? response->status : -1;
-          outcome.onMain = foundation::RunLoop::isMainThread();
-          done = true;
+        [outcome](const std::error_code& error, const net::Response* response) {
+          Outcome o;
+          o.error = error;
+          o.failedStatus = response ? response->status : -1;
+          o.onMain = foundation::RunLoop::isMainThread();
+          *outcome = o;
         });
-    EXPECT_TRUE(testsupport::waitFor([&] { return done; }));
-    return outcome;
+    if (!testsupport::waitFor([&] { return outcome->has_value(); }))
+      return testing::AssertionFailure() << "the client reported neither a reply nor a failure within 10 s";
+    out = **outcome;
+    return testing::AssertionSuccess();
   }
 
   sandbox::ScriptedServer server;
@@ -55,9 +62,10 @@ class FormClientTest : public testing::Test {
 
 TEST_F(FormClientTest, PostSendsFormFieldsAndParsesTheJsonReply) {
   server.script("/api", Reply::json({{"z", "1"}, {"list", {1, 2}}}));
-  Outcome outcome = wait([&](auto success, auto failure) {
+  Outcome outcome;
+  ASSERT_TRUE(wait(outcome, [&](auto success, auto failure) {
     client().post(server.baseURL() + "api", {{"name", "a b"}, {"n", 7}}, success, failure);
-  });
+  }));
 
   ASSERT_TRUE(outcome.reply) << outcome.error.message();
   EXPECT_EQ((*outcome.reply)["list"][1], 2);
@@ -70,12 +78,15 @@ TEST_F(FormClientTest, PostSendsFormFieldsAndParsesTheJsonReply) {
 
 TEST_F(FormClientTest, GetPutsTheFieldsInTheQuery) {
   server.script("/list", Reply::json(foundation::Value::array()));
-  Outcome outcome = wait([&](auto success, auto failure) {
+  Outcome outcome;
+  ASSERT_TRUE(wait(outcome, [&](auto success, auto failure) {
     client().get(server.baseURL() + "list", {{"page", 2}, {"q", "é"}}, success, failure);
-  });
+  }));
   ASSERT_TRUE(outcome.reply);
   EXPECT_TRUE(outcome.reply->is_array());
-  EXPECT_EQ(server.requests().at(0).query, "page=2&q=%C3%A9");
+  auto received = server.requests();
+  ASSERT_EQ(received.size(), 1u);
+  EXPECT_EQ(received[0].query, "page=2&q=%C3%A9");
 }
 
 struct ReplyCase {
@@ -91,8 +102,8 @@ class FormClientReplyTest : public FormClientTest, public testing::WithParamInte
 
 TEST_P(FormClientReplyTest, UnusableRepliesFailWithTheirReason) {
   server.script("/api", GetParam().reply);
-  Outcome outcome =
-      wait([&](auto success, auto failure) { client().post(server.baseURL() + "api", {}, success, failure); });
+  Outcome outcome;
+  ASSERT_TRUE(wait(outcome, [&](auto success, auto failure) { client().post(server.baseURL() + "api", {}, success, failure); }));
   EXPECT_FALSE(outcome.reply);
   EXPECT_EQ(outcome.error, GetParam().error);
   EXPECT_EQ(outcome.failedStatus, GetParam().reply.status);
@@ -108,8 +119,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(FormClientTest, StatusCheckCanBeLeftOut) {
   server.script("/api", Reply::json({{"code", 1}}, 404));
-  Outcome outcome = wait(
-      [&](auto success, auto failure) { client(false).post(server.baseURL() + "api", {}, success, failure); });
+  Outcome outcome;
+  ASSERT_TRUE(wait(outcome, [&](auto success, auto failure) { client(false).post(server.baseURL() + "api", {}, success, failure); }));
   ASSERT_TRUE(outcome.reply);
   EXPECT_EQ((*outcome.reply)["code"], 1);
 }
@@ -117,16 +128,18 @@ TEST_F(FormClientTest, StatusCheckCanBeLeftOut) {
 TEST_F(FormClientTest, TransportFailureComesWithoutAResponse) {
   std::string url = server.baseURL();
   server.stop();
-  Outcome outcome = wait([&](auto success, auto failure) { client().post(url, {}, success, failure); });
+  Outcome outcome;
+  ASSERT_TRUE(wait(outcome, [&](auto success, auto failure) { client().post(url, {}, success, failure); }));
   EXPECT_TRUE(net::isTransportError(outcome.error));
   EXPECT_EQ(outcome.failedStatus, -1);
 }
 
 TEST_F(FormClientTest, RawPostHandsOverAnyReplyAndReportsOnTheMainThread) {
   server.script("/coded", Reply::text("\x1f\x8b binary", "application/octet-stream", 404));
-  foundation::RunLoopThread worker("worker");
   std::optional<std::string> body;
   bool onMain = false;
+  // After what its work writes to, so that a failure that ends the test stops it first.
+  foundation::RunLoopThread worker("worker");
   worker.sync([&] {
     client().postBody(
         server.baseURL() + "coded", "x1_2y", "text/html",
@@ -136,10 +149,12 @@ TEST_F(FormClientTest, RawPostHandsOverAnyReplyAndReportsOnTheMainThread) {
         },
         nullptr);
   });
-  ASSERT_TRUE(testsupport::waitFor([&] { return body.has_value(); }));
+  ASSERT_TRUE(testsupport::waitFor([&] { return body.has_value(); })) << "the raw post handed over the reply";
   EXPECT_EQ(*body, "404:\x1f\x8b binary");
   EXPECT_TRUE(onMain);
-  auto received = server.requests().at(0);
+  auto requests = server.requests();
+  ASSERT_EQ(requests.size(), 1u);
+  const auto& received = requests[0];
   EXPECT_EQ(received.body, "x1_2y");
   EXPECT_EQ(received.header("Content-Type"), "text/html");
 }

@@ -17,7 +17,11 @@ class ImageLoaderTest : public testing::Test {
   void SetUp() override { ASSERT_TRUE(server.start()); }
 
   std::string url(const std::string& path) { return server.baseURL() + path; }
-  void waitIdle() { ASSERT_TRUE(testsupport::waitFor([&] { return loader.pendingCount() == 0; })); }
+  // Asserts: callers wrap it in ASSERT_NO_FATAL_FAILURE.
+  void waitIdle() {
+    ASSERT_TRUE(testsupport::waitFor([&] { return loader.pendingCount() == 0; }))
+        << "the loader finished its loads: " << loader.pendingCount() << " pending";
+  }
 
   sandbox::ScriptedServer server;
   std::shared_ptr<net::Session> session = std::make_shared<net::Session>();
@@ -33,7 +37,7 @@ TEST_F(ImageLoaderTest, SetsTheDecodedImageIntoTheViewAndTellsTheCompletion) {
     EXPECT_EQ(view->image(), image) << "set before the completion runs";
   });
   EXPECT_EQ(view->image(), nullptr);
-  ASSERT_TRUE(testsupport::waitFor([&] { return outcome.has_value(); }));
+  ASSERT_TRUE(testsupport::waitFor([&] { return outcome.has_value(); })) << "the completion ran";
   EXPECT_FALSE(*outcome);
   ASSERT_TRUE(view->image());
   EXPECT_EQ(view->image()->size(), (ui::Size{12, 8}));
@@ -63,7 +67,7 @@ TEST_P(ImageLoaderFailure, LeavesThePlaceholderAndReportsWhy) {
                               EXPECT_EQ(image, nullptr);
                               outcome = e;
                             });
-  ASSERT_TRUE(testsupport::waitFor([&] { return outcome.has_value(); }));
+  ASSERT_TRUE(testsupport::waitFor([&] { return outcome.has_value(); })) << "the completion ran";
   if (c.expected) EXPECT_EQ(*outcome, c.expected);
   else EXPECT_TRUE(net::isTransportError(*outcome)) << outcome->message();
   EXPECT_EQ(button->backgroundImageForState(ui::ControlStateNormal), placeholder);
@@ -86,7 +90,7 @@ TEST_F(ImageLoaderTest, AViewsNewerLoadDropsItsEarlierOne) {
   loader.setImage(cell, url("old"), nullptr, [&](const auto&, const auto&) { ++oldCompletions; });
   loader.setImage(cell, url("new"));
   EXPECT_EQ(loader.pendingCount(), 1u);
-  waitIdle();
+  ASSERT_NO_FATAL_FAILURE(waitIdle());
   EXPECT_EQ(oldCompletions, 0) << "the old row's load was dropped";
   ASSERT_TRUE(cell->image());
   EXPECT_EQ(cell->image()->size(), (ui::Size{3, 3}));
@@ -95,7 +99,7 @@ TEST_F(ImageLoaderTest, AViewsNewerLoadDropsItsEarlierOne) {
   loader.setImage(gone, url("new"));
   std::weak_ptr<ui::ImageView> weak = gone;
   gone.reset();
-  waitIdle();
+  ASSERT_NO_FATAL_FAILURE(waitIdle());
   EXPECT_TRUE(weak.expired()) << "the loader holds views weakly";
 }
 

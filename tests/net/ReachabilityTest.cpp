@@ -44,7 +44,7 @@ TEST_F(ReachabilityTest, StartedHostMonitorReportsItsFirstStatusOnTheMainThread)
   auto monitor = Reachability::forHost("127.0.0.1");
   EXPECT_TRUE(monitor->startNotifier());
   EXPECT_FALSE(monitor->startNotifier());
-  ASSERT_TRUE(testsupport::waitFor([&] { return !reports.empty(); }));
+  ASSERT_TRUE(testsupport::waitFor([&] { return !reports.empty(); })) << "the monitor reported its first status";
   EXPECT_EQ(reports[0].monitor, monitor.get());
   EXPECT_EQ(reports[0].status, Reachability::ReachableViaNetwork);
   EXPECT_TRUE(reports[0].onMain);
@@ -53,7 +53,7 @@ TEST_F(ReachabilityTest, StartedHostMonitorReportsItsFirstStatusOnTheMainThread)
 TEST_F(ReachabilityTest, InternetMonitorReportsWhatTheDefaultRouteSays) {
   auto monitor = Reachability::forInternetConnection();
   monitor->startNotifier();
-  ASSERT_TRUE(testsupport::waitFor([&] { return !reports.empty(); }));
+  ASSERT_TRUE(testsupport::waitFor([&] { return !reports.empty(); })) << "the monitor reported its first status";
   EXPECT_EQ(reports[0].status, Reachability::statusOf(net::defaultRoute()));
 }
 
@@ -63,7 +63,8 @@ TEST_F(ReachabilityTest, ForcedStatusIsReportedEachTimeAndOnlyWhileStarted) {
   monitor->startNotifier();
   monitor->forceStatus(Reachability::NotReachable);
   monitor->forceStatus(Reachability::ReachableViaCellular);
-  ASSERT_TRUE(testsupport::waitFor([&] { return reports.size() >= 3; }));
+  ASSERT_TRUE(testsupport::waitFor([&] { return reports.size() >= 3; }))
+      << "the three forced statuses were reported: " << reports.size();
   foundation::RunLoop::main()->runPending();
   std::vector<Reachability::Status> statuses;
   for (const auto& report : reports) statuses.push_back(report.status);

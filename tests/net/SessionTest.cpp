@@ -29,12 +29,17 @@ class SessionTest : public testing::Test {
     return request;
   }
 
-  // Runs one exchange from this (the main) thread and waits for its one report.
-  net::Result fetch(net::Request request) {
-    std::optional<net::Result> result;
-    session.dataTask(std::move(request), [&](const net::Result& r) { result = r; });
-    EXPECT_TRUE(testsupport::waitFor([&] { return result.has_value(); }));
-    return result.value_or(net::Result{});
+  // Runs one exchange from this (the main) thread and waits for its one report, which goes to
+  // out; fails, naming the exchange, when none comes: ASSERT_TRUE(fetch(request, &result)).
+  testing::AssertionResult fetch(net::Request request, net::Result* out = nullptr) {
+    const std::string asked = request.method + " " + request.url;
+    // Shared with the completion, which may still come after a failed wait has returned.
+    auto result = std::make_shared<std::optional<net::Result>>();
+    session.dataTask(std::move(request), [result](const net::Result& r) { *result = r; });
+    if (!testsupport::waitFor([&] { return result->has_value(); }))
+      return testing::AssertionFailure() << "no report of " << asked << " within 10 s";
+    if (out) *out = **result;
+    return testing::AssertionSuccess();
   }
 
   sandbox::ScriptedServer server;
@@ -48,7 +53,8 @@ TEST_F(SessionTest, GetDeliversStatusHeadersAndBody) {
 
   net::Request request = get("greeting?x=1");
   request.headers.emplace_back("X-Asked", "yes");
-  net::Result result = fetch(request);
+  net::Result result;
+  ASSERT_TRUE(fetch(request, &result));
 
   ASSERT_TRUE(result.ok()) << result.error.message();
   EXPECT_EQ(result.response.status, 201);
@@ -67,7 +73,7 @@ TEST_F(SessionTest, PostSendsTheBodyAsGiven) {
   net::Request request = get("form");
   request.method = "POST";
   request.body = "a=1&b=%20";
-  fetch(request);
+  ASSERT_TRUE(fetch(request));
 
   auto received = server.requests();
   ASSERT_EQ(received.size(), 1u);
@@ -82,11 +88,11 @@ TEST_F(SessionTest, EachExchangeSendsOnlyWhatItAsks) {
   post.method = "POST";
   post.body = "a=1";
   post.headers = {{"X-First", "yes"}};
-  fetch(post);
-  fetch(get("second"));
+  ASSERT_TRUE(fetch(post));
+  ASSERT_TRUE(fetch(get("second")));
   net::Request head = get("third");
   head.method = "HEAD";
-  fetch(head);
+  ASSERT_TRUE(fetch(head));
 
   auto received = server.requests();
   ASSERT_EQ(received.size(), 3u);
@@ -102,7 +108,8 @@ TEST_F(SessionTest, RedirectsAreFollowed) {
   server.script("/here", moved);
   server.script("/there", Reply::text("arrived"));
 
-  net::Result result = fetch(get("here"));
+  net::Result result;
+  ASSERT_TRUE(fetch(get("here"), &result));
   EXPECT_EQ(result.body, "arrived");
   EXPECT_EQ(result.response.url, server.baseURL() + "there");
 }
@@ -123,21 +130,23 @@ TEST_P(SessionFailureTest, TransportFailuresReportOnceWithAReadableError) {
   server.script("/x", GetParam().reply);
   net::Request request = get("x");
   request.timeoutInterval = GetParam().timeout;
-  int reports = 0;
-  std::optional<net::Result> result;
-  session.dataTask(request, [&](const net::Result& r) {
-    ++reports;
-    result = r;
+  // Shared with the completion, which may report again after the test has ended.
+  auto reports = std::make_shared<int>(0);
+  auto result = std::make_shared<std::optional<net::Result>>();
+  session.dataTask(request, [reports, result](const net::Result& r) {
+    ++*reports;
+    *result = r;
   });
-  ASSERT_TRUE(testsupport::waitFor([&] { return result.has_value(); }));
+  ASSERT_TRUE(testsupport::waitFor([&] { return result->has_value(); })) << "the failed exchange reported";
   // A later exchange on the same session completes without a second report of the first.
   server.script("/y", Reply::text("ok"));
-  fetch(get("y"));
+  ASSERT_TRUE(fetch(get("y")));
 
-  EXPECT_EQ(reports, 1);
-  EXPECT_TRUE(net::isTransportError(result->error));
-  EXPECT_EQ(net::isTimeout(result->error), GetParam().timedOut);
-  EXPECT_FALSE(result->error.message().empty());
+  EXPECT_EQ(*reports, 1);
+  const net::Result& failed = **result;
+  EXPECT_TRUE(net::isTransportError(failed.error));
+  EXPECT_EQ(net::isTimeout(failed.error), GetParam().timedOut);
+  EXPECT_FALSE(failed.error.message().empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SessionFailureTest,
@@ -150,7 +159,8 @@ TEST_F(SessionTest, RefusedConnectionIsATransportFailure) {
   server.stop();
   net::Request request;
   request.url = url;
-  net::Result result = fetch(request);
+  net::Result result;
+  ASSERT_TRUE(fetch(request, &result));
   EXPECT_TRUE(net::isTransportError(result.error));
   EXPECT_EQ(result.response.status, 0);
 }
@@ -175,7 +185,9 @@ class RecordingDelegate : public net::ConnectionDelegate {
 TEST_F(SessionTest, RepliesPastTheBodyLimitFailAsTransportFailures) {
   constexpr std::size_t kLimit = 200000;
   testsupport::ScopedEnv limit("ORVANTA_MAX_RECEIVED_BODY_BYTES", std::to_string(kLimit));
-  Reply bomb = Reply::text(*foundation::gzipCompress(std::string(50 << 20, '0'), 9), "application/octet-stream");
+  auto packed = foundation::gzipCompress(std::string(50 << 20, '0'), 9);
+  ASSERT_TRUE(packed.has_value());
+  Reply bomb = Reply::text(*packed, "application/octet-stream");
   bomb.headers.emplace_back("Content-Encoding", "gzip");
   server.script("/bomb", bomb);
   server.script("/long", Reply::text(std::string(kLimit + 1, 'x'), "application/octet-stream"));
@@ -183,17 +195,20 @@ TEST_F(SessionTest, RepliesPastTheBodyLimitFailAsTransportFailures) {
   foundation::LogCapture log;
 
   for (const char* path : {"bomb", "long"}) {
-    net::Result result = fetch(get(path));
+    net::Result result;
+    ASSERT_TRUE(fetch(get(path), &result));
     EXPECT_EQ(result.error, net::bodyTooLargeError()) << path;
     EXPECT_TRUE(net::isTransportError(result.error)) << path;
   }
   EXPECT_TRUE(log.contains("net: the reply of " + server.baseURL() + "bomb passed 200000 bytes; cut off"));
-  EXPECT_EQ(fetch(get("full")).body.size(), kLimit);
+  net::Result full;
+  ASSERT_TRUE(fetch(get("full"), &full));
+  EXPECT_EQ(full.body.size(), kLimit);
 
   server.script("/long", Reply::text(std::string(kLimit + 1, 'x'), "application/octet-stream"));
   auto delegate = std::make_shared<RecordingDelegate>();
   session.start(get("long"), delegate);
-  ASSERT_TRUE(testsupport::waitFor([&] { return delegate->ended(); }));
+  ASSERT_TRUE(testsupport::waitFor([&] { return delegate->ended(); })) << "the delegate heard the end of /long";
   EXPECT_EQ(delegate->events.back(), "fail");
 }
 
@@ -202,7 +217,7 @@ TEST_F(SessionTest, DelegateSeesResponseThenBodyThenOneEnd) {
   server.script("/big", Reply::text(big));
   auto delegate = std::make_shared<RecordingDelegate>();
   auto task = session.start(get("big"), delegate);
-  ASSERT_TRUE(testsupport::waitFor([&] { return delegate->ended(); }));
+  ASSERT_TRUE(testsupport::waitFor([&] { return delegate->ended(); })) << "the delegate heard the end of /big";
   EXPECT_EQ(delegate->events, (std::vector<std::string>{"response 200", "finish"}));
   EXPECT_EQ(delegate->body, big);
   EXPECT_TRUE(task->isFinished());
@@ -220,8 +235,8 @@ TEST_F(SessionTest, DelegateThatCancelsOnTheResponseHearsNothingMore) {
   };
   auto delegate = std::make_shared<Cancelling>();
   auto task = session.start(get("small"), delegate);
-  ASSERT_TRUE(testsupport::waitFor([&] { return task->isCancelled(); }));
-  ASSERT_TRUE(testsupport::waitForNetworkIdle(session));
+  ASSERT_TRUE(testsupport::waitFor([&] { return task->isCancelled(); })) << "the delegate cancelled on the response";
+  ASSERT_TRUE(testsupport::waitForNetworkIdle(session)) << "the session went idle";
   EXPECT_EQ(delegate->events, std::vector<std::string>{"response 200"});
   EXPECT_EQ(delegate->body, "");
   EXPECT_FALSE(task->isFinished());
@@ -234,7 +249,7 @@ TEST_F(SessionTest, DelegateOfAFailedExchangeHearsOnlyTheFailure) {
   net::Request request;
   request.url = url;
   session.start(request, delegate);
-  ASSERT_TRUE(testsupport::waitFor([&] { return delegate->ended(); }));
+  ASSERT_TRUE(testsupport::waitFor([&] { return delegate->ended(); })) << "the delegate heard the failure";
   EXPECT_EQ(delegate->events, std::vector<std::string>{"fail"});
 }
 
@@ -242,16 +257,17 @@ TEST_F(SessionTest, CancelledExchangeNeverReports) {
   server.script("/slow", Reply::text("late").delayed(30));
   bool reported = false;
   auto task = session.dataTask(get("slow"), [&](const net::Result&) { reported = true; });
-  ASSERT_TRUE(testsupport::waitFor([&] { return server.requestCount() == 1; }));
+  ASSERT_TRUE(testsupport::waitFor([&] { return server.requestCount() == 1; })) << "the server received /slow";
   task->cancel();
-  ASSERT_TRUE(testsupport::waitFor([&] { return session.activeTransferCount() == 0; }));
+  ASSERT_TRUE(testsupport::waitFor([&] { return session.activeTransferCount() == 0; }))
+      << "the cancelled exchange left the network thread";
   server.stop();  // ends the slow reply
 
   sandbox::ScriptedServer other;
   ASSERT_TRUE(other.start());
   net::Request request;
   request.url = other.baseURL();
-  fetch(request);
+  ASSERT_TRUE(fetch(request));
   EXPECT_FALSE(reported);
   EXPECT_TRUE(task->isCancelled());
   EXPECT_FALSE(task->isFinished());
@@ -272,15 +288,16 @@ TEST_F(SessionTest, IdleMeansEveryExchangeHasReportedAndNothingItStartedIsLeft) 
   cancelled->cancel();
   EXPECT_EQ(session.unfinishedTaskCount(), 2u);
 
-  ASSERT_TRUE(testsupport::waitForNetworkIdle(session));
+  ASSERT_TRUE(testsupport::waitForNetworkIdle(session)) << "every exchange reported";
   EXPECT_THAT(reports, testing::UnorderedElementsAre("fast", "slow", "after-slow"));
   EXPECT_EQ(session.unfinishedTaskCount(), 0u);
 }
 
 TEST_F(SessionTest, ReportsOnTheRunLoopOfTheStartingThread) {
-  foundation::RunLoopThread worker("worker");
   std::thread::id reportedOn;
   bool done = false;
+  // After what its work writes to, so that a failure that ends the test stops it first.
+  foundation::RunLoopThread worker("worker");
   worker.sync([&] {
     session.dataTask(get("a"), [&](const net::Result&) {
       reportedOn = std::this_thread::get_id();
@@ -291,7 +308,7 @@ TEST_F(SessionTest, ReportsOnTheRunLoopOfTheStartingThread) {
     bool finished = false;
     worker.sync([&] { finished = done; });
     return finished;
-  }));
+  })) << "the exchange reported on the worker";
   EXPECT_EQ(reportedOn, worker.id());
 }
 
@@ -305,7 +322,7 @@ TEST_F(SessionTest, MainDeliveryReportsOnTheMainThreadWhoeverStarted) {
       done = true;
     }, net::Delivery::Main);
   });
-  ASSERT_TRUE(testsupport::waitFor([&] { return done; }));
+  ASSERT_TRUE(testsupport::waitFor([&] { return done; })) << "the exchange reported";
   EXPECT_TRUE(onMain);
 }
 

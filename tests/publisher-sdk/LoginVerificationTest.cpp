@@ -88,6 +88,7 @@ TEST_P(LoginAlertTest, ShowsTheAlertAndReportsWhatItsButtonMeans) {
   verify();
   ASSERT_TRUE(waitForAlert());
   auto alert = testsupport::topAlert();
+  ASSERT_NE(alert, nullptr);
   EXPECT_EQ(alert->title(), c.title);
   EXPECT_EQ(alert->message(), foundation::memberText(c.reply, "errmsg"));
   EXPECT_EQ(buttonTitles(*alert), c.buttons);
@@ -161,6 +162,7 @@ TEST_F(LoginVerificationTest, TwoTransportFailuresOfferOneRetryThenReportTheErro
   verify();
   ASSERT_TRUE(waitForAlert());
   auto alert = testsupport::topAlert();
+  ASSERT_NE(alert, nullptr);
   EXPECT_EQ(alert->title(), "提示");
   EXPECT_EQ(buttonTitles(*alert), std::vector<std::string>{"重试"});
   EXPECT_FALSE(alert->message().empty());
@@ -189,13 +191,13 @@ TEST_F(LoginVerificationTest, ARetryThatSucceedsReportsTheUser) {
 TEST_F(LoginVerificationTest, ATimedOutTokenLogsInOnceMoreThenShowsTheFailure) {
   server_.setDefaultReply("login", Reply::json(PublisherApiServer::envelope(30000, "token timeout")));
   verify();
-  ASSERT_TRUE(testsupport::waitFor([] { return CallLog::shared().calls().size() == 1; }));
+  ASSERT_TRUE(testsupport::waitFor([] { return CallLog::shared().calls().size() == 1; })) << "the plug-in was asked to log in again";
   EXPECT_EQ(CallLog::shared().calls(), std::vector<std::string>{"doLogin"});
   EXPECT_TRUE(plugin()->loginVerifyTokenTimeout());
   EXPECT_EQ(testsupport::topAlert(), nullptr);
 
   verify();
-  ASSERT_TRUE(testsupport::waitFor([] { return ui::HUD::kind() == ui::HUDKind::Error; }));
+  ASSERT_TRUE(testsupport::waitFor([] { return ui::HUD::kind() == ui::HUDKind::Error; })) << "the failure showed";
   EXPECT_EQ(ui::HUD::status(), "登录验证失败，请检查网络连接或稍后重试(Token timeout)");
   EXPECT_EQ(CallLog::shared().calls().size(), 1u) << "no further login";
   EXPECT_TRUE(reports().empty());
@@ -220,7 +222,7 @@ TEST_F(LoginVerificationTest, TimedOutTokensArrivingTogetherStillLogInOnlyOnceMo
 }
 
 TEST_F(LoginVerificationTest, AnAccountSwitchForgetsTheLoginTheRoleAndThePayment) {
-  logIn();
+  ASSERT_NO_FATAL_FAILURE(logIn());
   plugin()->setRoleInfo(validRole());
   ASSERT_TRUE(waitForStatistics("role"));
   plugin()->doPay(Value{{"productPrice", "0"}});

@@ -92,7 +92,7 @@ TEST_F(PlatformCallbacksTest, StatisticsAddTheRoleAndUserKeysOverTheCallersOwn) 
   EXPECT_EQ(before[0].field("uid"), "x") << "nobody logged in: the caller's keys stay";
   EXPECT_EQ(before[0].field("roleid"), "mine");
 
-  logIn();
+  ASSERT_NO_FATAL_FAILURE(logIn());
   plugin()->setRoleInfo(validRole());
   ASSERT_TRUE(waitForStatistics("role"));
   log_.clear();
@@ -119,7 +119,7 @@ TEST_F(PlatformCallbacksTest, AFailedStatisticsRequestIsLoggedAndQueuedForResend
   auto queued = SRequestCacheManager::getInstance()->tempRequestCaches();
   ASSERT_EQ(queued.size(), 1u);
   EXPECT_EQ(queued[0]->url(), server_.baseURL() + "orvantakpw/gamelevelchange/testkey");
-  EXPECT_EQ(queued[0]->params()["k"], "v");
+  EXPECT_EQ(queued[0]->params().value("k", Value()), "v");
   EXPECT_TRUE(reports().empty()) << "the caller is not told";
 }
 
@@ -127,14 +127,14 @@ TEST_F(PlatformCallbacksTest, ARefusedStatisticsRequestWritesNoSuccessLine) {
   server_.script("gamelevelchange", Reply::json(sandbox::PublisherApiServer::envelope(1, "no")));
   SDataCenter::getInstance()->setDebugEnabled(true);  // the reply is logged as it is handled
   plugin()->sendStatisticsDataWithLabel("gamelevelchange", nullptr);
-  ASSERT_TRUE(testsupport::waitFor([&] { return log_.contains("response={\"errno\":1"); }));
+  ASSERT_TRUE(testsupport::waitFor([&] { return log_.contains("response={\"errno\":1"); })) << "the refusal was handled";
   SDataCenter::getInstance()->setDebugEnabled(false);
   EXPECT_FALSE(log_.contains("Analytics gamelevelchange"));
   EXPECT_TRUE(SRequestCacheManager::getInstance()->tempRequestCaches().empty());
 }
 
 TEST_F(PlatformCallbacksTest, RoleUpdatesFromThePagesThreadChangeTheRoleAndSendTheirStatistics) {
-  logIn();
+  ASSERT_NO_FATAL_FAILURE(logIn());
   foundation::RunLoopThread script("script");
   script.sync([&] {
     plugin()->setRoleInfo(validRole());
@@ -146,6 +146,7 @@ TEST_F(PlatformCallbacksTest, RoleUpdatesFromThePagesThreadChangeTheRoleAndSendT
   ASSERT_TRUE(waitForStatistics("role"));
   ASSERT_TRUE(waitForStatistics("gamelevelchange"));
   ASSERT_TRUE(waitForStatistics("rolenamechange"));
+  ASSERT_NE(plugin()->roleInfo(), nullptr);
   EXPECT_EQ(plugin()->roleInfo()->roleLevel(), 15);
   EXPECT_EQ(plugin()->roleInfo()->roleId(), "r1");
   auto level = server_.requests("gamelevelchange");
@@ -163,7 +164,9 @@ TEST_F(PlatformCallbacksTest, LevelAndNameUpdatesWithoutARoleOnlySendStatistics)
   ASSERT_TRUE(waitForStatistics("gamelevelchange"));
   ASSERT_TRUE(waitForStatistics("rolenamechange"));
   EXPECT_EQ(plugin()->roleInfo(), nullptr);
-  EXPECT_FALSE(server_.requests("gamelevelchange")[0].fields.contains("rolelevel"));
+  auto level = server_.requests("gamelevelchange");
+  ASSERT_EQ(level.size(), 1u);
+  EXPECT_FALSE(level[0].fields.contains("rolelevel"));
 }
 
 TEST_F(PlatformCallbacksTest, AntiAddictionWithoutALoginFails) {
@@ -176,7 +179,7 @@ TEST_F(PlatformCallbacksTest, AntiAddictionWithoutALoginFails) {
 TEST_F(PlatformCallbacksTest, AntiAddictionAsksTheChannelWhenTheLoginSaysSoAndSendsCertificationFirst) {
   Value data = userData();
   data["anti_addiction"] = 1;
-  logIn(data);
+  ASSERT_NO_FATAL_FAILURE(logIn(data));
   SDataCenter::getInstance()->setDebugEnabled(true);  // requests write a line as they start
   plugin()->doAntiAddictionQuery();
   SDataCenter::getInstance()->setDebugEnabled(false);
@@ -192,12 +195,14 @@ TEST_F(PlatformCallbacksTest, AntiAddictionAsksTheChannelWhenTheLoginSaysSoAndSe
   ASSERT_NE(sent, lines.end());
   EXPECT_LT(sent, reported) << "the statistics go out before the report";
   ASSERT_TRUE(waitForStatistics("certification"));
-  EXPECT_EQ(server_.requests("certification")[0].field("is_adult"), "2");
-  EXPECT_EQ(server_.requests("certification")[0].field("uid"), "u1");
+  auto certification = server_.requests("certification");
+  ASSERT_EQ(certification.size(), 1u);
+  EXPECT_EQ(certification[0].field("is_adult"), "2");
+  EXPECT_EQ(certification[0].field("uid"), "u1");
 }
 
 TEST_F(PlatformCallbacksTest, AntiAddictionAnswersTwoItselfWhenTheChannelIsNotAsked) {
-  logIn();
+  ASSERT_NO_FATAL_FAILURE(logIn());
   SDataCenter::getInstance()->setDebugEnabled(true);  // a request would write a line as it starts
   plugin()->doAntiAddictionQuery();
   SDataCenter::getInstance()->setDebugEnabled(false);

@@ -39,7 +39,7 @@ void PlatformTest::SetUp() {
   SRequestCacheManager::resetInstanceForTests();
   CallLog::shared().clear();
   ui_ = std::make_unique<testsupport::ScopedUIReset>();
-  ASSERT_TRUE(server_.start());
+  ASSERT_TRUE(server_.start()) << "the publisher API stand-in started";
 
   auto sdk = KDSDK::getInstance();
   sdk->setApiURL(server_.baseURL());
@@ -55,8 +55,10 @@ void PlatformTest::SetUp() {
   sdk->initWithParams(Value{{"name", "Orvanta"}, {"shortName", "orvantakpw"}, {"direction", "1"}});
   // Init success is not part of what a test looks at, and the "init" statistics must be
   // answered before the test begins, so it cannot land in the test's own requests.
-  ASSERT_TRUE(waitForReports(1));
+  ASSERT_TRUE(waitForReports(1)) << "the SDK reported its start";
   ASSERT_TRUE(waitForStatistics("init"));
+  // Every test reaches the plug-in through plugin().
+  ASSERT_NE(plugin(), nullptr) << "the test platform is loaded";
   std::lock_guard lock(mutex_);
   reports_.clear();
 }
@@ -77,25 +79,33 @@ std::vector<Report> PlatformTest::reports() const {
   return reports_;
 }
 
-bool PlatformTest::waitForReports(std::size_t n) {
-  return testsupport::waitFor([&] { return reports().size() >= n; });
+testing::AssertionResult PlatformTest::waitForReports(std::size_t n) {
+  if (testsupport::waitFor([&] { return reports().size() >= n; })) return testing::AssertionSuccess();
+  return testing::AssertionFailure() << "the platform module made " << reports().size() << " of " << n
+                                     << " reports within 10 s";
 }
 
-bool PlatformTest::waitForStatistics(const std::string& label, bool success) {
+testing::AssertionResult PlatformTest::waitForStatistics(const std::string& label, bool success) {
   std::string line = "KDSDK:Analytics " + label + (success ? " 提交成功" : " 提交失败");
-  return testsupport::waitFor([&] { return log_.contains(line); });
+  if (testsupport::waitFor([&] { return log_.contains(line); })) return testing::AssertionSuccess();
+  return testing::AssertionFailure() << "no log line \"" << line << "\" within 10 s";
 }
 
-bool PlatformTest::waitForAlert() {
-  return testsupport::waitFor([] { return testsupport::topAlert() != nullptr; });
+testing::AssertionResult PlatformTest::waitForAlert() {
+  if (testsupport::waitFor([] { return testsupport::topAlert() != nullptr; })) return testing::AssertionSuccess();
+  return testing::AssertionFailure() << "no alert showed within 10 s";
 }
 
 void PlatformTest::logIn(Value data) {
   server_.script("login", sandbox::Reply::json(sandbox::PublisherApiServer::envelope(0, "ok", data)));
   std::size_t before = reports().size();
-  plugin()->doLoginVerify(Value{{"username", "player"}, {"sign", "s1"}, {"logintime", "1700000000"}});
+  auto platform = plugin();
+  ASSERT_NE(platform, nullptr) << "the test platform is loaded";
+  platform->doLoginVerify(Value{{"username", "player"}, {"sign", "s1"}, {"logintime", "1700000000"}});
   ASSERT_TRUE(waitForReports(before + 1));
-  ASSERT_EQ(reports().back().code, 2);
+  auto all = reports();
+  ASSERT_FALSE(all.empty());
+  ASSERT_EQ(all.back().code, 2);
   std::lock_guard lock(mutex_);
   reports_.clear();
 }

@@ -54,13 +54,16 @@ class PlatformTest : public testing::Test {
 
   std::shared_ptr<TestPlatform> plugin() const;
   std::vector<Report> reports() const;
-  // Runs the main run loop until n reports came (or time runs out); answers whether they did.
-  bool waitForReports(std::size_t n);
-  // Runs the main run loop until the statistics reply for label was handled.
-  bool waitForStatistics(const std::string& label, bool success = true);
-  // Runs the main run loop until an alert shows.
-  bool waitForAlert();
-  // Verifies a login whose reply carries data, and waits for its report.
+  // Each runs the main run loop until what it names happened, and fails, saying what it waited
+  // for, when time runs out first: ASSERT_TRUE(waitForReports(1)).
+  // n reports came.
+  testing::AssertionResult waitForReports(std::size_t n);
+  // The statistics reply for label was handled.
+  testing::AssertionResult waitForStatistics(const std::string& label, bool success = true);
+  // An alert shows.
+  testing::AssertionResult waitForAlert();
+  // Verifies a login whose reply carries data, and waits for its report. Asserts: callers wrap
+  // it in ASSERT_NO_FATAL_FAILURE.
   void logIn(foundation::Value data = userData());
 
   sandbox::PublisherApiServer server_;

@@ -32,27 +32,30 @@ void RequestTest::TearDown() {
   std::make_shared<SRequestCacheManager>()->clear();  // no stored queue from another test
 }
 
-SRequest::Success RequestTest::recordSuccess(Outcome& outcome) {
-  return [&outcome](const std::shared_ptr<SRequest>& request, const foundation::Value& reply) {
-    ++outcome.reports;
-    outcome.reportedRequest = request;
-    outcome.reply = reply;
+SRequest::Success RequestTest::recordSuccess(const std::shared_ptr<Outcome>& outcome) {
+  return [outcome](const std::shared_ptr<SRequest>& request, const foundation::Value& reply) {
+    ++outcome->reports;
+    outcome->reportedRequest = request;
+    outcome->reply = reply;
   };
 }
 
-SRequest::Failure RequestTest::recordFailure(Outcome& outcome) {
-  return [&outcome](const std::shared_ptr<SRequest>& request, const std::shared_ptr<SError>& error) {
-    ++outcome.reports;
-    outcome.reportedRequest = request;
-    outcome.error = error;
+SRequest::Failure RequestTest::recordFailure(const std::shared_ptr<Outcome>& outcome) {
+  return [outcome](const std::shared_ptr<SRequest>& request, const std::shared_ptr<SError>& error) {
+    ++outcome->reports;
+    outcome->reportedRequest = request;
+    outcome->error = error;
   };
 }
 
-Outcome RequestTest::run(const std::function<void(SRequest::Success, SRequest::Failure)>& start) {
-  Outcome outcome;
+testing::AssertionResult RequestTest::run(const std::function<void(SRequest::Success, SRequest::Failure)>& start,
+                                          Outcome* out) {
+  auto outcome = std::make_shared<Outcome>();
   start(recordSuccess(outcome), recordFailure(outcome));
-  EXPECT_TRUE(testsupport::waitFor([&] { return outcome.done(); }));
-  return outcome;
+  if (!testsupport::waitFor([&] { return outcome->done(); }))
+    return testing::AssertionFailure() << "the request reported neither success nor failure within 10 s";
+  if (out) *out = *outcome;
+  return testing::AssertionSuccess();
 }
 
 bool RequestTest::waitOffLoop(const std::function<bool()>& pred) {

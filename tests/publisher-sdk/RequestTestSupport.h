@@ -43,12 +43,16 @@ class RequestTest : public testing::Test {
   void SetUp() override;
   void TearDown() override;
 
-  // Callbacks that record into outcome.
-  SRequest::Success recordSuccess(Outcome& outcome);
-  SRequest::Failure recordFailure(Outcome& outcome);
-  // Starts a request with recording callbacks and runs the main loop until it reports.
-  Outcome run(const std::function<void(SRequest::Success, SRequest::Failure)>& start);
-  // Waits on real time without running the main run loop, so no reply can be handled.
+  // Callbacks that record into outcome, which they share: a report may still come after the test
+  // stopped waiting for it.
+  SRequest::Success recordSuccess(const std::shared_ptr<Outcome>& outcome);
+  SRequest::Failure recordFailure(const std::shared_ptr<Outcome>& outcome);
+  // Starts a request with recording callbacks and runs the main loop until it reports; what it
+  // reported goes to out. Fails when no report comes: ASSERT_TRUE(run(start, &outcome)).
+  testing::AssertionResult run(const std::function<void(SRequest::Success, SRequest::Failure)>& start,
+                               Outcome* out = nullptr);
+  // Waits on real time without running the main run loop, so no reply can be handled; false
+  // when 10 seconds pass first.
   static bool waitOffLoop(const std::function<bool()>& pred);
 
   std::string shortName = "orvantakpw";

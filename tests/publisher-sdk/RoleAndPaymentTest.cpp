@@ -64,7 +64,7 @@ TEST_F(RoleTest, ChecksTheRoleShowsTheLastFailureAndSendsItsStatisticsAnyway) {
   for (std::size_t i = 0; i < cases.size(); ++i) {
     const Case& c = cases[i];
     if (c.loggedIn && !loggedIn) {
-      logIn();
+      ASSERT_NO_FATAL_FAILURE(logIn());
       loggedIn = true;
     }
     ui::HUD::dismiss();
@@ -103,6 +103,7 @@ TEST_F(RoleTest, WithTheDebugFlagAFailingRoleRaisesInsteadOfSendingStatistics) {
     EXPECT_EQ(e.name(), "setRoleInfo");
     EXPECT_EQ(e.reason(), "角色信息->区服名为空");  // the last failing check: nobody is logged in either
   }
+  ASSERT_NE(plugin()->roleInfo(), nullptr);
   EXPECT_EQ(plugin()->roleInfo()->roleId(), "r1");
   EXPECT_FALSE(log_.contains("/role/testkey")) << "no statistics request was started";
   EXPECT_FALSE(ui::HUD::isVisible());
@@ -111,21 +112,26 @@ TEST_F(RoleTest, WithTheDebugFlagAFailingRoleRaisesInsteadOfSendingStatistics) {
 
 class PaymentTest : public PlatformTest {
  protected:
-  // Logs in and reports the role, as the page does before it pays.
+  // Logs in and reports the role, as the page does before it pays. Asserts: callers wrap it in
+  // ASSERT_NO_FATAL_FAILURE.
   void prepare() {
-    logIn();
+    ASSERT_NO_FATAL_FAILURE(logIn());
     plugin()->setRoleInfo(validRole());
     ASSERT_TRUE(waitForStatistics("role"));
   }
-  // Pays, waits for the order to be created and answers its request's fields.
-  sandbox::RecordedRequest payAndWaitForOrder(const Value& pay) {
+  // Pays and waits for the order to be created; its request goes to order. Fails when the order
+  // does not reach the channel or was not asked for once.
+  testing::AssertionResult payAndWaitForOrder(const Value& pay, sandbox::RecordedRequest& order) {
     std::size_t before = server_.requestCount("order");
     std::size_t calls = CallLog::shared().calls().size();
     plugin()->doPay(pay);
-    EXPECT_TRUE(testsupport::waitFor([&] { return CallLog::shared().calls().size() > calls; }));
+    if (!testsupport::waitFor([&] { return CallLog::shared().calls().size() > calls; }))
+      return testing::AssertionFailure() << "the order did not reach the channel within 10 s";
     auto orders = server_.requests("order");
-    EXPECT_EQ(orders.size(), before + 1);
-    return orders.empty() ? sandbox::RecordedRequest{} : orders.back();
+    if (orders.size() != before + 1)
+      return testing::AssertionFailure() << orders.size() - before << " orders were asked for, not 1";
+    order = orders.back();
+    return testing::AssertionSuccess();
   }
 };
 
@@ -168,7 +174,9 @@ TEST_F(PaymentTest, APaymentFailingItsChecksReportsTheLastFailureAndMakesNoOrder
   };
   for (std::size_t i = 0; i < cases.size(); ++i) {
     const Case& c = cases[i];
-    if (c.loggedIn && !plugin()->user()) logIn();
+    if (c.loggedIn && !plugin()->user()) {
+      ASSERT_NO_FATAL_FAILURE(logIn());
+    }
     if (c.hasRole && !plugin()->roleInfo()) {
       plugin()->setRoleInfo(validRole());
       ASSERT_TRUE(waitForStatistics("role"));
@@ -234,10 +242,11 @@ TEST_F(PaymentTest, MissingProductFieldsGetTheirDefaults) {
        "(null)",
        "6.00"},
   };
-  prepare();
+  ASSERT_NO_FATAL_FAILURE(prepare());
   for (std::size_t i = 0; i < cases.size(); ++i) {
     const Case& c = cases[i];
-    auto order = payAndWaitForOrder(payment(c.changes));
+    sandbox::RecordedRequest order;
+    ASSERT_TRUE(payAndWaitForOrder(payment(c.changes), order)) << i;
     auto pay = plugin()->payInfo();
     ASSERT_NE(pay, nullptr);
     EXPECT_EQ(pay->productId(), c.productId) << i;
@@ -249,8 +258,9 @@ TEST_F(PaymentTest, MissingProductFieldsGetTheirDefaults) {
 }
 
 TEST_F(PaymentTest, TheOrderCarriesTheUserTheRoleAndThePayment) {
-  prepare();
-  auto order = payAndWaitForOrder(payment({{"productCount", "3"}}));
+  ASSERT_NO_FATAL_FAILURE(prepare());
+  sandbox::RecordedRequest order;
+  ASSERT_TRUE(payAndWaitForOrder(payment({{"productCount", "3"}}), order));
   EXPECT_EQ(order.path, "/orvantakpw/order/testkey");
   EXPECT_EQ(order.field("uid"), "u1");
   EXPECT_EQ(order.field("roleid"), "r1");
@@ -263,16 +273,18 @@ TEST_F(PaymentTest, TheOrderCarriesTheUserTheRoleAndThePayment) {
   EXPECT_EQ(order.field("paytype"), "1");
   EXPECT_FALSE(order.field("udid").empty()) << "the common parameters are added";
 
-  order = payAndWaitForOrder(payment({{"zoneId", "z2"}}));
+  ASSERT_TRUE(payAndWaitForOrder(payment({{"zoneId", "z2"}}), order));
   EXPECT_EQ(order.field("psid"), "z2");
-  EXPECT_EQ(CallLog::shared().calls().back(), "doPayByOrder SB00000002");
+  auto calls = CallLog::shared().calls();
+  ASSERT_FALSE(calls.empty());
+  EXPECT_EQ(calls.back(), "doPayByOrder SB00000002");
   EXPECT_TRUE(reports().empty()) << "the channel reports the payment, not the base";
 }
 
 // Two quick payments: the first order's reply comes last, and still carries the first payment's
 // price and product, not the payment stored most recently.
 TEST_F(PaymentTest, EachOrderCarriesThePaymentItWasMadeFor) {
-  prepare();
+  ASSERT_NO_FATAL_FAILURE(prepare());
   server_.script("order", Reply::json(PublisherApiServer::envelope(0, "ok", {{"orderno", "A1"}})).delayed(0.3));
   server_.script("order", Reply::json(PublisherApiServer::envelope(0, "ok", {{"orderno", "B2"}})));
   plugin()->doPay(payment({{"productCount", "3"}, {"productDesc", "first"}}));
@@ -292,7 +304,7 @@ TEST_F(PaymentTest, EachOrderCarriesThePaymentItWasMadeFor) {
 }
 
 TEST_F(PaymentTest, AnOrderWithAWebPayPageOpensItInsteadOfTheChannelsPayCentre) {
-  prepare();
+  ASSERT_NO_FATAL_FAILURE(prepare());
   const std::string page = server_.baseURL() + "pay-page";
   auto scriptOrder = [&](const std::string& uow) {
     server_.script("order", Reply::json(PublisherApiServer::envelope(
@@ -300,12 +312,13 @@ TEST_F(PaymentTest, AnOrderWithAWebPayPageOpensItInsteadOfTheChannelsPayCentre) 
   };
   scriptOrder("1");
   plugin()->doPay(payment());
-  ASSERT_TRUE(testsupport::waitFor([&] { return !ui_->openedURLs().empty(); }));
+  ASSERT_TRUE(testsupport::waitFor([&] { return !ui_->openedURLs().empty(); })) << "the web pay page was opened";
   EXPECT_EQ(ui_->openedURLs(), std::vector<std::string>{page});
 
   scriptOrder("0");
   plugin()->doPay(payment());
-  ASSERT_TRUE(testsupport::waitFor([&] { return SWindowManager::getInstance()->window() != nullptr; }));
+  ASSERT_TRUE(testsupport::waitFor([&] { return SWindowManager::getInstance()->window() != nullptr; }))
+      << "the SDK's web page window opened";
   auto screen =
       std::dynamic_pointer_cast<SWebViewController>(SWindowManager::getInstance()->window()->rootViewController());
   ASSERT_NE(screen, nullptr) << "the SDK's own web page screen takes it";
@@ -332,11 +345,12 @@ class OrderRefusalTest : public PaymentTest, public testing::WithParamInterface<
 
 TEST_P(OrderRefusalTest, ShowsTheAlertAndReportsAPayFailureFromItsButton) {
   const RefusalCase& c = GetParam();
-  prepare();
+  ASSERT_NO_FATAL_FAILURE(prepare());
   server_.script("order", c.reply);
   plugin()->doPay(payment());
   ASSERT_TRUE(waitForAlert());
   auto alert = testsupport::topAlert();
+  ASSERT_NE(alert, nullptr);
   EXPECT_EQ(alert->title(), c.title);
   ASSERT_EQ(alert->numberOfButtons(), 1);
   EXPECT_EQ(alert->buttonTitleAtIndex(0), c.button);

@@ -68,9 +68,10 @@ class CertificationForm : public requesttest::RequestTest {
   }
 
   // Taps confirm and runs the main loop until the request has been answered and handled.
-  bool confirmAndWaitForReply(SCertificationViewController& form) {
-    if (!testsupport::tap(form.confirmButton())) return false;
-    return testsupport::waitFor([&] { return ui::HUD::kind() != ui::HUDKind::Spinner; });
+  testing::AssertionResult confirmAndWaitForReply(SCertificationViewController& form) {
+    if (auto tapped = testsupport::tap(form.confirmButton()); !tapped) return tapped;
+    if (testsupport::waitFor([&] { return ui::HUD::kind() != ui::HUDKind::Spinner; })) return testing::AssertionSuccess();
+    return testing::AssertionFailure() << "the upload's spinner was still showing after 10 s";
   }
 
   bool formIsShown(const std::shared_ptr<SCertificationViewController>& form) const {
@@ -343,7 +344,7 @@ TEST_F(CertificationForm, ACertifiedPlayerIsReportedAndTheFormCloses) {
   ASSERT_TRUE(testsupport::tap(form->confirmButton()));
   EXPECT_EQ(ui::HUD::kind(), ui::HUDKind::Spinner);
   EXPECT_EQ(ui::HUD::status(), "加载中···");
-  ASSERT_TRUE(testsupport::waitFor([&] { return !delegate_->statuses.empty(); }));
+  ASSERT_TRUE(testsupport::waitFor([&] { return !delegate_->statuses.empty(); })) << "the delegate heard the status";
 
   EXPECT_EQ(delegate_->statuses, std::vector<foundation::Value>{2});
   EXPECT_FALSE(ui::HUD::isVisible());
@@ -375,7 +376,7 @@ TEST_F(CertificationForm, ARefusalShowsTheServersMessageAndKeepsTheInput) {
 
   // The player can confirm again.
   ASSERT_TRUE(testsupport::tap(form->confirmButton()));
-  ASSERT_TRUE(testsupport::waitFor([&] { return !delegate_->statuses.empty(); }));
+  ASSERT_TRUE(testsupport::waitFor([&] { return !delegate_->statuses.empty(); })) << "the delegate heard the status";
   EXPECT_EQ(delegate_->statuses, std::vector<foundation::Value>{nullptr}) << "a reply without data";
   EXPECT_EQ(server.requestCount("idcardadd"), 2u);
 }
@@ -400,6 +401,7 @@ TEST_F(CertificationForm, CloseTakesTheFormAwayWithoutTellingTheDelegate) {
   auto form = open();
   ASSERT_NE(form, nullptr);
   auto window = SWindowManager::getInstance()->window();
+  ASSERT_NE(window, nullptr);
   ASSERT_TRUE(testsupport::tap(form->closeButton()));
   EXPECT_EQ(SWindowManager::getInstance()->window(), nullptr);
   EXPECT_TRUE(window->isHidden());

@@ -31,12 +31,17 @@ class SHttpUtilsTest : public requesttest::RequestTest {
     RequestTest::TearDown();
   }
 
-  // The fields the stand-in received for one POST through the path form.
-  sandbox::RecordedRequest post(const std::string& path, const Value& params) {
-    run([&](auto success, auto failure) { SHttpUtils::requestWithPath(path, params, success, failure); });
+  // What the stand-in received for one POST through the path form goes to out; fails when the
+  // request does not report or the stand-in did not receive it once.
+  testing::AssertionResult post(const std::string& path, const Value& params, sandbox::RecordedRequest& out) {
+    if (auto reported = run([&](auto success, auto failure) { SHttpUtils::requestWithPath(path, params, success, failure); });
+        !reported)
+      return reported;
     auto received = server.requests(path);
-    EXPECT_EQ(received.size(), 1u);
-    return received.empty() ? sandbox::RecordedRequest{} : received.back();
+    if (received.size() != 1u)
+      return testing::AssertionFailure() << "the stand-in received " << received.size() << " requests for " << path;
+    out = received.back();
+    return testing::AssertionSuccess();
   }
 
   static std::vector<std::string> keys(const Value& fields) {
@@ -49,7 +54,8 @@ class SHttpUtilsTest : public requesttest::RequestTest {
 TEST_F(SHttpUtilsTest, PathFormPostsToTheApiUrlWithTheCommonParametersInOrder) {
   platform->customParams = {{"channel_extra", "e"}};
   platform->sdkParams = {{"customChannelId", "7"}, {"apple_id", "123"}, {"zr_app_key", "k"}};
-  auto received = post("login", {{"username", "u1"}});
+  sandbox::RecordedRequest received;
+  ASSERT_TRUE(post("login", {{"username", "u1"}}, received));
 
   EXPECT_EQ(received.method, "POST");
   EXPECT_EQ(received.path, "/orvantakpw/login/testkey");
@@ -82,7 +88,8 @@ TEST_F(SHttpUtilsTest, PathFormPostsToTheApiUrlWithTheCommonParametersInOrder) {
 }
 
 TEST_F(SHttpUtilsTest, CallersKeysAreReplacedButTheirTimestampStays) {
-  auto received = post("role", {{"udid", "mine"}, {"timestamp", "123"}, {"net_market", "carrier"}, {"lang", "fr"}});
+  sandbox::RecordedRequest received;
+  ASSERT_TRUE(post("role", {{"udid", "mine"}, {"timestamp", "123"}, {"net_market", "carrier"}, {"lang", "fr"}}, received));
   EXPECT_EQ(received.field("udid"), SDevice::getIDFA());
   EXPECT_EQ(received.field("timestamp"), "123");
   EXPECT_EQ(received.field("lang"), "zh-cn");
@@ -93,7 +100,8 @@ TEST_F(SHttpUtilsTest, CallersKeysAreReplacedButTheirTimestampStays) {
 TEST_F(SHttpUtilsTest, PluginsCustomParametersReplaceCommonOnesAndChannelKeysReplaceEverything) {
   platform->customParams = {{"lang", "xx"}, {"chid", "custom"}};
   platform->sdkParams = {{"s_channel_id", "9"}};
-  auto received = post("init", Value::object());
+  sandbox::RecordedRequest received;
+  ASSERT_TRUE(post("init", Value::object(), received));
   EXPECT_EQ(received.field("lang"), "xx");
   EXPECT_EQ(received.field("chid"), "9");
 }
@@ -113,7 +121,8 @@ class SHttpUtilsChannelTest : public SHttpUtilsTest, public testing::WithParamIn
 
 TEST_P(SHttpUtilsChannelTest, ChannelIdAndAppKeysComeFromThePlatformParameters) {
   platform->sdkParams = GetParam().sdkParams;
-  auto received = post("init", {{"chid", "caller"}});
+  sandbox::RecordedRequest received;
+  ASSERT_TRUE(post("init", {{"chid", "caller"}}, received));
   if (GetParam().chid) EXPECT_EQ(received.field("chid"), GetParam().chid);
   else EXPECT_FALSE(received.fields.contains("chid"));
   EXPECT_EQ(received.fields.contains("appleid"), GetParam().appleid);
@@ -192,7 +201,7 @@ class SHttpUtilsOperationTest : public SHttpUtilsTest, public testing::WithParam
 
 TEST_P(SHttpUtilsOperationTest, SendsWithItsMethodAndParameters) {
   std::shared_ptr<SRequest> started;
-  run([&](auto success, auto failure) { started = GetParam().start(server.baseURL(), success, failure); });
+  ASSERT_TRUE(run([&](auto success, auto failure) { started = GetParam().start(server.baseURL(), success, failure); }));
   ASSERT_TRUE(started);
   auto received = server.requests("op");
   ASSERT_EQ(received.size(), 1u);
@@ -207,11 +216,13 @@ INSTANTIATE_TEST_SUITE_P(All, SHttpUtilsOperationTest, testing::ValuesIn(operati
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SHttpUtilsTest, GetWithoutParametersRequestsTheUrlFollowedByAQuestionMark) {
-  run([&](auto success, auto failure) {
+  ASSERT_TRUE(run([&](auto success, auto failure) {
     SHttpUtils::requestWithHttpMethodPathSuccessFailureAddPublicParams(SRequest::MethodGet, "op", success, failure,
                                                                        false);
-  });
-  EXPECT_EQ(server.requests("op").at(0).target, "/orvantakpw/op/testkey?");
+  }));
+  auto received = server.requests("op");
+  ASSERT_EQ(received.size(), 1u);
+  EXPECT_EQ(received[0].target, "/orvantakpw/op/testkey?");
 }
 
 // The network facts are kept between requests and read again once reachability changes.

@@ -96,12 +96,12 @@ TEST_F(SRequestCacheManagerTest, OfflineFailureIsSentAgainWithTheSameParametersW
   EXPECT_FALSE(manager->networkIsConnected());
   server.script("init", Reply::closed());
   sendStatistics("init");
-  ASSERT_TRUE(testsupport::waitFor([&] { return failures == 1; }));
+  ASSERT_TRUE(testsupport::waitFor([&] { return failures == 1; })) << "the offline request failed";
   ASSERT_EQ(manager->tempRequestCaches().size(), 1u);
 
   report(internet, Reachability::ReachableViaNetwork);
   EXPECT_TRUE(manager->networkIsConnected());
-  ASSERT_TRUE(testsupport::waitFor([&] { return succeeded.size() == 1; }));
+  ASSERT_TRUE(testsupport::waitFor([&] { return succeeded.size() == 1; })) << "the resend succeeded";
   auto sent = server.requests("init");
   ASSERT_EQ(sent.size(), 2u);
   EXPECT_EQ(sent[1].fields, sent[0].fields);  // the same "timestamp" too
@@ -114,10 +114,10 @@ TEST_F(SRequestCacheManagerTest, FailedResendWaitsForTheNextChangeToReachable) {
   server.script("role", Reply::closed());
   server.script("role", Reply::closed());
   sendStatistics("role");
-  ASSERT_TRUE(testsupport::waitFor([&] { return failures == 1; }));
+  ASSERT_TRUE(testsupport::waitFor([&] { return failures == 1; })) << "the offline request failed";
 
   report(internet, Reachability::ReachableViaNetwork);
-  ASSERT_TRUE(testsupport::waitFor([&] { return failures == 2; }));
+  ASSERT_TRUE(testsupport::waitFor([&] { return failures == 2; })) << "the resend failed";
   ASSERT_EQ(manager->tempRequestCaches().size(), 1u);  // the failed resend, queued again
   EXPECT_EQ(startedRequests(), 2u);
 
@@ -127,7 +127,7 @@ TEST_F(SRequestCacheManagerTest, FailedResendWaitsForTheNextChangeToReachable) {
   report(internet, Reachability::NotReachable);
   EXPECT_FALSE(manager->networkIsConnected());
   report(internet, Reachability::ReachableViaCellular);
-  ASSERT_TRUE(testsupport::waitFor([&] { return succeeded.size() == 1; }));
+  ASSERT_TRUE(testsupport::waitFor([&] { return succeeded.size() == 1; })) << "the second resend succeeded";
   EXPECT_EQ(server.requestCount("role"), 3u);
   EXPECT_TRUE(manager->tempRequestCaches().empty());
 }
@@ -135,7 +135,7 @@ TEST_F(SRequestCacheManagerTest, FailedResendWaitsForTheNextChangeToReachable) {
 TEST_F(SRequestCacheManagerTest, ReachableHostSendsBothQueuesOnceAndStops) {
   server.script("init", Reply::closed());
   sendStatistics("init");
-  ASSERT_TRUE(testsupport::waitFor([&] { return failures == 1; }));
+  ASSERT_TRUE(testsupport::waitFor([&] { return failures == 1; })) << "the offline request failed";
   store(Value::array({record("r1", "idcardadd", 0)}));
   manager->setup();
   EXPECT_EQ(manager->hostReachability(), host);
@@ -147,7 +147,7 @@ TEST_F(SRequestCacheManagerTest, ReachableHostSendsBothQueuesOnceAndStops) {
   EXPECT_TRUE(manager->networkIsConnected());
   EXPECT_FALSE(host->isRunning());
   EXPECT_EQ(startedRequests(), 2u);  // the temporary request and the stored record, once each
-  ASSERT_TRUE(testsupport::waitFor([&] { return succeeded.size() == 1 && stored().empty(); }));
+  ASSERT_TRUE(testsupport::waitFor([&] { return succeeded.size() == 1 && stored().empty(); })) << "the resent request and the stored record were answered";
   EXPECT_EQ(server.requestCount("idcardadd"), 1u);
 }
 
@@ -156,17 +156,20 @@ TEST_F(SRequestCacheManagerTest, TemporaryPassSendsOneRequestAtATimeOldestFirst)
     server.script(label, Reply::closed());
     sendStatistics(label);
   }
-  ASSERT_TRUE(testsupport::waitFor([&] { return failures == 3; }));
+  ASSERT_TRUE(testsupport::waitFor([&] { return failures == 3; })) << "the three offline requests failed";
   manager->setNetworkIsConnected(true);
   std::vector<std::string> queued;
   for (const auto& request : manager->tempRequestCaches()) {
-    queued.push_back(sandbox::PublisherApiServer::splitPath(request->url().substr(server.baseURL().size() - 1))->path);
+    ASSERT_TRUE(request->url().starts_with(server.baseURL())) << request->url();
+    auto parts = sandbox::PublisherApiServer::splitPath(request->url().substr(server.baseURL().size() - 1));
+    ASSERT_TRUE(parts) << request->url();
+    queued.push_back(parts->path);
   }
   log.clear();
 
   manager->resendAllTempRequest();
   EXPECT_EQ(startedRequests(), 1u);
-  ASSERT_TRUE(testsupport::waitFor([&] { return succeeded.size() == 3; }));
+  ASSERT_TRUE(testsupport::waitFor([&] { return succeeded.size() == 3; })) << "the three resends succeeded";
   auto received = server.requests();
   std::vector<std::string> resent;
   for (std::size_t i = 3; i < received.size(); ++i) resent.push_back(received[i].route);
@@ -181,15 +184,15 @@ TEST_F(SRequestCacheManagerTest, APassAskedForWhileOneRunsFollowsItAndSendsNothi
     server.script(label, Reply::closed());
     sendStatistics(label);
   }
-  ASSERT_TRUE(testsupport::waitFor([&] { return failures == 2; }));
+  ASSERT_TRUE(testsupport::waitFor([&] { return failures == 2; })) << "the two offline requests failed";
   manager->setNetworkIsConnected(true);
   manager->resendAllTempRequest();  // both fail again and are queued again
-  ASSERT_TRUE(testsupport::waitFor([&] { return failures == 4; }));
+  ASSERT_TRUE(testsupport::waitFor([&] { return failures == 4; })) << "the first pass failed again";
 
   server.script("init", Reply::closed());
   manager->resendAllTempRequest();
   manager->resendAllTempRequest();  // while "init" is on its way, to fail once more
-  ASSERT_TRUE(testsupport::waitFor([&] { return succeeded.size() == 2; }));
+  ASSERT_TRUE(testsupport::waitFor([&] { return succeeded.size() == 2; })) << "both requests were resent and answered";
   EXPECT_EQ(failures, 5);
   EXPECT_EQ(server.requestCount("role"), 3u);  // offline, first pass, second pass
   EXPECT_EQ(server.requestCount("init"), 4u);  // offline, first pass, second pass, the pass that followed
@@ -207,7 +210,7 @@ TEST_F(SRequestCacheManagerTest, StoredRecordsGoOneAtATimeWhenTheNetworkDropsAnd
   report(internet, Reachability::ReachableViaNetwork);
   report(internet, Reachability::NotReachable);
   report(internet, Reachability::ReachableViaNetwork);
-  ASSERT_TRUE(testsupport::waitFor([&] { return stored().empty(); }));
+  ASSERT_TRUE(testsupport::waitFor([&] { return stored().empty(); })) << "both stored records were answered";
 
   std::vector<std::string> steps;
   for (const auto& line : log.lines()) {
@@ -266,7 +269,7 @@ TEST_P(SRequestCacheStoredTest, EachRecordIsSentOnceAndKeptOrDroppedByItsOutcome
     auto left = manager->requestCaches();
     return server.requestCount("init") == 1 &&
            std::none_of(left.begin(), left.end(), [](const auto& r) { return r->identifier() == "r2"; });
-  }));
+  })) << "the first record was answered and the second sent and answered";
 
   if (GetParam().after.is_null()) {
     EXPECT_TRUE(stored().empty());
@@ -348,7 +351,7 @@ TEST_F(SRequestCacheManagerTest, DrainingStoresExactlyWhatEachReplyChanged) {
   manager->sendCacheRequest();
 
   const Value expected = Value::array({record("r2", "init", 1), record("r3", "role", 1)});
-  ASSERT_TRUE(testsupport::waitFor([&] { return server.requestCount("gamelevelchange") == 1 && stored() == expected; }));
+  ASSERT_TRUE(testsupport::waitFor([&] { return server.requestCount("gamelevelchange") == 1 && stored() == expected; })) << "the stored queue drained to what the replies left";
   Value inMemory = Value::array();
   for (const auto& cache : manager->requestCaches()) inMemory.push_back(cache->dictionaryValue());
   EXPECT_EQ(inMemory, expected);
@@ -366,10 +369,12 @@ TEST_F(SRequestCacheManagerTest, StoredRecordsAreAddedReplacedAndRemovedByIdenti
   EXPECT_EQ(stored()[0]["reqId"], "b");
   EXPECT_EQ(stored()[1], (Value{{"reqId", "a"}, {"url", "http://second/"}, {"params", {{"a", "1"}}},
                                 {"httpMode", 0}, {"retryCount", 0}}));
+  ASSERT_EQ(manager->requestCaches().size(), 2u);
   EXPECT_TRUE(manager->requestCaches()[1]->requested());
 
   manager->removeRequestCacheByIdentifier(std::nullopt);
   manager->removeRequestCacheByIdentifier("a");
+  ASSERT_EQ(manager->requestCaches().size(), 1u);
   manager->removeRequestCache(manager->requestCaches()[0]);
   EXPECT_TRUE(stored().empty());
 
@@ -389,12 +394,14 @@ TEST_F(SRequestCacheManagerTest, ARecordTheStoredQueueHasNoRoomForIsNotQueued) {
   for (int n = 0; n < 80 && !refused; ++n) {
     auto record = SRequestCache::requestWithIdentifier("r" + std::to_string(n), request);
     manager->addRequestCache(record);
-    if (manager->requestCaches().back() != record) refused = record;
+    const auto caches = manager->requestCaches();
+    if (caches.empty() || caches.back() != record) refused = record;
   }
   ASSERT_TRUE(refused) << "every record was queued";
   EXPECT_FALSE(refused->requested());
   EXPECT_TRUE(log.contains("the record " + refused->identifier() + " cannot be stored; it is not queued"));
   const auto queued = manager->requestCaches();
+  ASSERT_FALSE(queued.empty()) << "the first record was queued";
   const auto first = queued.front();
 
   request->setParams(Value{{"a", std::string(2 << 20, 'y')}});

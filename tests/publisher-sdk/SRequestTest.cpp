@@ -22,12 +22,16 @@ class SRequestTest : public requesttest::RequestTest {
  protected:
   std::string url(const std::string& path) { return server.baseURL() + shortName + "/" + path + "/testkey"; }
 
-  Outcome send(const std::string& path, Value params = Value::object(), double timeout = 30.0) {
-    return run([&](auto success, auto failure) {
-      auto request = std::make_shared<SRequest>(SRequest::MethodPost, url(path), params, success, failure);
-      request->setTimeoutInterval(timeout);
-      request->asyncExecute();
-    });
+  // Posts params to path and waits for the report, which goes to out; fails when none comes.
+  testing::AssertionResult send(const std::string& path, Outcome* out = nullptr, Value params = Value::object(),
+                                double timeout = 30.0) {
+    return run(
+        [&](auto success, auto failure) {
+          auto request = std::make_shared<SRequest>(SRequest::MethodPost, url(path), params, success, failure);
+          request->setTimeoutInterval(timeout);
+          request->asyncExecute();
+        },
+        out);
   }
 };
 
@@ -53,14 +57,17 @@ TEST(SRequestFormTest, NewRequestsWaitThirtySeconds) {
 
 TEST_F(SRequestTest, JsonReplyReachesSuccessWhateverTheStatus) {
   server.script("a", Reply::json({{"errno", 5}, {"errmsg", "no"}}, 500));
-  Outcome outcome = send("a", {{"k", "v"}});
+  Outcome outcome;
+  ASSERT_TRUE(send("a", &outcome, {{"k", "v"}}));
   EXPECT_EQ(outcome.reports, 1);
   ASSERT_TRUE(outcome.reply);
   EXPECT_EQ((*outcome.reply)["errno"], 5);
   ASSERT_TRUE(outcome.reportedRequest);
   EXPECT_EQ(outcome.reportedRequest->params(), (Value{{"k", "v"}}));
   EXPECT_FALSE(outcome.reportedRequest->connection());
-  EXPECT_EQ(server.requests("a").at(0).body, "k=v");
+  auto received = server.requests("a");
+  ASSERT_EQ(received.size(), 1u);
+  EXPECT_EQ(received[0].body, "k=v");
 }
 
 struct BadReplyCase {
@@ -76,7 +83,8 @@ class SRequestBadReplyTest : public SRequestTest, public testing::WithParamInter
 
 TEST_P(SRequestBadReplyTest, RepliesThatAreNotAJsonObjectReachFailure) {
   server.script("a", GetParam().reply);
-  Outcome outcome = send("a");
+  Outcome outcome;
+  ASSERT_TRUE(send("a", &outcome));
   EXPECT_EQ(outcome.reports, 1);
   EXPECT_FALSE(outcome.reply);
   ASSERT_TRUE(outcome.error);
@@ -93,9 +101,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, SRequestBadReplyTest,
 
 TEST_F(SRequestTest, TransportFailuresCarryTheSystemErrorsCodeAndDescription) {
   server.script("closed", Reply::closed());
-  Outcome closed = send("closed");
+  Outcome closed, timedOut;
+  ASSERT_TRUE(send("closed", &closed));
   server.script("slow", Reply::text("{}").delayed(30));
-  Outcome timedOut = send("slow", Value::object(), 0.3);
+  ASSERT_TRUE(send("slow", &timedOut, Value::object(), 0.3));
 
   for (const Outcome* outcome : {&closed, &timedOut}) {
     EXPECT_EQ(outcome->reports, 1);
@@ -107,9 +116,10 @@ TEST_F(SRequestTest, TransportFailuresCarryTheSystemErrorsCodeAndDescription) {
 }
 
 TEST_F(SRequestTest, ReportsOnTheThreadThatStartedIt) {
-  foundation::RunLoopThread script("script");
   std::thread::id reportedOn;
   std::atomic<bool> done = false;
+  // After what its work writes to, so that a failure that ends the test stops it first.
+  foundation::RunLoopThread script("script");
   script.sync([&] {
     auto request = std::make_shared<SRequest>(
         SRequest::MethodPost, url("init"), Value::object(),
@@ -120,33 +130,33 @@ TEST_F(SRequestTest, ReportsOnTheThreadThatStartedIt) {
         nullptr);
     request->asyncExecute();
   });
-  ASSERT_TRUE(waitOffLoop([&] { return done.load(); }));
+  ASSERT_TRUE(waitOffLoop([&] { return done.load(); })) << "the request reported on the script thread";
   EXPECT_EQ(reportedOn, script.id());
 }
 
 TEST_F(SRequestTest, CancelledRequestReportsNothing) {
   server.script("slow", Reply::text("{}").delayed(30));
-  Outcome outcome;
+  auto outcome = std::make_shared<Outcome>();
   auto request = std::make_shared<SRequest>(SRequest::MethodPost, url("slow"), Value::object(),
                                             recordSuccess(outcome), recordFailure(outcome));
   request->asyncExecute();
-  ASSERT_TRUE(testsupport::waitFor([&] { return server.requestCount() == 1; }));
+  ASSERT_TRUE(testsupport::waitFor([&] { return server.requestCount() == 1; })) << "the stand-in received /slow";
   request->cancelAndCleanCallback();
   EXPECT_FALSE(request->connection());
   EXPECT_FALSE(request->success());
   server.stop();  // ends the slow reply
-  Outcome later = send("init");  // a later request completes; the cancelled one stays silent
-  EXPECT_EQ(outcome.reports, 0);
+  ASSERT_TRUE(send("init"));  // a later request completes; the cancelled one stays silent
+  EXPECT_EQ(outcome->reports, 0);
 }
 
 TEST_F(SRequestTest, DebugLinesShowRequestAndReplyWithoutSecrets) {
   foundation::LogCapture log;
-  send("init", {{"a", "1"}});
+  ASSERT_TRUE(send("init", nullptr, {{"a", "1"}}));
   EXPECT_FALSE(log.contains("KDSDK:"));
 
   SDataCenter::getInstance()->setDebugEnabled(true);
   server.script("login", Reply::json({{"errno", 0}, {"data", {{"uid", "u1"}, {"token", "t0ken"}}}}));
-  send("login", {{"username", "bob"}, {"sign", "s1gn"}, {"password", "pw"}, {"idcard", "110"}});
+  ASSERT_TRUE(send("login", nullptr, {{"username", "bob"}, {"sign", "s1gn"}, {"password", "pw"}, {"idcard", "110"}}));
   EXPECT_TRUE(log.contains("KDSDK:Post:" + url("login") + "?username=bob&sign=***&password=***&idcard=***"));
   EXPECT_TRUE(log.contains("KDSDK:response={\"errno\":0,\"data\":{\"uid\":\"u1\",\"token\":\"***\"}}"));
   for (const char* secret : {"s1gn", "t0ken", "pw&", "110"}) EXPECT_FALSE(log.contains(secret)) << secret;

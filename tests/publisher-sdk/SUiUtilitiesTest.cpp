@@ -77,7 +77,7 @@ TEST(SHUD, EachOperationShowsItsKindOfHUD) {
 TEST(SHUD, WorksFromTheScriptThread) {
   testsupport::ScopedUIReset ui;
   std::thread([] { SHUD::showErrorWithStatus("网络错误"); }).join();
-  EXPECT_TRUE(testsupport::waitFor([] { return ui::HUD::kind() == ui::HUDKind::Error; }));
+  ASSERT_TRUE(testsupport::waitFor([] { return ui::HUD::kind() == ui::HUDKind::Error; })) << "the error HUD showed";
 }
 
 // --- SWindowManager
@@ -101,6 +101,7 @@ TEST_F(WithGameWindow, ASecondScreenReplacesTheFirstInTheSameWindow) {
   auto first = std::make_shared<ui::ViewController>(), second = std::make_shared<ui::ViewController>();
   manager->setRootController(first);
   auto sdk = manager->window();
+  ASSERT_NE(sdk, nullptr);
   manager->setRootController(second);
   EXPECT_EQ(manager->window(), sdk);
   EXPECT_EQ(sdk->rootViewController(), second);
@@ -219,6 +220,7 @@ TEST_F(SUtilsOpeners, TheRealNameFormOpensWithItsUserAndDelegate) {
   SUtils::showCertificationViewWithUid("10086", {});
   ASSERT_EQ(certificationRequests_.size(), 1u);
   EXPECT_EQ(certificationRequests_[0].uid, "10086");
+  ASSERT_NE(manager_->window(), nullptr);
   EXPECT_EQ(manager_->window()->rootViewController(), screen_);
 }
 

@@ -140,8 +140,10 @@ TEST_F(WebPage, TheCloseButtonSitsInTheWebViewsTopRightCorner) {
     std::shared_ptr<const ui::Image> configured;
     ui::Size size;
   };
+  auto bundled = SUtils::imageFromBundle("btn_close");
+  ASSERT_NE(bundled, nullptr) << "the bundle's close mark";
   const Case cases[] = {
-      {nullptr, SUtils::imageFromBundle("btn_close")->size()},
+      {nullptr, bundled->size()},
       {image, {30, 24}},
   };
   for (const auto& [configured, size] : cases) {
@@ -151,6 +153,7 @@ TEST_F(WebPage, TheCloseButtonSitsInTheWebViewsTopRightCorner) {
     ASSERT_NE(close, nullptr);
     EXPECT_GT(size.width, 0);
     EXPECT_EQ(close->frame(), ui::Rect(400 - size.width, 0, size.width, size.height));
+    ASSERT_NE(close->currentImage(), nullptr);
     EXPECT_EQ(close->currentImage()->size(), size);
     if (configured) {
       EXPECT_EQ(close->currentImage(), configured);
@@ -180,6 +183,7 @@ TEST_F(WebPage, TheWebViewIsMadeAsThePayPagesNeedIt) {
   EXPECT_TRUE(configuration.javaScriptEnabled);
   EXPECT_TRUE(configuration.javaScriptCanOpenWindowsAutomatically);
   EXPECT_FALSE(webView->isOpaque());
+  ASSERT_TRUE(webView->backgroundColor());
   EXPECT_TRUE(webView->backgroundColor()->isClear());
   EXPECT_FALSE(webView->bounces());
   EXPECT_FALSE(webView->showsVerticalScrollIndicator());
@@ -193,7 +197,7 @@ TEST_F(WebPage, LoadsTheAddressAndGivesThePageAViewport) {
   const std::string url = serve(kPageWithHead);
   auto screen = open(url);
   ASSERT_NE(screen, nullptr);
-  ASSERT_TRUE(testsupport::waitFor([&] { return !delegate_->calls.empty(); }));
+  ASSERT_TRUE(testsupport::waitFor([&] { return !delegate_->calls.empty(); })) << "the page's load handler reported";
   EXPECT_EQ(server_.requestCount("/pay"), 1u);
   EXPECT_EQ(screen->webView()->url(), url);
   ASSERT_EQ(delegate_->calls.size(), 1u);
@@ -215,7 +219,8 @@ post(JSON.stringify([{action: 'array'}]));
 post(JSON.stringify({action: 'close'}));
 </script>)"));
   ASSERT_NE(screen, nullptr);
-  ASSERT_TRUE(testsupport::waitFor([&] { return !delegate_->calls.empty() && delegate_->calls.back().first == "close"; }));
+  ASSERT_TRUE(testsupport::waitFor([&] { return !delegate_->calls.empty() && delegate_->calls.back().first == "close"; }))
+      << "the page's close message reached the delegate";
   const std::vector<std::pair<foundation::Value, foundation::Value>> expected = {
       {"pay", {{"order", "SB1"}, {"amount", 6}}},
       {"close", nullptr},
@@ -227,10 +232,11 @@ post(JSON.stringify({action: 'close'}));
 TEST_F(WebPage, CloseStopsTheLoadAndTakesThePageAway) {
   auto screen = open(serve("<p>slow</p>", 30));
   ASSERT_NE(screen, nullptr);
-  ASSERT_TRUE(testsupport::waitFor([&] { return server_.requestCount("/pay") == 1; }));
+  ASSERT_TRUE(testsupport::waitFor([&] { return server_.requestCount("/pay") == 1; })) << "the stand-in received /pay";
   auto webView = screen->webView();
   EXPECT_TRUE(webView->isLoading());
   auto window = SWindowManager::getInstance()->window();
+  ASSERT_NE(window, nullptr);
 
   ASSERT_TRUE(testsupport::tap(closeButtonOf(*screen)));
   EXPECT_FALSE(webView->isLoading());

@@ -125,6 +125,7 @@ TEST_P(ShrinkingTest, TheAnswerIsTheFirstReductionWhosePngFits) {
 
   auto original = ui::Image::fromData(photo());
   auto result = ui::Image::fromData(*shrunk);
+  ASSERT_NE(original, nullptr);
   ASSERT_NE(result, nullptr);
   auto steps = shrinkingSteps(original->size(), 40);
   auto step = std::find_if(steps.begin(), steps.end(), [&](ui::Size s) {

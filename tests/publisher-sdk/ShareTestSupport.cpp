@@ -55,7 +55,7 @@ void ShareTest::TearDown() {
   foundation::Bundle::resetMain();
 }
 
-std::shared_ptr<SShareWrapper> ShareTest::start(const Value& share) {
+testing::AssertionResult ShareTest::start(const Value& share, std::shared_ptr<SShareWrapper>& wrapper) {
   Value params{{"platform", Value::object()}};
   if (!share.is_null()) params["share"] = share;
   auto folder = bundle_.path() / "SResources.bundle";
@@ -66,7 +66,9 @@ std::shared_ptr<SShareWrapper> ShareTest::start(const Value& share) {
   KDSDKShare::getInstance()->setCallback(
       [this](std::int64_t code, const Value& result) { reports_.push_back({code, result}); });
   SPluginManager::getInstance()->initialize();
-  return std::dynamic_pointer_cast<SShareWrapper>(SPluginManager::getInstance()->getPlugin(1));
+  wrapper = std::dynamic_pointer_cast<SShareWrapper>(SPluginManager::getInstance()->getPlugin(1));
+  if (!wrapper) return testing::AssertionFailure() << "the SDK loaded no share plug-in";
+  return testing::AssertionSuccess();
 }
 
 }  // namespace sharetest

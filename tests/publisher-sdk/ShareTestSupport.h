@@ -62,8 +62,9 @@ class ShareTest : public testing::Test {
   void TearDown() override;
 
   // Writes the SDK parameters with this "share" item (none when null), creates the SDK, which
-  // loads its plug-ins by name, and initialises them; answers the share plug-in.
-  std::shared_ptr<SShareWrapper> start(const foundation::Value& share);
+  // loads its plug-ins by name, and initialises them; the share plug-in goes to wrapper. Fails
+  // when there is none: ASSERT_TRUE(start(share, wrapper)).
+  testing::AssertionResult start(const foundation::Value& share, std::shared_ptr<SShareWrapper>& wrapper);
   std::vector<Report> reports() const { return reports_; }
   void clearReports() { reports_.clear(); }
 

@@ -40,14 +40,15 @@ std::vector<std::uint64_t> socialsOf(const std::vector<std::shared_ptr<SBaseShar
 class ShareWrapperTest : public sharetest::ShareTest {};
 
 TEST_F(ShareWrapperTest, TheSdkLoadsTheSharePlugInByName) {
-  auto wrapper = start(nullptr);
-  ASSERT_NE(wrapper, nullptr);
+  std::shared_ptr<SShareWrapper> wrapper;
+  ASSERT_TRUE(start(nullptr, wrapper));
   EXPECT_EQ(wrapper->tag(), 1);
   EXPECT_EQ(KDSDKShare::getInstance()->getPlugin(), wrapper);
 }
 
 TEST_F(ShareWrapperTest, TheSupportedNetworksAreAFreshListInTheirOrder) {
-  auto wrapper = start(nullptr);
+  std::shared_ptr<SShareWrapper> wrapper;
+  ASSERT_TRUE(start(nullptr, wrapper));
   auto socials = wrapper->getSupportedSocials();
   EXPECT_EQ(socials, Value::parse(R"([{"socialId":0,"className":"SShareWechat"},{"socialId":1,"className":"SShareQQ"},
                                       {"socialId":2,"className":"SShareSina"},{"socialId":3,"className":"SShareFacebook"}])"));
@@ -58,7 +59,8 @@ TEST_F(ShareWrapperTest, TheSupportedNetworksAreAFreshListInTheirOrder) {
 TEST_F(ShareWrapperTest, OneConfiguredNetworkServesItsTwoTargetsAndNoOthers) {
   ScopedNetworkClass qq("SShareQQ");
   const Value entry{{"socialId", 1}, {"appId", "q1"}};
-  auto wrapper = start(Value::array({entry}));
+  std::shared_ptr<SShareWrapper> wrapper;
+  ASSERT_TRUE(start(Value::array({entry}), wrapper));
   ASSERT_EQ(socialsOf(wrapper->getShareInstances()), std::vector<std::uint64_t>{1});
   EXPECT_EQ(wrapper->getShareInstances()[0]->params(), entry);
 
@@ -84,7 +86,8 @@ TEST_F(ShareWrapperTest, EveryTargetReachesTheNetworkThatServesIt) {
   ScopedNetworkClass qq("SShareQQ");
   ScopedNetworkClass sina("SShareSina");
   ScopedNetworkClass facebook("SShareFacebook");
-  auto wrapper = start(Value::parse(R"([{"socialId":3},{"socialId":2},{"socialId":1},{"socialId":0}])"));
+  std::shared_ptr<SShareWrapper> wrapper;
+  ASSERT_TRUE(start(Value::parse(R"([{"socialId":3},{"socialId":2},{"socialId":1},{"socialId":0}])"), wrapper));
   EXPECT_EQ(socialsOf(wrapper->getShareInstances()), (std::vector<std::uint64_t>{3, 2, 1, 0}));
   for (std::uint64_t target = 0; target <= 6; ++target)
     KDSDKShare::getInstance()->doShareWithContentsToSocial(Value{{"link_url", "https://game.test/"}}, target);
@@ -96,7 +99,8 @@ TEST_F(ShareWrapperTest, EveryTargetReachesTheNetworkThatServesIt) {
 TEST_F(ShareWrapperTest, ANetworkListedTwiceIsSetUpOnceWithItsFirstEntry) {
   ScopedNetworkClass qq("SShareQQ");
   const Value first{{"socialId", 1}, {"appId", "first"}};
-  auto wrapper = start(Value::array({first, Value{{"socialId", "1"}, {"appId", "second"}}}));
+  std::shared_ptr<SShareWrapper> wrapper;
+  ASSERT_TRUE(start(Value::array({first, Value{{"socialId", "1"}, {"appId", "second"}}}), wrapper));
   ASSERT_EQ(wrapper->getShareInstances().size(), 1u);
   EXPECT_EQ(wrapper->getShareInstances()[0]->params(), first);
   EXPECT_TRUE(wrapper->addShareInstanceWithSocial(Value{{"socialId", 1}, {"className", "SShareQQ"}}, nullptr));
@@ -106,8 +110,9 @@ TEST_F(ShareWrapperTest, ANetworkListedTwiceIsSetUpOnceWithItsFirstEntry) {
 TEST_F(ShareWrapperTest, NetworksWithoutAClassOrThatFailToSetUpAreLoggedAndLeftOut) {
   ScopedNetworkClass qq("SShareQQ");
   ScopedNetworkClass sina("SShareSina");
-  auto wrapper = start(Value::parse(R"([{"socialId":0},{"socialId":2,"broken":true},{"socialId":1},{"socialId":9},
-                                        "not a map"])"));
+  std::shared_ptr<SShareWrapper> wrapper;
+  ASSERT_TRUE(start(Value::parse(R"([{"socialId":0},{"socialId":2,"broken":true},{"socialId":1},{"socialId":9},
+                                        "not a map"])"), wrapper));
   EXPECT_EQ(socialsOf(wrapper->getShareInstances()), std::vector<std::uint64_t>{1});
   EXPECT_EQ(log_.lines(), (std::vector<std::string>{
                               "KDSDK:不支持id=0的分享",
@@ -144,8 +149,9 @@ TEST_F(ShareWrapperTest, WithoutConfigurationOnlyADemoAppTriesEveryNetwork) {
       KeyedPlatform::key = *c.platformKey;
       platform.emplace("SPlatformWrapper");
     }
-    auto wrapper = start(c.share);
-    EXPECT_EQ(socialsOf(wrapper->getShareInstances()), c.socials);
+    std::shared_ptr<SShareWrapper> wrapper;
+    ASSERT_TRUE(start(c.share, wrapper));
+    ASSERT_EQ(socialsOf(wrapper->getShareInstances()), c.socials);
     EXPECT_EQ(wrapper->isDemo(), c.platformKey == "demo");
     if (!c.socials.empty()) {
       EXPECT_TRUE(wrapper->getShareInstances()[0]->params().is_null());
@@ -155,7 +161,8 @@ TEST_F(ShareWrapperTest, WithoutConfigurationOnlyADemoAppTriesEveryNetwork) {
 }
 
 TEST_F(ShareWrapperTest, WithoutNetworksEveryShareReportsThatSharingIsNotConfigured) {
-  auto wrapper = start(nullptr);
+  std::shared_ptr<SShareWrapper> wrapper;
+  ASSERT_TRUE(start(nullptr, wrapper));
   auto module = KDSDKShare::getInstance();
   module->doShareWithContents(Value{{"text", "t"}});
   module->doShareWithContentsToSocial(Value{{"text", "t"}}, 2);
@@ -166,7 +173,8 @@ TEST_F(ShareWrapperTest, WithoutNetworksEveryShareReportsThatSharingIsNotConfigu
 
 TEST_F(ShareWrapperTest, SharesWithoutOneTargetCheckTheNetworksButShareNothing) {
   ScopedNetworkClass qq("SShareQQ");
-  auto wrapper = start(Value::parse(R"([{"socialId":1}])"));
+  std::shared_ptr<SShareWrapper> wrapper;
+  ASSERT_TRUE(start(Value::parse(R"([{"socialId":1}])"), wrapper));
   wrapper->doShareWithContents(Value{{"text", "t"}});
   wrapper->doShareWithContentsToSocials(Value{{"text", "t"}}, {2, 3});
   EXPECT_TRUE(wrapper->isValid());
@@ -177,7 +185,8 @@ TEST_F(ShareWrapperTest, SharesWithoutOneTargetCheckTheNetworksButShareNothing) 
 TEST_F(ShareWrapperTest, TheAppsReturnReachesEveryNetworkInOrder) {
   ScopedNetworkClass wechat("SShareWechat");
   ScopedNetworkClass qq("SShareQQ");
-  start(Value::parse(R"([{"socialId":1},{"socialId":0}])"));
+  std::shared_ptr<SShareWrapper> wrapper;
+  ASSERT_TRUE(start(Value::parse(R"([{"socialId":1},{"socialId":0}])"), wrapper));
   auto& app = ui::Application::shared();
   SPluginWrapper::applicationOpenURLOptions(app, "qq://back", Value::object());
   SPluginWrapper::applicationOpenURLSourceApplicationAnnotation(app, "wx://back", "other.app", nullptr);
@@ -188,7 +197,8 @@ TEST_F(ShareWrapperTest, TheAppsReturnReachesEveryNetworkInOrder) {
 
 TEST_F(ShareWrapperTest, AShareResultCarriesTheNetworkTheTargetAndTheExtension) {
   ScopedNetworkClass qq("SShareQQ");
-  auto wrapper = start(Value::parse(R"([{"socialId":1}])"));
+  std::shared_ptr<SShareWrapper> wrapper;
+  ASSERT_TRUE(start(Value::parse(R"([{"socialId":1}])"), wrapper));
   struct Case {
     const char* what;
     Value contents;
@@ -224,6 +234,7 @@ TEST_F(ShareWrapperTest, AShareResultCarriesTheNetworkTheTargetAndTheExtension) 
     SDataCenter::getInstance()->setDebugEnabled(c.debug);
     wrapper->doShareWithContentsToSocial(c.contents, 3);
     auto network = wrapper->getShareInstance(3);
+    ASSERT_NE(network, nullptr) << "a network serves target 3";
     c.report(*network);
     ASSERT_EQ(reports().size(), 1u);
     EXPECT_EQ(reports()[0], c.expected);

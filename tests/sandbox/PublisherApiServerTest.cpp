@@ -42,34 +42,50 @@ class PublisherApiServerTest : public testing::Test {
  protected:
   void SetUp() override { ASSERT_TRUE(server.start()); }
 
-  // POSTs fields to a path of the API; the reply's HTTP status and body.
-  std::pair<long, Value> post(const std::string& path, const Value& fields) {
+  // The reply's HTTP status and body, or -1 and the failure's message.
+  struct Answer {
+    long status = -1;
+    Value reply;
+  };
+
+  // POSTs fields to a path of the API and waits for the answer, which goes to out; fails when
+  // none comes: ASSERT_TRUE(post(path, fields, answer)).
+  testing::AssertionResult post(const std::string& path, const Value& fields, Answer& out) {
     net::FormClient::Options options;
     options.requireSuccessStatus = false;
     net::FormClient client(options);
-    std::optional<std::pair<long, Value>> result;
+    // Shared with the callbacks, which may still come after a failed wait has returned.
+    auto result = std::make_shared<std::optional<Answer>>();
     client.post(
         server.baseURL() + "orvantakpw/" + path + "/key", fields,
-        [&](const Value& reply, const net::Response& response) { result = {response.status, reply}; },
-        [&](const std::error_code& error, const net::Response*) { result = {-1, error.message()}; });
-    EXPECT_TRUE(testsupport::waitFor([&] { return result.has_value(); }));
-    return result.value_or(std::pair<long, Value>{-1, Value()});
+        [result](const Value& reply, const net::Response& response) { *result = Answer{response.status, reply}; },
+        [result](const std::error_code& error, const net::Response*) { *result = Answer{-1, error.message()}; });
+    if (!testsupport::waitFor([&] { return result->has_value(); }))
+      return testing::AssertionFailure() << "no answer to the post to " << path << " within 10 s";
+    out = **result;
+    return testing::AssertionSuccess();
   }
 
   PublisherApiServer server;
 };
 
 TEST_F(PublisherApiServerTest, LoginAnswersWithTheUserOfTheAccount) {
-  auto [status, reply] = post("login", {{"username", "bob"}, {"sign", "s"}, {"logintime", "1"}});
-  EXPECT_EQ(status, 200);
-  EXPECT_EQ(reply["errno"], 0);
-  EXPECT_EQ(reply["data"]["uid"], "u-bob");
-  EXPECT_EQ(reply["data"]["puid"], "bob");
-  EXPECT_EQ(reply["data"]["token"].get<std::string>().size(), 32u);
+  Answer login;
+  ASSERT_TRUE(post("login", {{"username", "bob"}, {"sign", "s"}, {"logintime", "1"}}, login));
+  EXPECT_EQ(login.status, 200);
+  EXPECT_EQ(login.reply["errno"], 0);
+  EXPECT_EQ(login.reply["data"]["uid"], "u-bob");
+  EXPECT_EQ(login.reply["data"]["puid"], "bob");
+  ASSERT_TRUE(login.reply["data"]["token"].is_string());
+  EXPECT_EQ(login.reply["data"]["token"].get<std::string>().size(), 32u);
 
-  EXPECT_EQ(post("login", {{"username", "bob"}}).second["errno"], 30001);
+  Answer withoutSign;
+  ASSERT_TRUE(post("login", {{"username", "bob"}}, withoutSign));
+  EXPECT_EQ(withoutSign.reply["errno"], 30001);
   // An empty sign proves no more than a missing one.
-  EXPECT_EQ(post("login", {{"username", "bob"}, {"sign", ""}, {"logintime", "1"}}).second["errno"], 30001);
+  Answer emptySign;
+  ASSERT_TRUE(post("login", {{"username", "bob"}, {"sign", ""}, {"logintime", "1"}}, emptySign));
+  EXPECT_EQ(emptySign.reply["errno"], 30001);
   auto received = server.requests("login");
   ASSERT_EQ(received.size(), 3u);
   EXPECT_EQ(received[0].path, "/orvantakpw/login/key");
@@ -77,31 +93,42 @@ TEST_F(PublisherApiServerTest, LoginAnswersWithTheUserOfTheAccount) {
 }
 
 TEST_F(PublisherApiServerTest, OrdersGetNumbersOfTheirOwn) {
-  Value first = post("order", {{"psid", "3"}}).second;
-  Value second = post("order", {{"psid", "4"}}).second;
-  EXPECT_EQ(first["errno"], 0);
-  EXPECT_EQ(first["data"]["sid"], "3");
-  EXPECT_NE(first["data"]["orderno"], second["data"]["orderno"]);
+  Answer first, second;
+  ASSERT_TRUE(post("order", {{"psid", "3"}}, first));
+  ASSERT_TRUE(post("order", {{"psid", "4"}}, second));
+  EXPECT_EQ(first.reply["errno"], 0);
+  EXPECT_EQ(first.reply["data"]["sid"], "3");
+  EXPECT_NE(first.reply["data"]["orderno"], second.reply["data"]["orderno"]);
 }
 
 TEST_F(PublisherApiServerTest, StatisticsAndRealNameUploadAreAcceptedUnknownPathsAreNot) {
-  for (const auto& label : PublisherApiServer::statisticsLabels()) EXPECT_EQ(post(label, {}).second["errno"], 0) << label;
-  EXPECT_EQ(post("idcardadd", {{"uid", "u"}}).second["errno"], 0);
-  auto [status, reply] = post("nosuch", {});
-  EXPECT_EQ(status, 404);
-  EXPECT_EQ(reply["errno"], 404);
+  Answer answer;
+  for (const auto& label : PublisherApiServer::statisticsLabels()) {
+    ASSERT_TRUE(post(label, {}, answer));
+    EXPECT_EQ(answer.reply["errno"], 0) << label;
+  }
+  ASSERT_TRUE(post("idcardadd", {{"uid", "u"}}, answer));
+  EXPECT_EQ(answer.reply["errno"], 0);
+  ASSERT_TRUE(post("nosuch", {}, answer));
+  EXPECT_EQ(answer.status, 404);
+  EXPECT_EQ(answer.reply["errno"], 404);
 }
 
 TEST_F(PublisherApiServerTest, ScriptedRepliesComeFirstInOrderThenTheDefaultThenTheCannedOne) {
   server.script("init", Reply::json({{"errno", 1}}));
   server.script("init", Reply::json({{"errno", 2}}));
-  EXPECT_EQ(post("init", {}).second["errno"], 1);
-  EXPECT_EQ(post("init", {}).second["errno"], 2);
-  EXPECT_EQ(post("init", {}).second["errno"], 0);
+  Answer answer;
+  for (int errorNumber : {1, 2, 0}) {
+    ASSERT_TRUE(post("init", {}, answer));
+    EXPECT_EQ(answer.reply["errno"], errorNumber);
+  }
   server.setDefaultReply("init", Reply::json({{"errno", 9}}, 503));
-  EXPECT_EQ(post("init", {}), (std::pair<long, Value>{503, {{"errno", 9}}}));
+  ASSERT_TRUE(post("init", {}, answer));
+  EXPECT_EQ(answer.status, 503);
+  EXPECT_EQ(answer.reply, (Value{{"errno", 9}}));
   server.clearScripts();
-  EXPECT_EQ(post("init", {}).second["errno"], 0);
+  ASSERT_TRUE(post("init", {}, answer));
+  EXPECT_EQ(answer.reply["errno"], 0);
   EXPECT_EQ(server.requestCount("init"), 5u);
   server.clearRequests();
   EXPECT_EQ(server.requestCount(), 0u);
@@ -109,13 +136,14 @@ TEST_F(PublisherApiServerTest, ScriptedRepliesComeFirstInOrderThenTheDefaultThen
 
 TEST_F(PublisherApiServerTest, StoppingCutsAPendingDelayShort) {
   server.script("init", Reply::json({{"errno", 0}}).delayed(300));
-  std::optional<std::error_code> failed;
+  // Shared with the callback, which may still come after a failed wait has ended the test.
+  auto failed = std::make_shared<std::optional<std::error_code>>();
   net::FormClient().post(server.baseURL() + "orvantakpw/init/key", Value::object(), nullptr,
-                         [&](const std::error_code& error, const net::Response*) { failed = error; });
-  ASSERT_TRUE(testsupport::waitFor([&] { return server.requestCount() == 1; }));
+                         [failed](const std::error_code& error, const net::Response*) { *failed = error; });
+  ASSERT_TRUE(testsupport::waitFor([&] { return server.requestCount() == 1; })) << "the stand-in received the post";
   server.stop();
-  ASSERT_TRUE(testsupport::waitFor([&] { return failed.has_value(); }));
-  EXPECT_TRUE(net::isTransportError(*failed));
+  ASSERT_TRUE(testsupport::waitFor([&] { return failed->has_value(); })) << "the client reported the cut-off reply";
+  EXPECT_TRUE(net::isTransportError(**failed));
 }
 
 }  // namespace

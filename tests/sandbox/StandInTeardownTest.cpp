@@ -49,9 +49,11 @@ TEST_P(StandInTeardownTest, ARequestArrivingDuringTeardownIsAnsweredByTheWholeSt
                            "\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n"));
   ASSERT_EQ(request.receiveHead().substr(0, 12), "HTTP/1.1 100");
 
-  std::thread teardown([&] { server.reset(); });
+  // Joined however the test ends: the server's read of the missing body gives up in time.
+  std::jthread teardown([&] { server.reset(); });
   // Teardown has begun once the server no longer takes connections.
-  EXPECT_TRUE(testsupport::waitFor([&] { return !RawConnection(port).connected(); }));
+  ASSERT_TRUE(testsupport::waitFor([&] { return !RawConnection(port).connected(); }))
+      << "the stand-in stopped taking connections";
   std::string reply;
   if (request.send(body)) reply = request.receiveAll();
   teardown.join();

@@ -60,7 +60,9 @@ TEST_F(AccControllerTest, OpensWithTheCardCentredAndTheRateOfTheTool) {
   EXPECT_EQ(root[0]->frame(), ui::Rect(0, 0, 375, 667));
   EXPECT_EQ(root[1], card);
   EXPECT_EQ(root[2]->frame(), ui::Rect(335, 253.5, 20, 20));
-  EXPECT_NE(std::dynamic_pointer_cast<ui::Button>(root[2])->imageForState(ui::ControlStateNormal), nullptr);
+  auto close = std::dynamic_pointer_cast<ui::Button>(root[2]);
+  ASSERT_NE(close, nullptr) << "the close button is a button";
+  EXPECT_NE(close->imageForState(ui::ControlStateNormal), nullptr);
 
   // The track's stack from the bottom: the fill, the knob, the transparent slider.
   const auto& track = panel->sliderBackView()->subviews();
@@ -173,7 +175,9 @@ TEST_F(AccControllerTest, StartAndPauseRunTheToolAndItsPageClock) {
   acc::acc_hiddenOperation();
   auto again = open();
   ASSERT_NE(again, nullptr);
-  EXPECT_EQ(textOf(*button(again, "暂停")), "暂停");
+  auto pause = button(again, "暂停");
+  ASSERT_NE(pause, nullptr) << "the new panel shows the pause button";
+  EXPECT_EQ(textOf(*pause), "暂停");
 }
 
 TEST_F(AccControllerTest, ThemeChangesRecolourTheOpenPanel) {
@@ -194,6 +198,7 @@ TEST_F(AccControllerTest, ARotationCentresTheCardAgainAndLeavesTheButtonsWhereTh
   auto panel = open();
   ASSERT_NE(panel, nullptr);
   const auto& root = panel->view()->subviews();
+  ASSERT_EQ(root.size(), 3u);
   const ui::Rect background = root[0]->frame(), close = root[2]->frame();
   ui::Application::shared().rotateTo(ui::InterfaceOrientation::LandscapeRight);
   EXPECT_EQ(panel->operationView()->center(), ui::Point(333.5, 187.5));
@@ -205,6 +210,7 @@ TEST_F(AccControllerTest, CloseEndsThePanelAndTheBackgroundAlsoShowsTheBall) {
   auto panel = open();
   ASSERT_NE(panel, nullptr);
   std::weak_ptr<AccController> weak = panel;
+  ASSERT_EQ(panel->view()->subviews().size(), 3u);
   auto closeButton = panel->view()->subviews()[2];
   panel.reset();
   ASSERT_TRUE(tap(closeButton));
@@ -218,6 +224,7 @@ TEST_F(AccControllerTest, CloseEndsThePanelAndTheBackgroundAlsoShowsTheBall) {
   ASSERT_NE(panel, nullptr);
   // Outside the card, where only the background button lies.
   auto window = AccTouch::getInstance()->panelWindow();
+  ASSERT_NE(window, nullptr);
   EXPECT_TRUE(window->sendTouch(ui::Touch::Phase::Began, {10, 10}));
   window->sendTouch(ui::Touch::Phase::Ended, {10, 10});
   window.reset();

@@ -34,7 +34,9 @@ TEST(AccToolTest, IconsDecodeToTheirPixelSizes) {
   auto tool = AccTool::share();
   ASSERT_NE(tool->float_icon(), nullptr);
   EXPECT_NE(tool->float_icon(), tool->float_icon()) << "decoded afresh on every read";
-  EXPECT_EQ(tool->slider_icon()->pixelWidth(), 20);
+  auto knob = tool->slider_icon();
+  ASSERT_NE(knob, nullptr);
+  EXPECT_EQ(knob->pixelWidth(), 20);
 }
 
 TEST(AccToolTest, StringToImageIgnoresForeignCharactersAndRefusesNonImages) {

@@ -233,14 +233,14 @@ TEST_F(SpeedTimeTest, RateChangesWhileThreadsAskKeepEveryAnswerOnTheSettledTimel
   settledNow();
   ASSERT_EQ(timeline[0].scaled, kStart);
 
-  std::atomic<bool> stop{false};
   std::atomic<int> calls{0};
   std::vector<std::vector<std::int64_t>> seen(kThreads);
-  std::vector<std::thread> threads;
+  // Asked to stop and joined when they go, also when a failed wait ends the test.
+  std::vector<std::jthread> threads;
   for (int t = 0; t < kThreads; ++t) {
-    threads.emplace_back([&, t] {
+    threads.emplace_back([&, t](std::stop_token stop) {
       steppingThread = true;
-      while (!stop) {
+      while (!stop.stop_requested()) {
         timeval tv{};
         gettimeofday(&tv, nullptr);
         seen[t].push_back(micros(tv));
@@ -250,14 +250,15 @@ TEST_F(SpeedTimeTest, RateChangesWhileThreadsAskKeepEveryAnswerOnTheSettledTimel
   }
   for (float rate : {5.0f, 1.0f, 3.0f, 4.0f, 2.0f}) {
     int before = calls;
-    EXPECT_TRUE(testsupport::waitFor([&] { return calls >= before + 200; }));
+    ASSERT_TRUE(testsupport::waitFor([&] { return calls >= before + 200; }))
+        << "200 more readings before the rate became " << rate << ": " << calls - before;
     AccClockFeed::setRate(rate);
     settledNow();
   }
   int before = calls;
-  EXPECT_TRUE(testsupport::waitFor([&] { return calls >= before + 200; }));
-  stop = true;
-  for (auto& th : threads) th.join();
+  ASSERT_TRUE(testsupport::waitFor([&] { return calls >= before + 200; }))
+      << "200 more readings at the last rate: " << calls - before;
+  threads.clear();
   AccClockFeed::setRunning(false);
 
   std::vector<std::int64_t> all = answersOfAllThreads(seen);

@@ -56,7 +56,9 @@ TEST(AlertController, TheCancelActionStandsFirstAndDisabledActionsDoNothing) {
   alert->addAction(later);
   alert->addAction(cancel);
   p.screen->presentViewController(alert, false);
-  auto& buttons = std::dynamic_pointer_cast<AlertView>(alert->view())->buttons();
+  auto shown = std::dynamic_pointer_cast<AlertView>(alert->view());
+  ASSERT_NE(shown, nullptr) << "the alert screen shows an alert view";
+  auto& buttons = shown->buttons();
   ASSERT_EQ(buttons.size(), 2u);
   EXPECT_EQ(buttons[0], alert->buttonForAction(cancel));
   EXPECT_FALSE(testsupport::tapAlertAction("Later")) << "a disabled button takes no tap";
@@ -86,6 +88,7 @@ TEST(AlertController, TitleAndMessageTakeTheirFontsAndColours) {
   plain->show();
   ASSERT_TRUE(plain->titleLabel());
   EXPECT_EQ(plain->titleLabel()->font(), Font::boldSystemFont(17));
+  ASSERT_TRUE(plain->messageLabel());
   EXPECT_EQ(plain->messageLabel()->font(), Font::systemFont(13));
   plain->dismissWithClickedButtonIndex(0, false);
 }

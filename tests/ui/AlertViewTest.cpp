@@ -42,6 +42,7 @@ TEST(AlertView, ATapTellsTheDelegateAndTakesTheAlertAway) {
   alert->show();
   EXPECT_TRUE(alert->isVisible());
   EXPECT_EQ(testsupport::topAlert(), alert);
+  ASSERT_NE(Application::shared().keyWindow(), nullptr);
   EXPECT_EQ(Application::shared().keyWindow()->className(), "AlertWindow");
   EXPECT_TRUE(testsupport::tapAlertButton(1));
   EXPECT_FALSE(alert->isVisible());
@@ -49,6 +50,7 @@ TEST(AlertView, ATapTellsTheDelegateAndTakesTheAlertAway) {
   EXPECT_EQ(Application::shared().keyWindow(), game) << "key status goes back to the game";
   EXPECT_EQ(delegate->events, (std::vector<std::string>{"提示 clicked 1", "will 1"}));
   clock.advance(1);
+  ASSERT_FALSE(delegate->events.empty());
   EXPECT_EQ(delegate->events.back(), "did 1");
   EXPECT_FALSE(testsupport::tapAlertButton(0)) << "no alert is left to tap";
 }

@@ -118,7 +118,7 @@ TEST_F(Windows, RootControllerHearsAppearanceWhenTheWindowShowsAndWhenReplaced) 
   window->setRootViewController(second);
   EXPECT_EQ(log, (std::vector<std::string>{"first load", "first willAppear", "first didAppear", "first willDisappear",
                                            "first didDisappear", "second load", "second willAppear", "second didAppear"}));
-  EXPECT_EQ(window->subviews().size(), 1u);
+  ASSERT_EQ(window->subviews().size(), 1u);
   EXPECT_EQ(window->subviews().front(), second->view());
 }
 

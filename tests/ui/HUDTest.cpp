@@ -59,7 +59,7 @@ TEST_F(HUDFacility, ANewHUDIsNotTakenAwayByTheTimerOfTheOldOne) {
 
 TEST_F(HUDFacility, CallsFromAnotherThreadHappenOnTheMainThread) {
   std::thread([] { HUD::showInfoWithStatus("from the script thread"); }).join();
-  EXPECT_TRUE(testsupport::waitFor([] { return HUD::isVisible(); }));
+  ASSERT_TRUE(testsupport::waitFor([] { return HUD::isVisible(); })) << "the HUD shown from another thread appeared";
   EXPECT_EQ(HUD::status(), "from the script thread");
 }
 

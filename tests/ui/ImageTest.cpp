@@ -51,7 +51,9 @@ TEST(Image, FileNamesGiveTheScale) {
   const std::uint32_t p = retina->pixel(10, 10);
   EXPECT_NEAR(static_cast<int>(p >> 24), 128, 1) << "alpha survives the round trip";
   EXPECT_EQ(p & 0xFF, 0xFFu);
-  EXPECT_EQ(Image::fromFile(dir.path() / "close.png")->scale(), 1);
+  auto plain = Image::fromFile(dir.path() / "close.png");
+  ASSERT_NE(plain, nullptr);
+  EXPECT_EQ(plain->scale(), 1);
   EXPECT_EQ(Image::fromFile(dir.path() / "missing.png"), nullptr);
   std::ofstream(dir.path() / "broken.png") << "garbage";
   EXPECT_EQ(Image::fromFile(dir.path() / "broken.png"), nullptr);

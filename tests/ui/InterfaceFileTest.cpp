@@ -4,6 +4,8 @@
 #include <foundation/Files.h>
 #include <foundation/Log.h>
 #include <ostream>
+#include <string>
+#include <utility>
 
 #include "support/TestSupport.h"
 #include "support/ui/UITestSupport.h"
@@ -20,11 +22,29 @@ using namespace ui;
 
 namespace {
 
-std::shared_ptr<InterfaceFile> parsed(const std::string& text, const std::filesystem::path& dir = {}) {
+// Takes a class a test registered away again, once, also when an assertion ends the test first
+// (a removal takes away the latest registration of the name).
+class Registered {
+ public:
+  explicit Registered(std::string name) : name_(std::move(name)) {}
+  ~Registered() { remove(); }
+  Registered(const Registered&) = delete;
+  Registered& operator=(const Registered&) = delete;
+  void remove() {
+    if (!name_.empty()) foundation::ClassRegistry::remove(std::exchange(name_, std::string()));
+  }
+
+ private:
+  std::string name_;
+};
+
+// The file the text describes goes to file; fails, with the parser's error, when it does not parse.
+testing::AssertionResult parsed(const std::string& text, std::shared_ptr<InterfaceFile>& file,
+                                const std::filesystem::path& dir = {}) {
   std::string error;
-  auto file = InterfaceFile::parse(text, dir, &error);
-  EXPECT_TRUE(file) << error;
-  return file;
+  file = InterfaceFile::parse(text, dir, &error);
+  if (!file) return testing::AssertionFailure() << "the interface file does not parse: " << error;
+  return testing::AssertionSuccess();
 }
 
 // A form of three rows stacked in a panel; the middle row's height is a named constraint.
@@ -54,7 +74,9 @@ const char* kForm = R"({
 
 TEST(InterfaceFile, ANibBindsOutletsAndProperties) {
   testsupport::ScopedUIReset reset;
-  auto root = parsed(kForm)->instantiateLastView();
+  std::shared_ptr<InterfaceFile> file;
+  ASSERT_TRUE(parsed(kForm, file));
+  auto root = file->instantiateLastView();
   ASSERT_TRUE(root);
   const Outlets& outlets = root->outlets();
   auto title = outlets.view<Label>("title");
@@ -67,6 +89,7 @@ TEST(InterfaceFile, ANibBindsOutletsAndProperties) {
   ASSERT_TRUE(go);
   EXPECT_EQ(go->tag(), 7);
   EXPECT_EQ(go->titleForState(ControlStateSelected), "Stop");
+  ASSERT_TRUE(root->backgroundColor());
   EXPECT_EQ(*root->backgroundColor(), Color::fromRGB255(255, 0, 0, 128 / 255.0));
   EXPECT_EQ(outlets.view<Label>("go"), nullptr) << "an outlet of another class answers nothing";
   EXPECT_EQ(outlets.view("missing"), nullptr);
@@ -75,12 +98,15 @@ TEST(InterfaceFile, ANibBindsOutletsAndProperties) {
 
 TEST(InterfaceFile, ConstraintsStackAndAnchorAndMoveWithTheirConstants) {
   testsupport::ScopedUIReset reset;
-  auto root = parsed(kForm)->instantiateLastView();
+  std::shared_ptr<InterfaceFile> file;
+  ASSERT_TRUE(parsed(kForm, file));
+  auto root = file->instantiateLastView();
   ASSERT_TRUE(root);
   root->layoutIfNeeded();
   auto panel = root->outlets().view("panel");
   auto row = root->outlets().view("row");
   auto go = root->outlets().view("go");
+  ASSERT_TRUE(panel && row && go);
   EXPECT_EQ(panel->frame(), Rect(10, 20, 280, 170)) << "anchored on all four sides";
   EXPECT_EQ(row->frame(), Rect(0, 35, 280, 40));
   EXPECT_EQ(go->frame(), Rect(0, 75, 100, 44));
@@ -92,7 +118,9 @@ TEST(InterfaceFile, ConstraintsStackAndAnchorAndMoveWithTheirConstants) {
   EXPECT_EQ(row->frame(), Rect(0, 35, 280, 0));
   EXPECT_EQ(go->frame(), Rect(0, 35, 100, 44)) << "the rows under a closed row move up";
 
-  root->outlets().constraint("rowGap")->setConstant(15);
+  auto rowGap = root->outlets().constraint("rowGap");
+  ASSERT_TRUE(rowGap);
+  rowGap->setConstant(15);
   root->layoutIfNeeded();
   EXPECT_EQ(go->frame(), Rect(0, 45, 100, 44));
 }
@@ -104,10 +132,12 @@ TEST(InterfaceFile, EachInstanceIsNewAndAwakesOnce) {
     void awakeFromNib() override { ++awakenings; }
   };
   foundation::ClassRegistry::add<View>("TestCard", [] { return std::make_shared<Card>(); });
-  auto file = parsed(R"({"kind": "nib", "objects": [{"class": "TestCard", "frame": [0, 0, 10, 10]}]})");
+  Registered registered("TestCard");
+  std::shared_ptr<InterfaceFile> file;
+  ASSERT_TRUE(parsed(R"({"kind": "nib", "objects": [{"class": "TestCard", "frame": [0, 0, 10, 10]}]})", file));
   auto a = std::dynamic_pointer_cast<Card>(file->instantiateLastView());
   auto b = std::dynamic_pointer_cast<Card>(file->instantiateLastView());
-  foundation::ClassRegistry::remove("TestCard");
+  registered.remove();
   ASSERT_TRUE(a && b);
   EXPECT_NE(a, b);
   EXPECT_EQ(a->awakenings, 1);
@@ -148,9 +178,11 @@ const char* kStoryboard = R"({
 TEST(InterfaceFile, AStoryboardMakesScreensByClassAndWiresActionsAndTables) {
   testsupport::ScopedUIReset reset;
   foundation::ClassRegistry::add<ViewController>("TestOwner", [] { return std::make_shared<Owner>(); });
-  auto file = parsed(kStoryboard);
+  Registered registered("TestOwner");
+  std::shared_ptr<InterfaceFile> file;
+  ASSERT_TRUE(parsed(kStoryboard, file));
   auto screen = std::dynamic_pointer_cast<Owner>(file->instantiateInitialViewController());
-  foundation::ClassRegistry::remove("TestOwner");
+  registered.remove();
   ASSERT_TRUE(screen);
   EXPECT_EQ(screen->title(), "Pay");
   EXPECT_FALSE(screen->isViewLoaded());
@@ -187,10 +219,12 @@ TEST(InterfaceFile, ActionsWithoutAnOwnerGoUpTheResponderChain) {
     }
   };
   foundation::ClassRegistry::add<View>("TestCell", [] { return std::make_shared<Cell>(); });
-  auto file = parsed(R"({"kind": "nib", "objects": [{"class": "TestCell", "frame": [0, 0, 320, 50],
-    "subviews": [{"class": "Button", "outlet": "btn", "frame": [0, 0, 80, 40], "actions": [{"action": "btnClick"}]}]}]})");
+  Registered registered("TestCell");
+  std::shared_ptr<InterfaceFile> file;
+  ASSERT_TRUE(parsed(R"({"kind": "nib", "objects": [{"class": "TestCell", "frame": [0, 0, 320, 50],
+    "subviews": [{"class": "Button", "outlet": "btn", "frame": [0, 0, 80, 40], "actions": [{"action": "btnClick"}]}]}]})", file));
   auto cell = std::dynamic_pointer_cast<Cell>(file->instantiateLastView());
-  foundation::ClassRegistry::remove("TestCell");
+  registered.remove();
   ASSERT_TRUE(cell);
   auto btn = cell->outlets().view<Button>("btn");
   ASSERT_TRUE(btn);
@@ -203,7 +237,8 @@ TEST(InterfaceFile, ImagesAreFoundByNameNextToTheFile) {
   testsupport::ScopedUIReset reset;
   testsupport::TempDir dir;
   ASSERT_TRUE(Image::filled(Color::white(), {4, 4})->writePng(dir.path() / "logo@2x.png"));
-  auto file = parsed(R"({"kind": "nib", "objects": [{"class": "ImageView", "image": "logo"}]})", dir.path());
+  std::shared_ptr<InterfaceFile> file;
+  ASSERT_TRUE(parsed(R"({"kind": "nib", "objects": [{"class": "ImageView", "image": "logo"}]})", file, dir.path()));
   auto view = std::dynamic_pointer_cast<ImageView>(file->instantiateLastView());
   ASSERT_TRUE(view);
   EXPECT_TRUE(view->image());
@@ -267,17 +302,19 @@ TEST(InterfaceFile, ACustomViewInASceneGetsTheOutletsOfItsOwnTree) {
     }
   };
   foundation::ClassRegistry::add<View>("TestForm", [] { return std::make_shared<Form>(); });
-  auto file = parsed(R"({"kind": "storyboard", "scenes": {"Login": {"view": {"class": "View", "subviews": [
+  Registered registered("TestForm");
+  std::shared_ptr<InterfaceFile> file;
+  ASSERT_TRUE(parsed(R"({"kind": "storyboard", "scenes": {"Login": {"view": {"class": "View", "subviews": [
     {"class": "Label", "outlet": "banner"},
     {"class": "TestForm", "outlet": "form", "stack": "vertical",
      "constraints": [{"name": "formTop", "attribute": "top", "constant": 40}],
      "subviews": [
        {"class": "Label", "outlet": "title", "text": "登录", "constraints": [{"name": "titleH", "attribute": "height", "constant": 30}]},
-       {"class": "CountdownButton", "outlet": "sendCodeBtn"}]}]}}}})");
+       {"class": "CountdownButton", "outlet": "sendCodeBtn"}]}]}}}})", file));
   auto screen = file->instantiateViewController("Login");
   ASSERT_TRUE(screen);
   screen->view();
-  foundation::ClassRegistry::remove("TestForm");
+  registered.remove();
   auto form = screen->outlets().view<Form>("form");
   ASSERT_TRUE(form);
   EXPECT_EQ(form->awakenings, 1);
@@ -311,9 +348,10 @@ TEST(InterfaceFile, ATransitionPushesANewScreenOfItsSceneOntoTheNavigationAndBac
   foundation::ClassRegistry::add<ViewController>("TestTerms", [] { return std::make_shared<Terms>(); });
   // Registered while screens of the scene are made, that is, on every tap.
   std::shared_ptr<void> unregister(nullptr, [](void*) { foundation::ClassRegistry::remove("TestTerms"); });
-  auto file = parsed(kTransitions);
-  ASSERT_TRUE(file);
+  std::shared_ptr<InterfaceFile> file;
+  ASSERT_TRUE(parsed(kTransitions, file));
   auto form = file->instantiateViewController("Form");
+  ASSERT_TRUE(form);
   auto nav = std::make_shared<NavigationController>(form);
   auto window = std::make_shared<Window>(Screen::main()->bounds());
   window->setRootViewController(nav);

@@ -112,6 +112,7 @@ TEST(NavigationController, BarItemsTitleViewTintAndHiding) {
   s.window->layoutIfNeeded();
   EXPECT_EQ(bar->viewWithTag(10001), titleView);
   EXPECT_EQ(titleView->center().x, 160);
+  ASSERT_TRUE(bar->backgroundColor());
   EXPECT_EQ(*bar->backgroundColor(), Color::white());
   ASSERT_TRUE(testsupport::tap(bar->rightItemView()));
   EXPECT_EQ(taps, 1);

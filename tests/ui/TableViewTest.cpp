@@ -64,7 +64,9 @@ TEST(TableView, LaysOutRowsOfEverySectionWithTheirHeights) {
   EXPECT_EQ(s.table->rectForRowAtIndexPath({0, 2}), Rect(0, 84, 320, 42));
   EXPECT_EQ(s.table->rectForRowAtIndexPath({1, 0}), Rect(0, 126, 320, 60));
   EXPECT_EQ(s.table->contentSize(), (Size{320, 186}));
-  EXPECT_EQ(testsupport::textOf(*s.table->cellForRowAtIndexPath({1, 0})->textLabel()), "d");
+  auto cell = s.table->cellForRowAtIndexPath({1, 0});
+  ASSERT_TRUE(cell && cell->textLabel());
+  EXPECT_EQ(testsupport::textOf(*cell->textLabel()), "d");
   EXPECT_EQ(s.table->cellForRowAtIndexPath({2, 0}), nullptr);
 }
 
@@ -76,7 +78,9 @@ TEST(TableView, ReloadReusesCellsAndFollowsTheData) {
   s.table->reloadData();
   EXPECT_EQ(s.names->made, 4) << "cells come back from the reuse queue";
   EXPECT_EQ(s.table->numberOfSections(), 1);
-  EXPECT_EQ(s.table->cellForRowAtIndexPath({0, 1})->textLabel()->text(), "y");
+  auto cell = s.table->cellForRowAtIndexPath({0, 1});
+  ASSERT_TRUE(cell);
+  EXPECT_EQ(cell->textLabel()->text(), "y");
   EXPECT_EQ(s.table->cellForRowAtIndexPath({1, 0}), nullptr);
   EXPECT_EQ(s.table->subviews().size(), 2u) << "rows no longer listed leave the table";
 }
@@ -88,6 +92,7 @@ TEST(TableView, TappingARowSelectsItAndTellsTheDelegate) {
   EXPECT_EQ(s.names->chosen, (std::vector<IndexPath>{{0, 1}}));
   EXPECT_FALSE(s.table->indexPathForSelectedRow()) << "the delegate deselected it";
   ASSERT_TRUE(testsupport::selectRow(s.table, 1, 0));
+  ASSERT_FALSE(s.names->chosen.empty());
   EXPECT_EQ(s.names->chosen.back(), (IndexPath{1, 0}));
   EXPECT_FALSE(testsupport::selectRow(s.table, 3, 0));
 }
@@ -260,17 +265,24 @@ TEST(TableView, ASelectionOutlivesItsCellAndIsFoundWhereverTheTableIs) {
   s.table->setContentOffset({0, Numbers::top(9000)});
   ASSERT_TRUE(testsupport::selectRow(s.table, 0, 9002));
   EXPECT_EQ(s.table->indexPathForSelectedRow(), (IndexPath{0, 9002}));
-  EXPECT_TRUE(s.table->cellForRowAtIndexPath({0, 9002})->isSelected());
+  auto chosen = s.table->cellForRowAtIndexPath({0, 9002});
+  ASSERT_TRUE(chosen);
+  EXPECT_TRUE(chosen->isSelected());
   // Its cell goes to other rows while it is out of view, unselected.
   s.table->setContentOffset({0, Numbers::top(100)});
   for (const auto& cell : s.table->visibleCells()) EXPECT_FALSE(cell->isSelected()) << cell->textLabel()->text();
   EXPECT_EQ(s.table->indexPathForSelectedRow(), (IndexPath{0, 9002}));
   // Back in view, the row's new cell shows it chosen.
   s.table->setContentOffset({0, Numbers::top(9001)});
-  EXPECT_TRUE(s.table->cellForRowAtIndexPath({0, 9002})->isSelected());
-  EXPECT_FALSE(s.table->cellForRowAtIndexPath({0, 9001})->isSelected());
+  chosen = s.table->cellForRowAtIndexPath({0, 9002});
+  auto before = s.table->cellForRowAtIndexPath({0, 9001});
+  ASSERT_TRUE(chosen && before);
+  EXPECT_TRUE(chosen->isSelected());
+  EXPECT_FALSE(before->isSelected());
   s.table->selectRowAtIndexPath({0, 20}, false);
-  EXPECT_FALSE(s.table->cellForRowAtIndexPath({0, 9002})->isSelected());
+  chosen = s.table->cellForRowAtIndexPath({0, 9002});
+  ASSERT_TRUE(chosen);
+  EXPECT_FALSE(chosen->isSelected());
   EXPECT_EQ(s.table->indexPathForSelectedRow(), (IndexPath{0, 20}));
   // A reload starts without a choice, as before.
   s.table->reloadData();

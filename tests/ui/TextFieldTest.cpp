@@ -91,7 +91,9 @@ TEST_F(FieldInWindow, ReturnGoesThroughTheDelegateAndNeverBreaksTheLine) {
   testsupport::type(field, "ab");
   testsupport::pressReturn(field);
   EXPECT_EQ(field->text(), "ab");
+  ASSERT_FALSE(delegate->changes.empty());
   EXPECT_EQ(delegate->changes.back().second, "\n");
+  ASSERT_FALSE(delegate->events.empty());
   EXPECT_EQ(delegate->events.back(), "shouldReturn");
   // A delegate that refuses the line break also stops the return.
   delegate->allow = [](TextRange, const std::string& r) { return r != "\n"; };
@@ -107,6 +109,7 @@ TEST_F(FieldInWindow, EditingEndsWhenTheDelegateAgreesOrWhenForced) {
   EXPECT_TRUE(field->isEditing());
   EXPECT_TRUE(window->endEditing(true));
   EXPECT_FALSE(field->isEditing());
+  ASSERT_FALSE(delegate->events.empty());
   EXPECT_EQ(delegate->events.back(), "didEnd");
 }
 
@@ -124,6 +127,7 @@ TEST_F(FieldInWindow, ClearButtonAndLeftViewFollowTheirModes) {
   window->sendTouch(Touch::Phase::Began, {10 + clear.midX(), 10 + clear.midY()});
   window->sendTouch(Touch::Phase::Ended, {10 + clear.midX(), 10 + clear.midY()});
   EXPECT_EQ(field->text(), "");
+  ASSERT_FALSE(delegate->events.empty());
   EXPECT_EQ(delegate->events.back(), "shouldClear");
 }
 

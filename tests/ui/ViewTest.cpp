@@ -32,7 +32,7 @@ TEST(View, SubviewsMoveBetweenParentsAndKeepOrder) {
   a->addSubview(x);
   a->addSubview(y);
   a->insertSubview(z, 0);
-  EXPECT_EQ(a->subviews(), (std::vector<std::shared_ptr<View>>{z, x, y}));
+  ASSERT_EQ(a->subviews(), (std::vector<std::shared_ptr<View>>{z, x, y}));
   a->bringSubviewToFront(z.get());
   EXPECT_EQ(a->subviews().back(), z);
   b->addSubview(x);

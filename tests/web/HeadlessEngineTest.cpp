@@ -39,8 +39,8 @@ TEST_F(HeadlessEngineTest, PagesAndTheirScriptsComeOverHTTP) {
       {"/v1/app.js", {"var loaded = 'app.js';", "application/javascript"}},
   });
   view->loadRequest(server.url("/v1/index.html"));
-  ASSERT_TRUE(waitFor([&] { return delegate->count("finish") == 1; }));
-  ASSERT_TRUE(waitFor([&] { return object->size() == 1; }));
+  ASSERT_TRUE(waitFor([&] { return delegate->count("finish") == 1; })) << "the served page finished loading";
+  ASSERT_TRUE(waitFor([&] { return object->size() == 1; })) << "the page's inline script called";
   EXPECT_EQ(object->texts()[0], "inline after app.js");
   EXPECT_EQ(view->title(), "Served");
 }
@@ -54,10 +54,10 @@ TEST_F(HeadlessEngineTest, TimersRunOnTheClockAndLoadEventsFireBeforeTheFinish) 
       "setTimeout(function (a, b) { SJsToClient.call(a + b); }, 1500, 'late', '!');"
       "</script>",
       "http://127.0.0.1:9/");
-  ASSERT_TRUE(waitFor([&] { return delegate->count("finish") == 1; }));
-  ASSERT_TRUE(waitFor([&] { return object->size() == 1; }));
+  ASSERT_TRUE(waitFor([&] { return delegate->count("finish") == 1; })) << "the page finished loading";
+  ASSERT_TRUE(waitFor([&] { return object->size() == 1; })) << "the load event's call arrived";
   clock.advance(10);
-  ASSERT_TRUE(waitFor([&] { return object->size() == 5; }));
+  ASSERT_TRUE(waitFor([&] { return object->size() == 5; })) << "the timers' four calls arrived by 10 s";
   EXPECT_EQ(object->texts(), (std::vector<std::optional<std::string>>{"load", "tick 1", "late!", "tick 2", "tick 3"}));
 }
 
@@ -65,12 +65,12 @@ TEST_F(HeadlessEngineTest, ALeftPageStopsItsTimers) {
   foundation::ScopedManualClock clock;
   view->loadHTMLString("<script>setTimeout(function () { SJsToClient.call('old page'); }, 1000);</script>",
                        "http://127.0.0.1:9/a");
-  ASSERT_TRUE(waitFor([&] { return delegate->count("finish") == 1; }));
+  ASSERT_TRUE(waitFor([&] { return delegate->count("finish") == 1; })) << "the first page finished loading";
   view->loadHTMLString("<p>second</p>", "http://127.0.0.1:9/b");
-  ASSERT_TRUE(waitFor([&] { return delegate->count("finish") == 2; }));
+  ASSERT_TRUE(waitFor([&] { return delegate->count("finish") == 2; })) << "the second page finished loading";
   clock.advance(5);
   view->evaluateScript("SJsToClient.call('new page')");
-  ASSERT_TRUE(waitFor([&] { return object->size() == 1; }));
+  ASSERT_TRUE(waitFor([&] { return object->size() == 1; })) << "the new page's call arrived";
   EXPECT_EQ(object->texts()[0], "new page");
 }
 

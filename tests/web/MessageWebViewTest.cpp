@@ -47,10 +47,11 @@ class MessageWebViewTest : public ::testing::Test {
     return view;
   }
 
+  // Asserts: callers wrap it in ASSERT_NO_FATAL_FAILURE.
   void load(web::MessageWebView& view, const std::string& html) {
     std::size_t finished = count("finish");
     view.loadHTMLString(html, "https://pay.example/page");
-    ASSERT_TRUE(waitFor([&] { return count("finish") == finished + 1; }));
+    ASSERT_TRUE(waitFor([&] { return count("finish") == finished + 1; })) << "the page finished loading";
   }
 
   std::size_t count(const std::string& event) const {
@@ -62,11 +63,11 @@ class MessageWebViewTest : public ::testing::Test {
 
 TEST_F(MessageWebViewTest, TextBodiesReachTheNamedHandlerOthersArriveWithoutBody) {
   auto view = make();
-  load(*view,
+  ASSERT_NO_FATAL_FAILURE(load(*view,
        "<script>"
        "webkit.messageHandlers.call.postMessage(JSON.stringify({action: 'close', param: {a: '\\u0000中'}}));"
        "webkit.messageHandlers.call.postMessage({action: 'object'});"
-       "</script>");
+       "</script>"));
   ASSERT_EQ(recorder->messages.size(), 2u);
   EXPECT_EQ(recorder->messages[0].name, "call");
   EXPECT_EQ(recorder->messages[0].body, std::string("{\"action\":\"close\",\"param\":{\"a\":\"\\u0000中\"}}"));
@@ -81,7 +82,7 @@ TEST_F(MessageWebViewTest, UserScriptsRunAtTheirTimeAroundThePagesScripts) {
       {"webkit.messageHandlers.call.postMessage('start')", web::InjectionTime::AtDocumentStart, true},
   };
   auto view = make(configuration);
-  load(*view, "<script>webkit.messageHandlers.call.postMessage('page')</script>");
+  ASSERT_NO_FATAL_FAILURE(load(*view, "<script>webkit.messageHandlers.call.postMessage('page')</script>"));
   std::vector<std::string> bodies;
   for (const auto& m : recorder->messages) bodies.push_back(m.body.value_or("-"));
   EXPECT_EQ(bodies, (std::vector<std::string>{"start", "page", "end"}));
@@ -90,18 +91,19 @@ TEST_F(MessageWebViewTest, UserScriptsRunAtTheirTimeAroundThePagesScripts) {
 TEST_F(MessageWebViewTest, ARemovedHandlerHearsNothing) {
   auto view = make();
   view->removeScriptMessageHandler("call");
-  load(*view, "<script>try { webkit.messageHandlers.call.postMessage('x') } catch (e) {}</script>");
+  ASSERT_NO_FATAL_FAILURE(load(*view, "<script>try { webkit.messageHandlers.call.postMessage('x') } catch (e) {}</script>"));
   EXPECT_TRUE(recorder->messages.empty());
 }
 
 TEST_F(MessageWebViewTest, NavigationAndUIDelegatesAreAsked) {
   auto view = make();
-  load(*view,
+  ASSERT_NO_FATAL_FAILURE(load(*view,
        "<script>alert('hello'); window.open('https://other.example/');"
-       "setTimeout(function () { location.href = 'mqq://im/chat'; }, 0);</script>");
+       "setTimeout(function () { location.href = 'mqq://im/chat'; }, 0);</script>"));
   EXPECT_EQ(recorder->alerts, std::vector<std::string>{"hello"});
   EXPECT_EQ(recorder->windows, std::vector<std::string>{"https://other.example/"});
-  ASSERT_TRUE(waitFor([&] { return recorder->events.back() == "decide mqq://im/chat"; }));
+  ASSERT_TRUE(waitFor([&] { return !recorder->events.empty() && recorder->events.back() == "decide mqq://im/chat"; }))
+      << "the delegate was asked about the mqq:// navigation";
   EXPECT_EQ(recorder->events, (std::vector<std::string>{"decide https://pay.example/page", "start", "finish",
                                                         "decide mqq://im/chat"}));
   EXPECT_EQ(view->url(), "https://pay.example/page");
@@ -111,7 +113,7 @@ TEST_F(MessageWebViewTest, ScriptsAreOffWhenTheConfigurationSaysSo) {
   web::WebViewConfiguration configuration;
   configuration.javaScriptEnabled = false;
   auto view = make(configuration);
-  load(*view, "<script>webkit.messageHandlers.call.postMessage('page')</script>");
+  ASSERT_NO_FATAL_FAILURE(load(*view, "<script>webkit.messageHandlers.call.postMessage('page')</script>"));
   EXPECT_TRUE(recorder->messages.empty());
 }
 
@@ -119,7 +121,7 @@ TEST_F(MessageWebViewTest, ScriptsAreOffWhenTheConfigurationSaysSo) {
 
 TEST_F(MessageWebViewTest, AScriptSentFromAnotherThreadKeepsTheViewUntilItsResultIsHandled) {
   auto view = make();
-  load(*view, "<html><body></body></html>");
+  ASSERT_NO_FATAL_FAILURE(load(*view, "<html><body></body></html>"));
   std::weak_ptr<web::MessageWebView> watch = view;
   bool aliveThroughTheResult = false;
   std::string value;
@@ -130,7 +132,7 @@ TEST_F(MessageWebViewTest, AScriptSentFromAnotherThreadKeepsTheViewUntilItsResul
       aliveThroughTheResult = !watch.expired();
     });
   }).join();
-  ASSERT_TRUE(waitFor([&] { return !value.empty(); }));
+  ASSERT_TRUE(waitFor([&] { return !value.empty(); })) << "the script's result from the other thread arrived";
   EXPECT_EQ(value, "42");
   EXPECT_TRUE(aliveThroughTheResult);
   EXPECT_TRUE(watch.expired()) << "and goes once the task is over";

@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <time.h>
@@ -14,6 +15,7 @@
 
 using testsupport::waitFor;
 using webtest::evaluate;
+using webtest::evaluateNumber;
 using webtest::LoadRecorder;
 
 namespace {
@@ -25,10 +27,6 @@ std::int64_t realMillis() {
 }
 
 std::uint64_t realMicros() { return static_cast<std::uint64_t>(realMillis()) * 1000; }
-
-std::int64_t number(const std::optional<std::string>& text) {
-  return text && !text->empty() && text->rfind("error", 0) != 0 ? std::stoll(*text) : -1;
-}
 
 // The clock enabled for the test's page views, put back paused and disabled afterwards.
 class PageClockTest : public ::testing::Test {
@@ -45,10 +43,11 @@ class PageClockTest : public ::testing::Test {
     web::PageClock::publish({});
   }
 
+  // Asserts: callers wrap it in ASSERT_NO_FATAL_FAILURE.
   void load(const std::string& html = "<html><body></body></html>") {
     int finished = delegate->count("finish");
     view->loadHTMLString(html, "http://127.0.0.1:9/game/");
-    ASSERT_TRUE(waitFor([&] { return delegate->count("finish") == finished + 1; }));
+    ASSERT_TRUE(waitFor([&] { return delegate->count("finish") == finished + 1; })) << "the page finished loading";
   }
 
   // Running at rate, settled a real minute ago at a game time that is the real time now: the
@@ -79,9 +78,10 @@ class PageClockTest : public ::testing::Test {
 };
 
 TEST_F(PageClockTest, PausedThePageSeesTheRealTimeOfDay) {
-  load();
+  ASSERT_NO_FATAL_FAILURE(load());
   std::int64_t before = realMillis();
-  std::int64_t page = number(evaluate(*view, "Date.now()"));
+  std::int64_t page = 0;
+  ASSERT_TRUE(evaluateNumber(*view, "Date.now()", page));
   EXPECT_GE(page, before);
   EXPECT_LE(page, realMillis());
 }
@@ -91,36 +91,41 @@ TEST_F(PageClockTest, APageLoadedWhileRunningContinuesTheTimelineFromItsFirstScr
   web::PageClockState state = runningAMinuteAhead(10);
   web::PageClock::publish(state);
   std::int64_t loadStarted = realMillis();
-  load("<html><body><script>var firstSeen = Date.now();</script></body></html>");
+  ASSERT_NO_FATAL_FAILURE(load("<html><body><script>var firstSeen = Date.now();</script></body></html>"));
   for (const char* query : {"firstSeen", "Date.now()", "new Date().getTime()", "Date.parse(Date())"}) {
     SCOPED_TRACE(query);
     std::int64_t before = std::string(query) == "firstSeen" ? loadStarted : realMillis();
-    std::int64_t page = number(evaluate(*view, query));
+    std::int64_t page = 0;
+    ASSERT_TRUE(evaluateNumber(*view, query, page));
     expectOnTimeline(page, state, before, realMillis());
   }
 }
 
 TEST_F(PageClockTest, AReloadWhileRunningStaysOnTheTimeline) {
-  load();
+  ASSERT_NO_FATAL_FAILURE(load());
   web::PageClock::publish(runningAMinuteAhead(5));
-  std::int64_t shown = number(evaluate(*view, "Date.now()"));
+  std::int64_t shown = 0, reloaded = 0;
+  ASSERT_TRUE(evaluateNumber(*view, "Date.now()", shown));
   view->reload();
-  ASSERT_TRUE(waitFor([&] { return delegate->count("finish") == 2; }));
-  std::int64_t reloaded = number(evaluate(*view, "Date.now()"));
+  ASSERT_TRUE(waitFor([&] { return delegate->count("finish") == 2; })) << "the reload finished";
+  ASSERT_TRUE(evaluateNumber(*view, "Date.now()", reloaded));
   EXPECT_GE(reloaded, shown);
   EXPECT_NEAR(reloaded, realMillis() + 60'000 * 5, 3000);
 }
 
 TEST_F(PageClockTest, APublishReachesTheShownPageAndAPauseBringsTheRealTimeBack) {
-  load();
+  ASSERT_NO_FATAL_FAILURE(load());
   web::PageClock::publish(runningAMinuteAhead(3));
-  EXPECT_NEAR(number(evaluate(*view, "Date.now()")), realMillis() + 180'000, 3000);
+  std::int64_t shown = 0;
+  ASSERT_TRUE(evaluateNumber(*view, "Date.now()", shown));
+  EXPECT_NEAR(shown, realMillis() + 180'000, 3000);
   web::PageClock::publish({false, 3, realMicros(), realMicros() + 120'000'000});
-  EXPECT_NEAR(number(evaluate(*view, "Date.now()")), realMillis(), 1000);
+  ASSERT_TRUE(evaluateNumber(*view, "Date.now()", shown));
+  EXPECT_NEAR(shown, realMillis(), 1000);
 }
 
 TEST_F(PageClockTest, OnlyTheTimeOfDayIsScaled) {
-  load();
+  ASSERT_NO_FATAL_FAILURE(load());
   web::PageClock::publish(runningAMinuteAhead(10));
   struct Case {
     std::string script;
@@ -134,17 +139,22 @@ TEST_F(PageClockTest, OnlyTheTimeOfDayIsScaled) {
            Case{"Math.abs(__orvantaPageClock.engineNow() - " + std::to_string(realMillis()) + ") < 2000", "true"},
        }) {
     SCOPED_TRACE(c.script);
-    EXPECT_EQ(evaluate(*view, c.script), c.expected);
+    std::optional<std::string> result;
+    ASSERT_TRUE(evaluate(*view, c.script, &result));
+    EXPECT_EQ(result, c.expected);
   }
   // A timer's delay runs on the engine's clock: half a second of scaled time is not five.
-  evaluate(*view, "var fired = false; setTimeout(function () { fired = true; }, 300);");
+  ASSERT_TRUE(evaluate(*view, "var fired = false; setTimeout(function () { fired = true; }, 300);"));
   std::int64_t start = realMillis();
-  ASSERT_TRUE(waitFor([&] { return evaluate(*view, "fired") == "true"; }));
+  ASSERT_TRUE(waitFor([&] {
+    std::optional<std::string> fired;
+    return evaluate(*view, "fired", &fired) && fired == "true";
+  })) << "the page's timer fired";
   EXPECT_GE(realMillis() - start, 250);
 }
 
 TEST_F(PageClockTest, DateStaysAProperConstructor) {
-  load();
+  ASSERT_NO_FATAL_FAILURE(load());
   web::PageClock::publish(runningAMinuteAhead(2));
   struct Case {
     const char* script;
@@ -161,7 +171,9 @@ TEST_F(PageClockTest, DateStaysAProperConstructor) {
            Case{"Object.keys(window).indexOf('__orvantaPageClock')", "-1"},
        }) {
     SCOPED_TRACE(c.script);
-    EXPECT_EQ(evaluate(*view, c.script), c.expected);
+    std::optional<std::string> result;
+    ASSERT_TRUE(evaluate(*view, c.script, &result));
+    EXPECT_EQ(result, c.expected);
   }
 }
 
@@ -171,29 +183,36 @@ TEST_F(PageClockTest, ReplacingTheClockScriptKeepsTheOtherScripts) {
   web::PageClockState last;
   for (int i = 0; i < 3; ++i) web::PageClock::publish(last = runningAMinuteAhead(2 + i));
   std::int64_t before = realMillis();
-  load("<html><body><script>SJsToClient.call(String(Date.now()));</script></body></html>");
-  ASSERT_TRUE(waitFor([&] { return object->size() == 1; })) << "the page reported its time";
-  ASSERT_TRUE(object->texts()[0].has_value());
-  expectOnTimeline(std::stoll(*object->texts()[0]), last, before, realMillis());
+  ASSERT_NO_FATAL_FAILURE(load("<html><body><script>SJsToClient.call(String(Date.now()));</script></body></html>"));
+  ASSERT_TRUE(waitFor([&] { return object->size() == 1; })) << "the page's script called with its time";
+  const auto called = object->texts()[0];
+  ASSERT_THAT(called, testing::Optional(testing::MatchesRegex("[0-9]+")));
+  expectOnTimeline(std::stoll(*called), last, before, realMillis());
 }
 
 TEST_F(PageClockTest, TheMessageWebViewCarriesNoClock) {
   web::PageClock::publish(runningAMinuteAhead(10));
   auto messages = std::make_shared<web::MessageWebView>(ui::Rect(0, 0, 320, 480));
   messages->loadHTMLString("<html><body></body></html>", "http://127.0.0.1:9/sdk/");
-  ASSERT_TRUE(waitFor([&] { return !messages->isLoading() && !messages->url().empty(); }));
-  std::optional<std::string> now;
-  messages->evaluateJavaScript("Date.now()", [&](const web::ScriptResult& r) { now = r.value; });
-  ASSERT_TRUE(waitFor([&] { return now.has_value(); }));
-  EXPECT_NEAR(number(now), realMillis(), 1000);
+  ASSERT_TRUE(waitFor([&] { return !messages->isLoading() && !messages->url().empty(); })) << "the page finished loading";
+  // Shared with the callback, which may still come after a failed wait has ended the test.
+  auto now = std::make_shared<std::optional<std::string>>();
+  messages->evaluateJavaScript("Date.now()", [now](const web::ScriptResult& r) { *now = r.value.value_or("undefined"); });
+  ASSERT_TRUE(waitFor([&] { return now->has_value(); })) << "the script's result arrived";
+  ASSERT_THAT(**now, testing::MatchesRegex("[0-9]+"));
+  EXPECT_NEAR(std::stoll(**now), realMillis(), 1000);
 }
 
 TEST_F(PageClockTest, ViewsMadeWhileDisabledCarryNoClock) {
   web::PageClock::setEnabled(false);
   web::PageClock::publish(runningAMinuteAhead(10));
-  load();
-  EXPECT_EQ(evaluate(*view, "typeof __orvantaPageClock"), "undefined");
-  EXPECT_NEAR(number(evaluate(*view, "Date.now()")), realMillis(), 1000);
+  ASSERT_NO_FATAL_FAILURE(load());
+  std::optional<std::string> type;
+  ASSERT_TRUE(evaluate(*view, "typeof __orvantaPageClock", &type));
+  EXPECT_EQ(type, "undefined");
+  std::int64_t shown = 0;
+  ASSERT_TRUE(evaluateNumber(*view, "Date.now()", shown));
+  EXPECT_NEAR(shown, realMillis(), 1000);
 }
 
 }  // namespace

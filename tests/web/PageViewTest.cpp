@@ -17,7 +17,6 @@
 using testsupport::waitFor;
 using webtest::CallRecorder;
 using webtest::LoadRecorder;
-using webtest::singleQuoted;
 
 namespace {
 
@@ -34,18 +33,16 @@ class PageViewTest : public ::testing::Test {
     view->setDelegate(delegate);
   }
 
+  // Asserts: callers wrap it in ASSERT_NO_FATAL_FAILURE.
   void loadGame() {
     view->loadHTMLString(kGamePage, kGameURL);
-    ASSERT_TRUE(waitFor([&] { return delegate->count("finish") == 1; }));
+    ASSERT_TRUE(waitFor([&] { return delegate->count("finish") == 1; })) << "the game page finished loading";
     view->exportObject("SJsToClient", object);
   }
 
-  // Sends text to the page, which calls back with it; answers what arrived.
-  std::optional<std::string> roundTrip(const std::string& text) {
-    std::size_t before = object->size();
-    view->evaluateScript("javascript:SClientToJs(" + singleQuoted(text) + ")");
-    EXPECT_TRUE(waitFor([&] { return object->size() == before + 1; }));
-    return object->size() > before ? object->texts().back() : std::nullopt;
+  // Sends text to the page, which calls back with it; what arrived goes to arrived.
+  testing::AssertionResult roundTrip(const std::string& text, std::optional<std::string>& arrived) {
+    return webtest::roundTrip(*view, *object, text, arrived);
   }
 
   std::shared_ptr<LoadRecorder> delegate = std::make_shared<LoadRecorder>();
@@ -54,15 +51,17 @@ class PageViewTest : public ::testing::Test {
 };
 
 TEST_F(PageViewTest, HostileTextsCrossTheBridgeUnchangedBothWays) {
-  loadGame();
+  ASSERT_NO_FATAL_FAILURE(loadGame());
   for (const std::string& text : webtest::hostileTexts()) {
     SCOPED_TRACE(text);
-    EXPECT_EQ(roundTrip(text), text);
+    std::optional<std::string> arrived;
+    ASSERT_TRUE(roundTrip(text, arrived));
+    EXPECT_EQ(arrived, text);
   }
 }
 
 TEST_F(PageViewTest, PageCallsArriveOnTheScriptThreadAndMayHopToMain) {
-  loadGame();
+  ASSERT_NO_FATAL_FAILURE(loadGame());
   std::atomic<bool> hopped{false};
   std::thread::id hopThread;
   object->onCall = [&](const std::optional<std::string>&) {
@@ -70,7 +69,7 @@ TEST_F(PageViewTest, PageCallsArriveOnTheScriptThreadAndMayHopToMain) {
     hopped = true;
   };
   view->evaluateScript("SJsToClient.call('{\"action\":\"login\"}')");
-  ASSERT_TRUE(waitFor([&] { return hopped.load(); }));
+  ASSERT_TRUE(waitFor([&] { return hopped.load(); })) << "the page's call hopped to the main thread";
   ASSERT_EQ(object->threads().size(), 1u);
   EXPECT_EQ(object->threads()[0], view->scriptThreadId());
   EXPECT_NE(object->threads()[0], std::this_thread::get_id());
@@ -78,49 +77,52 @@ TEST_F(PageViewTest, PageCallsArriveOnTheScriptThreadAndMayHopToMain) {
 }
 
 TEST_F(PageViewTest, CallsKeepTheirOrder) {
-  loadGame();
+  ASSERT_NO_FATAL_FAILURE(loadGame());
   view->evaluateScript("for (var i = 0; i < 50; i++) SJsToClient.call(String(i));");
-  ASSERT_TRUE(waitFor([&] { return object->size() == 50; }));
+  ASSERT_TRUE(waitFor([&] { return object->size() == 50; })) << "the page's 50 calls arrived";
   auto texts = object->texts();
   for (int i = 0; i < 50; ++i) EXPECT_EQ(texts[i], std::to_string(i));
 }
 
 TEST_F(PageViewTest, ValuesThatAreNotTextsArriveAsTheirTextOrAsNothing) {
-  loadGame();
+  ASSERT_NO_FATAL_FAILURE(loadGame());
   view->evaluateScript("SJsToClient.call(6); SJsToClient.call(); SJsToClient.call(null); SJsToClient.call(true);");
-  ASSERT_TRUE(waitFor([&] { return object->size() == 4; }));
+  ASSERT_TRUE(waitFor([&] { return object->size() == 4; })) << "the page's 4 calls arrived";
   EXPECT_EQ(object->texts(), (std::vector<std::optional<std::string>>{"6", std::nullopt, std::nullopt, "true"}));
 }
 
 TEST_F(PageViewTest, EveryFinishedLoadIsReportedReloadsIncludedAndExportsStay) {
-  loadGame();
+  ASSERT_NO_FATAL_FAILURE(loadGame());
   view->reload();
-  ASSERT_TRUE(waitFor([&] { return delegate->count("finish") == 2; }));
+  ASSERT_TRUE(waitFor([&] { return delegate->count("finish") == 2; })) << "the reload finished";
+  ASSERT_FALSE(delegate->navigations.empty());
   EXPECT_EQ(delegate->navigations.back().type, web::NavigationType::Reload);
   EXPECT_EQ(delegate->count("start"), 2);
   // The reloaded page has the object from its first script on, and exporting it again
   // after the load changes nothing.
   view->exportObject("SJsToClient", object);
-  EXPECT_EQ(roundTrip("after reload"), "after reload");
+  std::optional<std::string> arrived;
+  ASSERT_TRUE(roundTrip("after reload", arrived));
+  EXPECT_EQ(arrived, "after reload");
   EXPECT_EQ(object->size(), 1u);
 }
 
 TEST_F(PageViewTest, ExportedObjectsAreThereBeforeThePagesOwnScripts) {
   view->exportObject("SJsToClient", object);
   view->loadHTMLString("<script>SJsToClient.call('early');</script>", kGameURL);
-  ASSERT_TRUE(waitFor([&] { return object->size() == 1; }));
+  ASSERT_TRUE(waitFor([&] { return object->size() == 1; })) << "the page's first script called the exported object";
   EXPECT_EQ(object->texts()[0], "early");
 }
 
 TEST_F(PageViewTest, MessagesWithoutTheTokenAreIgnored) {
-  loadGame();
+  ASSERT_NO_FATAL_FAILURE(loadGame());
   foundation::LogCapture log;
   view->evaluateScript(
       "window.webkit.messageHandlers.orvantaPageBridge.postMessage("
       "JSON.stringify(['guess', 'SJsToClient', 'pay', location.origin]));"
       "window.webkit.messageHandlers.orvantaPageBridge.postMessage({action: 'pay'});");
   view->evaluateScript("SJsToClient.call('real')");
-  ASSERT_TRUE(waitFor([&] { return object->size() == 1; }));
+  ASSERT_TRUE(waitFor([&] { return object->size() == 1; })) << "the page's call arrived";
   EXPECT_EQ(object->texts()[0], "real");
   EXPECT_EQ(log.lines().size(), 2u);
   EXPECT_TRUE(log.contains("web: ignored a bridge message that no exported object sent"));
@@ -131,9 +133,9 @@ TEST_F(PageViewTest, ATrustedOriginShutsOutPagesFromElsewhere) {
   view->exportObject("SJsToClient", object);
   foundation::LogCapture log;
   view->loadHTMLString("<script>SJsToClient.call('stranger');</script>", "https://evil.example/");
-  ASSERT_TRUE(waitFor([&] { return delegate->count("finish") == 1; }));
+  ASSERT_TRUE(waitFor([&] { return delegate->count("finish") == 1; })) << "the stranger's page finished loading";
   view->loadHTMLString("<script>SJsToClient.call('game');</script>", "https://game.example/v1/index.html");
-  ASSERT_TRUE(waitFor([&] { return object->size() == 1; }));
+  ASSERT_TRUE(waitFor([&] { return object->size() == 1; })) << "the trusted page's call arrived";
   EXPECT_EQ(object->texts()[0], "game");
   EXPECT_TRUE(log.contains("web: ignored a call of SJsToClient from https://evil.example"));
 }
@@ -142,7 +144,7 @@ TEST_F(PageViewTest, APageAtItsSchemesOwnPortIsTheTrustedOrigin) {
   view->setTrustedOrigin(web::originOf("https://game.example/v1/index.html"));
   view->exportObject("SJsToClient", object);
   view->loadHTMLString("<script>SJsToClient.call('game');</script>", "https://game.example:443/v1/index.html");
-  ASSERT_TRUE(waitFor([&] { return object->size() == 1; }));
+  ASSERT_TRUE(waitFor([&] { return object->size() == 1; })) << "the trusted page's call arrived";
   EXPECT_EQ(object->texts()[0], "game");
 }
 
@@ -151,7 +153,7 @@ TEST_F(PageViewTest, APageWithoutAnOriginIsNeverTrusted) {
   view->exportObject("SJsToClient", object);
   foundation::LogCapture log;
   view->loadHTMLString("<script>SJsToClient.call('blank');</script>", "about:blank");
-  ASSERT_TRUE(waitFor([&] { return log.contains("web: ignored a call of SJsToClient from null"); }));
+  ASSERT_TRUE(waitFor([&] { return log.contains("web: ignored a call of SJsToClient from null"); })) << "the blank page's call was ignored";
   EXPECT_EQ(object->size(), 0u);
 }
 
@@ -163,19 +165,20 @@ TEST_F(PageViewTest, TheDelegateDecidesEachNavigation) {
   std::string first = "file://" + (dir.path() / "first.html").string();
   delegate->refuse = "blocked";
   view->loadRequest(first);
-  ASSERT_TRUE(waitFor([&] { return delegate->count("finish") == 1; }));
+  ASSERT_TRUE(waitFor([&] { return delegate->count("finish") == 1; })) << "the first page finished loading";
+  ASSERT_FALSE(delegate->navigations.empty());
   EXPECT_EQ(delegate->navigations[0].type, web::NavigationType::Other);
   view->evaluateScript("location.href = 'blocked.html'");
-  ASSERT_TRUE(waitFor([&] { return delegate->navigations.size() == 2; }));
+  ASSERT_TRUE(waitFor([&] { return delegate->navigations.size() == 2; })) << "the blocked navigation was asked about";
   view->evaluateScript("location.href = 'next.html'");
-  ASSERT_TRUE(waitFor([&] { return delegate->count("finish") == 2; }));
+  ASSERT_TRUE(waitFor([&] { return delegate->count("finish") == 2; })) << "the next page finished loading";
   ASSERT_EQ(delegate->navigations.size(), 3u);
   EXPECT_EQ(delegate->navigations[1].url, "file://" + (dir.path() / "blocked.html").string());
   EXPECT_EQ(delegate->count("start"), 2);
   EXPECT_EQ(view->title(), "next.html");
   EXPECT_TRUE(view->canGoBack());
   view->goBack();
-  ASSERT_TRUE(waitFor([&] { return delegate->count("finish") == 3; }));
+  ASSERT_TRUE(waitFor([&] { return delegate->count("finish") == 3; })) << "going back finished";
   EXPECT_EQ(delegate->navigations.back().type, web::NavigationType::BackForward);
   EXPECT_EQ(view->url(), first);
   EXPECT_FALSE(view->canGoBack());
@@ -184,14 +187,14 @@ TEST_F(PageViewTest, TheDelegateDecidesEachNavigation) {
 TEST_F(PageViewTest, AFailedLoadIsReportedAndNotFinished) {
   testsupport::TempDir dir;
   view->loadRequest("file://" + (dir.path() / "missing.html").string());
-  ASSERT_TRUE(waitFor([&] { return delegate->count("fail") == 1; }));
+  ASSERT_TRUE(waitFor([&] { return delegate->count("fail") == 1; })) << "the load of the missing file failed";
   EXPECT_EQ(delegate->events, (std::vector<std::string>{"start", "fail"}));
   EXPECT_FALSE(view->isLoading());
 }
 
 TEST_F(PageViewTest, StoppingALoadReportsItCancelled) {
   view->loadHTMLString(kGamePage, kGameURL);
-  ASSERT_TRUE(waitFor([&] { return delegate->count("start") == 1; }));
+  ASSERT_TRUE(waitFor([&] { return delegate->count("start") == 1; })) << "the load started";
   EXPECT_TRUE(view->isLoading());
   view->stopLoading();
   ASSERT_EQ(delegate->errors.size(), 1u);
@@ -200,36 +203,36 @@ TEST_F(PageViewTest, StoppingALoadReportsItCancelled) {
 }
 
 TEST_F(PageViewTest, TitleAndScriptResults) {
-  loadGame();
+  ASSERT_NO_FATAL_FAILURE(loadGame());
   EXPECT_EQ(view->title(), "Game & more");
   std::optional<web::ScriptResult> result;
   view->evaluateScript("document.title = 'Changed'; 40 + 2", [&](const web::ScriptResult& r) { result = r; });
-  ASSERT_TRUE(waitFor([&] { return result.has_value(); }));
+  ASSERT_TRUE(waitFor([&] { return result.has_value(); })) << "the script's result arrived";
   EXPECT_EQ(result->value, "42");
   EXPECT_EQ(view->title(), "Changed");
   result.reset();
   foundation::LogCapture log;
   view->evaluateScript("throw new Error('broken')", [&](const web::ScriptResult& r) { result = r; });
-  ASSERT_TRUE(waitFor([&] { return result.has_value(); }));
+  ASSERT_TRUE(waitFor([&] { return result.has_value(); })) << "the failing script's result arrived";
   EXPECT_FALSE(result->value);
   EXPECT_NE(result->error.find("broken"), std::string::npos);
 }
 
 TEST_F(PageViewTest, ScriptsMayBeSentFromAnyThread) {
-  loadGame();
+  ASSERT_NO_FATAL_FAILURE(loadGame());
   std::thread sender([&] { view->evaluateScript("SClientToJs('from a worker')"); });
   sender.join();
-  ASSERT_TRUE(waitFor([&] { return object->size() == 1; }));
+  ASSERT_TRUE(waitFor([&] { return object->size() == 1; })) << "the call from the worker's script arrived";
   EXPECT_EQ(object->texts()[0], "from a worker");
 }
 
 TEST_F(PageViewTest, AGoneObjectIsNotCalled) {
-  loadGame();
+  ASSERT_NO_FATAL_FAILURE(loadGame());
   object.reset();
   auto other = std::make_shared<CallRecorder>();
   view->exportObject("Other", other);
   view->evaluateScript("SJsToClient.call('nobody'); Other.call('somebody');");
-  ASSERT_TRUE(waitFor([&] { return other->size() == 1; }));
+  ASSERT_TRUE(waitFor([&] { return other->size() == 1; })) << "the other object's call arrived";
 }
 
 }  // namespace
@@ -249,7 +252,7 @@ TEST_F(PageRequestTest, CarriesMethodAndHeaders) {
   request.method = "POST";
   request.headers = {{"Referer", "pay.example://"}, {"X-Order", "42"}};
   view->loadRequest(request);
-  ASSERT_TRUE(waitFor([&] { return delegate->count("finish") == 1; }));
+  ASSERT_TRUE(waitFor([&] { return delegate->count("finish") == 1; })) << "the POSTed page finished loading";
   ASSERT_EQ(server.seen().size(), 1u);
   EXPECT_EQ(server.seen()[0].method, "POST");
   EXPECT_EQ(server.seen()[0].headers["referer"], "pay.example://");
@@ -258,7 +261,8 @@ TEST_F(PageRequestTest, CarriesMethodAndHeaders) {
 
   // A plain address sends no header of its own.
   view->loadRequest(server.url("/page"));
-  ASSERT_TRUE(waitFor([&] { return delegate->count("finish") == 2; }));
+  ASSERT_TRUE(waitFor([&] { return delegate->count("finish") == 2; })) << "the plain page finished loading";
+  ASSERT_EQ(server.seen().size(), 2u);
   EXPECT_EQ(server.seen().back().headers.count("referer"), 0u);
 }
 
@@ -267,17 +271,18 @@ TEST_F(PageRequestTest, TimesOutOnTheClockAndALatePageIsNotShown) {
   web::URLRequest request(server.url("/hang"));
   request.timeoutInterval = 60;
   view->loadRequest(request);
-  ASSERT_TRUE(waitFor([&] { return server.seen().size() == 1; }));
+  ASSERT_TRUE(waitFor([&] { return server.seen().size() == 1; })) << "the server received the request for /hang";
   clock.advance(59.9);
   EXPECT_EQ(delegate->count("fail"), 0);
   clock.advance(0.1);
   ASSERT_EQ(delegate->count("fail"), 1);
+  ASSERT_EQ(delegate->errors.size(), 1u);
   EXPECT_TRUE(delegate->errors[0].timedOut());
   EXPECT_EQ(delegate->errors[0].url, server.url("/hang"));
   EXPECT_FALSE(view->isLoading());
   // A page that arrives in time disarms its time-out.
   view->loadRequest(web::URLRequest(server.url("/page")));
-  ASSERT_TRUE(waitFor([&] { return delegate->count("finish") == 1; }));
+  ASSERT_TRUE(waitFor([&] { return delegate->count("finish") == 1; })) << "the page that arrives in time finished loading";
   clock.advance(120);
   EXPECT_EQ(delegate->count("fail"), 1);
 }

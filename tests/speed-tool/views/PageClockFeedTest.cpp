@@ -2,9 +2,11 @@
 
 #include <atomic>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <foundation/Value.h>
@@ -59,22 +61,27 @@ class NativeClockTest : public ::testing::Test {
     web::PageClock::setEnabled(wasEnabled_);
   }
 
-  std::shared_ptr<web::PageView> loadedPage() {
-    auto view = std::make_shared<web::PageView>(ui::Rect(0, 0, 320, 480));
+  // A page view with an empty game page loaded goes to view; fails when the load does not end.
+  static testing::AssertionResult loadPage(std::shared_ptr<web::PageView>& view) {
+    view = std::make_shared<web::PageView>(ui::Rect(0, 0, 320, 480));
     view->loadHTMLString("<html><body></body></html>", "http://127.0.0.1:9/game/");
-    EXPECT_TRUE(waitFor([&] { return !view->isLoading() && view->url().find("/game/") != std::string::npos; }));
-    return view;
+    if (!waitFor([&] { return !view->isLoading() && view->url().find("/game/") != std::string::npos; }))
+      return testing::AssertionFailure() << "the game page did not finish loading within 10 s";
+    return testing::AssertionSuccess();
   }
 
-  std::string evaluate(web::PageView& view, const std::string& script) {
-    std::optional<std::string> answer;
-    bool done = false;
-    view.evaluateScript(script, [&](const web::ScriptResult& r) {
-      answer = r.error.empty() ? r.value.value_or("") : "error: " + r.error;
-      done = true;
+  // Runs the script in the page; its result (empty for undefined, "error: ..." when it raised)
+  // goes to out. Fails when no answer comes.
+  static testing::AssertionResult evaluate(web::PageView& view, const std::string& script, std::string* out = nullptr) {
+    // Shared with the callback, which may still come after a failed wait has returned.
+    auto answer = std::make_shared<std::optional<std::string>>();
+    view.evaluateScript(script, [answer](const web::ScriptResult& r) {
+      *answer = r.error.empty() ? r.value.value_or("") : "error: " + r.error;
     });
-    EXPECT_TRUE(waitFor([&] { return done; }));
-    return answer.value_or("");
+    if (!waitFor([&] { return answer->has_value(); }))
+      return testing::AssertionFailure() << "no answer within 10 s to the script " << script.substr(0, 80);
+    if (out) *out = **answer;
+    return testing::AssertionSuccess();
   }
 
   std::shared_ptr<AccTool> tool_ = AccTool::share();
@@ -122,7 +129,8 @@ class ParityTest : public NativeClockTest, public ::testing::WithParamInterface<
     return out;
   }
 
-  std::string page(web::PageView& view, const std::vector<Step>& steps) {
+  // Each query as native() gives it, goes to out.
+  testing::AssertionResult page(web::PageView& view, const std::vector<Step>& steps, std::string& out) {
     foundation::Value list = foundation::Value::array();
     for (const Step& step : steps) {
       if (step.kind == Step::Query) list.push_back({{"at", std::to_string(kStart + step.at)}});
@@ -145,14 +153,17 @@ class ParityTest : public NativeClockTest, public ::testing::WithParamInterface<
       });
       C.setRealTimeSource(null);
       return out.join(' ');
-    }))JS" + std::string("(") + list.dump() + ")");
+    }))JS" + std::string("(") + list.dump() + ")", &out);
   }
 };
 
 TEST_P(ParityTest, ThePageReportsWhatTheNativeFormulaReports) {
-  auto view = loadedPage();
+  std::shared_ptr<web::PageView> view;
+  ASSERT_TRUE(loadPage(view));
   std::string expected = native(GetParam().steps);
-  EXPECT_EQ(page(*view, GetParam().steps), expected);
+  std::string shown;
+  ASSERT_TRUE(page(*view, GetParam().steps, shown));
+  EXPECT_EQ(shown, expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -213,18 +224,24 @@ TEST_F(NativeClockTest, TheFeedSettlesAndPublishesOncePerChange) {
 }
 
 TEST_F(NativeClockTest, ThePageFollowsTheFeedOnOneTimelineWithTheNativeQueries) {
-  auto view = loadedPage();
-  evaluate(*view, "var t = 0n; __orvantaPageClock.setRealTimeSource(function () { return t; });");
+  std::shared_ptr<web::PageView> view;
+  ASSERT_TRUE(loadPage(view));
+  ASSERT_TRUE(evaluate(*view, "var t = 0n; __orvantaPageClock.setRealTimeSource(function () { return t; });"));
   AccClockFeed::setRate(5);
   AccClockFeed::setRunning(true);
-  ASSERT_TRUE(waitFor([&] { return evaluate(*view, "__orvantaPageClock.state().running") == "true"; }));
+  ASSERT_TRUE(waitFor([&] {
+    std::string running;
+    return evaluate(*view, "__orvantaPageClock.state().running", &running) && running == "true";
+  })) << "the page's clock was published running";
   // Three real seconds later both sides report the settled point plus fifteen.
   fakeMicros = kStart + 3'000'000;
   timeval tv{};
   gettimeofday(&tv, nullptr);
   std::int64_t nativeMs = static_cast<std::int64_t>(tv.tv_sec) * 1000 + tv.tv_usec / 1000;
   EXPECT_EQ(nativeMs, (kStart + 15'000'000) / 1000);
-  EXPECT_EQ(evaluate(*view, "t = " + std::to_string(kStart + 3'000'000) + "n; Date.now()"), std::to_string(nativeMs));
+  std::string pageMs;
+  ASSERT_TRUE(evaluate(*view, "t = " + std::to_string(kStart + 3'000'000) + "n; Date.now()", &pageMs));
+  EXPECT_EQ(pageMs, std::to_string(nativeMs));
 }
 
 TEST_F(NativeClockTest, TheEnginesOwnClockIsNotScaledByTheNativeReplacement) {
@@ -236,12 +253,18 @@ TEST_F(NativeClockTest, TheEnginesOwnClockIsNotScaledByTheNativeReplacement) {
   timeval tv{};
   gettimeofday(&tv, nullptr);
   fakeMicros = kStart + 86'400'000'000LL;
-  auto view = loadedPage();
+  std::shared_ptr<web::PageView> view;
+  ASSERT_TRUE(loadPage(view));
   timespec ts{};
   clock_gettime(CLOCK_REALTIME, &ts);
   std::int64_t real = static_cast<std::int64_t>(ts.tv_sec) * 1000 + ts.tv_nsec / 1'000'000;
-  EXPECT_NEAR(std::stoll(evaluate(*view, "__orvantaPageClock.engineNow()")), real, 2000);
-  EXPECT_NEAR(std::stoll(evaluate(*view, "Date.now()")), real, 2000) << "the page clock was not published running";
+  std::string engineNow, dateNow;
+  ASSERT_TRUE(evaluate(*view, "__orvantaPageClock.engineNow()", &engineNow));
+  ASSERT_TRUE(evaluate(*view, "Date.now()", &dateNow));
+  ASSERT_THAT(engineNow, testing::MatchesRegex("[0-9]+"));
+  ASSERT_THAT(dateNow, testing::MatchesRegex("[0-9]+"));
+  EXPECT_NEAR(std::stoll(engineNow), real, 2000);
+  EXPECT_NEAR(std::stoll(dateNow), real, 2000) << "the page clock was not published running";
 }
 
 TEST(PageClockStartUp, TheClockIsEnabledWhenTheRebindingTook) {

@@ -28,6 +28,7 @@ TEST_F(SpeedScreenTest, PicturesOfTheBallAndThePanel) {
   tool_->setRate(5);
   tool_->setDo_rating(true);
   ball->showCenterVc();
+  ASSERT_NE(ball->panelWindow(), nullptr) << "the panel opened";
   ball->panelWindow()->layoutIfNeeded();
   ASSERT_TRUE(ui::snapshot(testsupport::picturePath(dir, "speed-panel.png")));
   ball->hideCenterVc();

@@ -5,12 +5,17 @@
 
 namespace testsupport {
 
-bool waitForNetworkIdle(double timeoutSeconds) { return waitForNetworkIdle(*net::Session::shared(), timeoutSeconds); }
+testing::AssertionResult waitForNetworkIdle(double timeoutSeconds) {
+  return waitForNetworkIdle(*net::Session::shared(), timeoutSeconds);
+}
 
-bool waitForNetworkIdle(net::Session& session, double timeoutSeconds) {
+testing::AssertionResult waitForNetworkIdle(net::Session& session, double timeoutSeconds) {
   auto loop = foundation::RunLoop::main();
-  return loop->runUntil([&] { return session.unfinishedTaskCount() == 0 && !loop->hasPendingWork(); },
-                        timeoutSeconds);
+  if (loop->runUntil([&] { return session.unfinishedTaskCount() == 0 && !loop->hasPendingWork(); }, timeoutSeconds))
+    return testing::AssertionSuccess();
+  return testing::AssertionFailure() << "the network did not go idle within " << timeoutSeconds << " s: "
+                                     << session.unfinishedTaskCount() << " exchanges unfinished"
+                                     << (loop->hasPendingWork() ? ", work waiting on the main run loop" : "");
 }
 
 }  // namespace testsupport

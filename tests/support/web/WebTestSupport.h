@@ -2,6 +2,8 @@
 // Helpers for web view tests: loopback page servers, a delegate that writes down what it is
 // told and a native object that keeps each page call with the thread it arrived on. The servers
 // keep the HTTP server library out of this header: most tests that include it serve nothing.
+#include <charconv>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -10,6 +12,8 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "web/MessageWebView.h"
 #include "support/TestSupport.h"
@@ -48,19 +52,40 @@ class RequestServer {
   std::unique_ptr<Impl> impl_;
 };
 
-// Runs script in the view's page and waits for its result (its text, or "error: ..." when it
-// raised, or empty when it gave undefined or null). wait runs the main loop until its predicate
-// holds (the run loop's by default; a test with a display passes its own).
+// Runs script in the view's page and waits for its result, which goes to out when given (its
+// text, or "error: ..." when it raised, or nullopt when it gave undefined or null). Fails, naming
+// the script, when no result comes, so a test stops there:
+//   std::optional<std::string> now;
+//   ASSERT_TRUE(webtest::evaluate(*view, "Date.now()", &now));
+// wait runs the main loop until its predicate holds (the run loop's by default; a test with a
+// display passes its own).
 using Waiter = std::function<bool(const std::function<bool()>&)>;
-inline std::optional<std::string> evaluate(web::PageView& view, const std::string& script, const Waiter& wait = nullptr) {
+inline testing::AssertionResult evaluate(web::PageView& view, const std::string& script,
+                                         std::optional<std::string>* out = nullptr, const Waiter& wait = nullptr) {
   // Shared with the callback, which may come after a timed-out wait has returned.
   auto answer = std::make_shared<std::optional<web::ScriptResult>>();
   view.evaluateScript(script, [answer](const web::ScriptResult& r) { *answer = r; });
   auto arrived = [&] { return answer->has_value(); };
-  if (!(wait ? wait(arrived) : testsupport::waitFor(arrived))) return "error: no answer";
+  if (!(wait ? wait(arrived) : testsupport::waitFor(arrived)))
+    return testing::AssertionFailure() << "the page gave no result for the script " << script.substr(0, 120);
   const web::ScriptResult& result = **answer;
-  if (!result.error.empty()) return "error: " + result.error;
-  return result.value;
+  if (out) *out = result.error.empty() ? result.value : std::optional<std::string>("error: " + result.error);
+  return testing::AssertionSuccess();
+}
+
+// As evaluate, for a script whose result is a whole number (a Date's milliseconds); fails also
+// when the result is anything else.
+inline testing::AssertionResult evaluateNumber(web::PageView& view, const std::string& script, std::int64_t& out,
+                                               const Waiter& wait = nullptr) {
+  std::optional<std::string> text;
+  if (auto answered = evaluate(view, script, &text, wait); !answered) return answered;
+  std::int64_t number = 0;
+  const char* end = text ? text->data() + text->size() : nullptr;
+  if (!text || text->empty() || std::from_chars(text->data(), end, number).ptr != end)
+    return testing::AssertionFailure() << "the script " << script.substr(0, 120) << " gave "
+                                       << text.value_or("undefined") << ", not a whole number";
+  out = number;
+  return testing::AssertionSuccess();
 }
 
 // A text as a script string in single quotes, escaped the way the host escapes its messages.
@@ -147,5 +172,22 @@ class CallRecorder : public web::ScriptObject {
   std::vector<std::optional<std::string>> texts_;
   std::vector<std::thread::id> threads_;
 };
+
+// Sends text to a page whose SClientToJs(t) calls calls (exported as SJsToClient) with t, and
+// waits for that one call; what it carried goes to arrived. Fails when the call does not come:
+//   ASSERT_TRUE(webtest::roundTrip(*view, *calls, text, arrived));
+inline testing::AssertionResult roundTrip(web::PageView& view, const CallRecorder& calls, const std::string& text,
+                                          std::optional<std::string>& arrived, const Waiter& wait = nullptr) {
+  const std::size_t before = calls.size();
+  view.evaluateScript("javascript:SClientToJs(" + singleQuoted(text) + ")");
+  auto called = [&] { return calls.size() > before; };
+  if (!(wait ? wait(called) : testsupport::waitFor(called)))
+    return testing::AssertionFailure() << "the page did not call back with the text sent";
+  const auto texts = calls.texts();
+  if (texts.size() != before + 1)
+    return testing::AssertionFailure() << "the page called back " << texts.size() - before << " times";
+  arrived = texts.back();
+  return testing::AssertionSuccess();
+}
 
 }  // namespace webtest
