@@ -276,8 +276,9 @@ TEST_F(RecordJournalTest, AWriterKilledAtAnyMomentLeavesTheListOfAWholeChange) {
       std::vector<RecordJournal::Slot> window;
       for (const auto& entry : entries) window.push_back(entry.slot);
       // Large records, so that the kill lands inside a write; a rewrite comes every few dozen changes.
-      // Bounded, so that a journal that never rewrites cannot fill the disk.
-      for (const int last = n + 2000; n < last && fs::file_size(file()) < (64u << 20); ++n) {
+      // It runs until it is killed; bounded by size, so that a journal that never rewrites cannot
+      // fill the disk.
+      for (; fs::file_size(file()) < (64u << 20); ++n) {
         Change next = change({record(n, 256 << 10)});
         if (window.size() == kWindow) {
           next.removed.push_back(window.front());
@@ -291,10 +292,10 @@ TEST_F(RecordJournalTest, AWriterKilledAtAnyMomentLeavesTheListOfAWholeChange) {
     ASSERT_TRUE(writer.started()) << "fork failed: " << std::strerror(errno);
     // Half the rounds are killed while a rewrite is under way, the others while changes go on.
     if (round % 2 == 0) {
-      ASSERT_TRUE(testsupport::waitFor([&] { return temporaries() > 0; }))
-          << "round " << round << ": the writer started a rewrite";
+      ASSERT_TRUE(writer.stopWhen([&] { return temporaries() > 0; }))
+          << "round " << round << ": the writer was caught in a rewrite";
     } else {
-      ASSERT_TRUE(testsupport::waitFor([&] { return fs::exists(file()) && fs::file_size(file()) > (3u << 20); }))
+      ASSERT_TRUE(writer.stopWhen([&] { return fs::exists(file()) && fs::file_size(file()) > (3u << 20); }))
           << "round " << round << ": the writer's journal grew past 3 MiB";
     }
     writer.kill();

@@ -138,8 +138,8 @@ TEST_F(UserDefaultsTest, CopiesLeftByWritersThatWereKilledAreRemovedAtStart) {
       for (int n = 0;; ++n) defaults.setObject("round", Value{{"n", n}, {"ballast", std::string(4 << 20, 'b')}});
     });
     ASSERT_TRUE(writer.started()) << "fork failed: " << std::strerror(errno);
-    ASSERT_TRUE(testsupport::waitFor([&] { return !temporariesIn(dir_.path()).empty(); }))
-        << "round " << round << ": the writer began a copy beside the file";
+    ASSERT_TRUE(writer.stopWhen([&] { return !temporariesIn(dir_.path()).empty(); }))
+        << "round " << round << ": the writer was caught writing a copy beside the file";
     writer.kill();
     leftBehind = temporariesIn(dir_.path()).size();
   }

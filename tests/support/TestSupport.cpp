@@ -5,10 +5,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <regex>
+#include <thread>
 
 #include "foundation/RunLoop.h"
 
@@ -69,6 +71,29 @@ void ChildProcess::kill() {
   while (waitpid(pid_, nullptr, 0) < 0 && errno == EINTR) {
   }
   pid_ = -1;
+}
+
+bool ChildProcess::stopWhen(const std::function<bool()>& caught, double timeoutSeconds) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(timeoutSeconds);
+  while (pid_ > 0 && std::chrono::steady_clock::now() < deadline) {
+    if (!caught()) {
+      std::this_thread::sleep_for(std::chrono::microseconds(200));
+      continue;
+    }
+    if (::kill(pid_, SIGSTOP) != 0) return false;
+    int status = 0;
+    pid_t waited;
+    while ((waited = waitpid(pid_, &status, WUNTRACED)) < 0 && errno == EINTR) {
+    }
+    if (waited != pid_ || !WIFSTOPPED(status)) {
+      pid_ = -1;  // it ended on its own (and is reaped)
+      return false;
+    }
+    // Stopped between system calls: what holds now holds until it is killed.
+    if (caught()) return true;
+    ::kill(pid_, SIGCONT);
+  }
+  return false;
 }
 
 ScopedEnv::ScopedEnv(std::string name, const std::string& value) : name_(std::move(name)) {

@@ -65,6 +65,11 @@ class ChildProcess {
   bool started() const { return pid_ > 0; }
   // Kills the child at once (SIGKILL) and waits until it is gone; harmless when it is gone already.
   void kill();
+  // Holds the child still (SIGSTOP) at a moment when caught() is true while it stands, so that a
+  // following kill() lands exactly there, however briefly that state lasts (a copy being written,
+  // say); polling and killing would often land after it on a busy machine. False when no such
+  // moment came within timeoutSeconds or the child ended first.
+  bool stopWhen(const std::function<bool()>& caught, double timeoutSeconds = 60.0);
 
  private:
   pid_t pid_ = -1;
