@@ -371,9 +371,9 @@ void QZLoginView::postLogin() {
         auto self = weak.lock();
         if (!self || !self->isCurrent(attempt) || !result) return;
         auto vale = ShareVale::sharedInstance();
-        vale->setUserName(result->userName());
+        if (!vale->setUserName(result->userName())) return self->accountNotKept();
         vale->setPassWord(result->urserPwd());
-        vale->setSid(result->sid());
+        if (!vale->setSid(result->sid())) return self->accountNotKept();
         vale->setIsRz(result->isck());
         vale->setLoginStyle(1);
         self->loginData_ = result;
@@ -391,6 +391,17 @@ void QZLoginView::postLogin() {
 
 void QZLoginView::loginFailedMessage(const std::string& message, const std::string& code) {
   if (auto d = delegate()) d->qzLoginViewLoginFaildeMessage(message, code);
+}
+
+// Later requests (pay, role, user centre) name the stored account, so the game is told of a
+// login only once the account it names is the stored one. The defaults refuse a value only for a
+// size they could not read back, and log it; the player learns no more than from a reply that
+// does not decode.
+void QZLoginView::accountNotKept() {
+  setHidden(false);  // behind the notice it was
+  setUsingStyle(Login);
+  toast(QZLoginAPI::kNoConnection);
+  loginFailedMessage(QZLoginAPI::kNoConnection, QZLoginAPI::kNoConnectionCode);
 }
 
 // --- after the login
@@ -504,7 +515,7 @@ void QZLoginView::slideAwayThen(std::function<void()> done) {
 
 void QZLoginView::didSelectedBVOSubNameVCTableViewWithResponse(const std::shared_ptr<BVOSubNameModel>& response) {
   if (!response) return;
-  ShareVale::sharedInstance()->setSubUserName(response->username());
+  if (!ShareVale::sharedInstance()->setSubUserName(response->username())) return accountNotKept();
   auto weak = weakSelf<QZLoginView>();
   slideAwayThen([weak, response] {
     auto self = weak.lock();

@@ -143,6 +143,9 @@ class QZLoginView : public ui::View,
   void registrationFinished(std::int32_t style, const std::shared_ptr<RegisterResult>& result, const std::string* failure);
   // Whether attempt is still the login under way.
   bool isCurrent(std::uint64_t attempt) const { return attempt == loginAttempt_; }
+  // Ends a login whose account the user defaults refused to store: back to the form, reported
+  // as a failure.
+  void accountNotKept();
   // Slides the form away and, once it is gone, ends the login with the given fields.
   void slideAwayThen(std::function<void()> done);
 

@@ -26,14 +26,15 @@ foundation::Singleton<ShareVale>& holder() {
 
 std::shared_ptr<foundation::UserDefaults> defaults() { return foundation::UserDefaults::standard(); }
 
-void writeThrough(const char* key, foundation::Value value) {
+bool writeThrough(const char* key, foundation::Value value) {
   auto store = defaults();
-  store->setObject(key, std::move(value));
+  const bool stored = store->setObject(key, std::move(value));
   store->synchronize();
+  return stored;
 }
 
-void writeText(const char* key, const std::optional<std::string>& text) {
-  writeThrough(key, text ? foundation::Value(*text) : foundation::Value());
+bool writeText(const char* key, const std::optional<std::string>& text) {
+  return writeThrough(key, text ? foundation::Value(*text) : foundation::Value());
 }
 
 std::optional<std::string> storedText(const char* key) {
@@ -74,7 +75,7 @@ std::uint64_t ShareVale::loginStyle() const {
   return static_cast<std::uint64_t>(defaults()->integerForKey(QZSettingsKeys::LoginStyle));
 }
 
-void ShareVale::setLoginStyle(std::uint64_t loginStyle) { writeThrough(QZSettingsKeys::LoginStyle, loginStyle); }
+bool ShareVale::setLoginStyle(std::uint64_t loginStyle) { return writeThrough(QZSettingsKeys::LoginStyle, loginStyle); }
 
 std::string ShareVale::appKey() { return cachedPlistText(appKey_, "QELT_APPKEY").value_or(""); }
 
@@ -99,7 +100,9 @@ void ShareVale::setAppID(std::optional<std::string> appID) {
 
 std::string ShareVale::ptbValue() const { return defaults()->stringForKey(QZSettingsKeys::PtbValue); }
 
-void ShareVale::setPtbValue(const std::optional<std::string>& ptbValue) { writeText(QZSettingsKeys::PtbValue, ptbValue); }
+bool ShareVale::setPtbValue(const std::optional<std::string>& ptbValue) {
+  return writeText(QZSettingsKeys::PtbValue, ptbValue);
+}
 
 std::string ShareVale::chanelid() { return knownChanelid().value_or(""); }
 
@@ -130,7 +133,9 @@ std::optional<std::string> ShareVale::workOutChanelid() const {
 
 std::string ShareVale::noticeId() const { return defaults()->stringForKey(QZSettingsKeys::NoticeId); }
 
-void ShareVale::setNoticeId(const std::optional<std::string>& noticeId) { writeText(QZSettingsKeys::NoticeId, noticeId); }
+bool ShareVale::setNoticeId(const std::optional<std::string>& noticeId) {
+  return writeText(QZSettingsKeys::NoticeId, noticeId);
+}
 
 std::string ShareVale::phoneType() const {
   std::lock_guard lock(mutex_);
@@ -160,20 +165,22 @@ void ShareVale::setVersion(std::optional<std::string> version) {
 
 std::string ShareVale::userName() const { return defaults()->stringForKey(QZSettingsKeys::UserName); }
 
-void ShareVale::setUserName(const std::optional<std::string>& userName) { writeText(QZSettingsKeys::UserName, userName); }
+bool ShareVale::setUserName(const std::optional<std::string>& userName) {
+  return writeText(QZSettingsKeys::UserName, userName);
+}
 
 std::string ShareVale::isRz() const { return defaults()->stringForKey(QZSettingsKeys::IsRz); }
 
-void ShareVale::setIsRz(const std::optional<std::string>& isRz) { writeText(QZSettingsKeys::IsRz, isRz); }
+bool ShareVale::setIsRz(const std::optional<std::string>& isRz) { return writeText(QZSettingsKeys::IsRz, isRz); }
 
 std::string ShareVale::sid() const { return defaults()->stringForKey(QZSettingsKeys::Sid); }
 
-void ShareVale::setSid(const std::optional<std::string>& sid) { writeText(QZSettingsKeys::Sid, sid); }
+bool ShareVale::setSid(const std::optional<std::string>& sid) { return writeText(QZSettingsKeys::Sid, sid); }
 
 std::string ShareVale::subUserName() const { return defaults()->stringForKey(QZSettingsKeys::SubUserName); }
 
-void ShareVale::setSubUserName(const std::optional<std::string>& subUserName) {
-  writeText(QZSettingsKeys::SubUserName, subUserName);
+bool ShareVale::setSubUserName(const std::optional<std::string>& subUserName) {
+  return writeText(QZSettingsKeys::SubUserName, subUserName);
 }
 
 std::string ShareVale::passWord() const {
@@ -200,15 +207,15 @@ void ShareVale::setPassWord(const std::optional<std::string>& passWord) {
 
 std::int64_t ShareVale::suHomeCount() const { return defaults()->integerForKey(QZSettingsKeys::SuHomeCount); }
 
-void ShareVale::setSuHomeCount(std::int64_t count) { writeThrough(QZSettingsKeys::SuHomeCount, count); }
+bool ShareVale::setSuHomeCount(std::int64_t count) { return writeThrough(QZSettingsKeys::SuHomeCount, count); }
 
 std::int64_t ShareVale::suGiftCount() const { return defaults()->integerForKey(QZSettingsKeys::SuGiftCount); }
 
-void ShareVale::setSuGiftCount(std::int64_t count) { writeThrough(QZSettingsKeys::SuGiftCount, count); }
+bool ShareVale::setSuGiftCount(std::int64_t count) { return writeThrough(QZSettingsKeys::SuGiftCount, count); }
 
 std::int64_t ShareVale::suCouponCount() const { return defaults()->integerForKey(QZSettingsKeys::SuCouponCount); }
 
-void ShareVale::setSuCouponCount(std::int64_t count) { writeThrough(QZSettingsKeys::SuCouponCount, count); }
+bool ShareVale::setSuCouponCount(std::int64_t count) { return writeThrough(QZSettingsKeys::SuCouponCount, count); }
 
 std::string ShareVale::userID() const {
   std::lock_guard lock(mutex_);

@@ -5,6 +5,8 @@
 // keychain (QZPasswordStore). Values read from the bundle are kept once they have a value.
 //
 // Texts read as "" when nothing is stored; a setter given std::nullopt removes the stored value.
+// A setter of a stored value answers false when the user defaults refused it (only a size or
+// depth they could not read back; they log why): the value stored before stays.
 // Callable from any thread: the stores are thread-safe and the values kept in memory are guarded.
 #include <cstdint>
 #include <memory>
@@ -21,7 +23,7 @@ class ShareVale {
   static void distroyInstance();
 
   std::uint64_t loginStyle() const;
-  void setLoginStyle(std::uint64_t loginStyle);
+  bool setLoginStyle(std::uint64_t loginStyle);
   std::string appKey();
   void setAppKey(std::optional<std::string> appKey);
   std::string gameID();
@@ -29,32 +31,32 @@ class ShareVale {
   std::string appID();
   void setAppID(std::optional<std::string> appID);
   std::string ptbValue() const;
-  void setPtbValue(const std::optional<std::string>& ptbValue);
+  bool setPtbValue(const std::optional<std::string>& ptbValue);
   std::string chanelid();
   void setChanelid(std::optional<std::string> chanelid);
   std::string noticeId() const;
-  void setNoticeId(const std::optional<std::string>& noticeId);
+  bool setNoticeId(const std::optional<std::string>& noticeId);
   std::string phoneType() const;
   void setPhoneType(std::optional<std::string> phoneType);
   std::string version();
   void setVersion(std::optional<std::string> version);
   std::string userName() const;
-  void setUserName(const std::optional<std::string>& userName);
+  bool setUserName(const std::optional<std::string>& userName);
   std::string isRz() const;
-  void setIsRz(const std::optional<std::string>& isRz);
+  bool setIsRz(const std::optional<std::string>& isRz);
   std::string sid() const;
-  void setSid(const std::optional<std::string>& sid);
+  bool setSid(const std::optional<std::string>& sid);
   std::string subUserName() const;
-  void setSubUserName(const std::optional<std::string>& subUserName);
+  bool setSubUserName(const std::optional<std::string>& subUserName);
   // The signed-in account's password; "" when none is stored.
   std::string passWord() const;
   void setPassWord(const std::optional<std::string>& passWord);
   std::int64_t suHomeCount() const;
-  void setSuHomeCount(std::int64_t count);
+  bool setSuHomeCount(std::int64_t count);
   std::int64_t suGiftCount() const;
-  void setSuGiftCount(std::int64_t count);
+  bool setSuGiftCount(std::int64_t count);
   std::int64_t suCouponCount() const;
-  void setSuCouponCount(std::int64_t count);
+  bool setSuCouponCount(std::int64_t count);
   std::string userID() const;
   void setUserID(std::string userID);
   std::string productName() const;

@@ -68,7 +68,12 @@ void QeltSDK::SetUserInfoDataWithRoleId(const std::string& roleId, const std::st
   Value role = {{"roleId", roleId},     {"roleName", roleName}, {"roleLevel", roleLevel},
                 {"zoneId", zoneId},     {"zoneName", zoneName}, {"ext", attach}};
   auto defaults = foundation::UserDefaults::standard();
-  defaults->setObject(QZSettingsKeys::RoleInfo, role);
+  // The request sends the stored role: one the defaults refused (a size they could not read
+  // back; they log it) is not sent, or the role stored before would be reported as this one.
+  if (!defaults->setObject(QZSettingsKeys::RoleInfo, role)) {
+    if (block) block(0);
+    return;
+  }
   defaults->synchronize();
   QZLoginAPI::SetRoleInfoWithInfosuccess([block] { if (block) block(1); },
                                          [block](const std::string&) { if (block) block(0); });

@@ -112,6 +112,14 @@ std::string LoginWindowTest::lastToast() const {
 }
 
 void LoginWindowTest::logInToFirstSubAccount(const std::string& name, const std::string& password) {
+  std::shared_ptr<BVOSubNameVC> subs;
+  ASSERT_NO_FATAL_FAILURE(logInToSubAccountList(name, password, subs));
+  ASSERT_TRUE(testsupport::selectRow(subs->tableView(), 0, 0));
+  clock_.advance(0.3 + 0.6);  // the sub-account screen goes, the form slides away
+}
+
+void LoginWindowTest::logInToSubAccountList(const std::string& name, const std::string& password,
+                                            std::shared_ptr<BVOSubNameVC>& subs) {
   ASSERT_NO_FATAL_FAILURE(logIn(name, password));
   ASSERT_NO_FATAL_FAILURE(settle("login/dologin"));
   clock_.advance(1.5);
@@ -122,12 +130,10 @@ void LoginWindowTest::logInToFirstSubAccount(const std::string& name, const std:
     if (auto notice = std::dynamic_pointer_cast<QZNoticeVC>(child))
       ASSERT_TRUE(testsupport::tap(testsupport::findViewByText(notice->view(), "我知道了")));
   }
-  auto subs = std::dynamic_pointer_cast<BVOSubNameVC>(presenter->presentedViewController());
+  subs = std::dynamic_pointer_cast<BVOSubNameVC>(presenter->presentedViewController());
   ASSERT_TRUE(subs) << "the sub-account list";
   ASSERT_NO_FATAL_FAILURE(settle("login/iosxiaohao"));
   subs->view()->layoutIfNeeded();
-  ASSERT_TRUE(testsupport::selectRow(subs->tableView(), 0, 0));
-  clock_.advance(0.3 + 0.6);  // the sub-account screen goes, the form slides away
 }
 
 }  // namespace loginwindow

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "PostLoginFixture.h"
+#include "channel-sdk/account/BVOSubNameVC.h"
 #include "channel-sdk/account/QZAlterLoginVC.h"
 #include "channel-sdk/account/QZLoginView.h"
 #include "foundation/Log.h"
@@ -34,6 +35,9 @@ class LoginWindowTest : public postlogin::PostLoginTest {
   // The whole login as a player makes it: name and password, the welcome step, the notice when
   // one shows, and the first sub-account of the list (the list's slide-away included).
   void logInToFirstSubAccount(const std::string& name, const std::string& password);
+  // The same up to the sub-account list, loaded and laid out; subs is set when this returns
+  // without a fatal failure.
+  void logInToSubAccountList(const std::string& name, const std::string& password, std::shared_ptr<BVOSubNameVC>& subs);
   // Taps the layout's button with that title inside the form.
   testing::AssertionResult tapTitled(const std::string& title);
   // The toasts shown inside the form, oldest first.

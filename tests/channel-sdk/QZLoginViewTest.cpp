@@ -306,6 +306,41 @@ INSTANTIATE_TEST_SUITE_P(QZLoginView, LoginViewFailure,
                                          FailureCase{"Unreachable", true, "无法连接服务器", "501"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The stored account is the one later requests name: a login whose name or session the store
+// refuses is not reported as a login, or the game would play one account and pay for another.
+struct NotKeptCase {
+  const char* name;
+  const char* storedName;  // before the login; the store is then full
+  const char* nameAfter;
+};
+
+class LoginViewAccountNotKept : public LoginViewTest, public testing::WithParamInterface<NotKeptCase> {};
+
+TEST_P(LoginViewAccountNotKept, GoesBackToTheFormAndReportsAFailure) {
+  const auto& c = GetParam();
+  auto vale = ShareVale::sharedInstance();
+  vale->setUserName(std::string(c.storedName));
+  ASSERT_NO_FATAL_FAILURE(fillDefaultsToTheLimit());
+  ASSERT_NO_FATAL_FAILURE(logIn("player01", "secret1"));
+  ASSERT_NO_FATAL_FAILURE(settle("login/dologin"));
+  EXPECT_EQ(form()->UsingStyle(), QZLoginView::Login);
+  EXPECT_EQ(failures_, (std::vector<std::pair<std::string, std::string>>{{"无法连接服务器", "501"}}));
+  EXPECT_EQ(lastToast(), "无法连接服务器");
+  EXPECT_EQ(vale->userName(), c.nameAfter);
+  EXPECT_EQ(vale->sid(), "");
+  EXPECT_EQ(vale->loginStyle(), 0u);
+  clock_.advance(2);
+  ASSERT_NO_FATAL_FAILURE(idle());
+  EXPECT_EQ(sent("Sdkmsg/indexios"), 0u);
+  EXPECT_TRUE(successes_.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(QZLoginView, LoginViewAccountNotKept,
+                         testing::Values(NotKeptCase{"NameRefused", "p1", "p1"},
+                                         // a longer name makes room for the new one, not its session
+                                         NotKeptCase{"SessionRefused", "player01__", "player01"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(LoginViewTest, ALoginAbandonedWithTheChangeButtonChangesNothingWhenItsReplyComesLate) {
   auto late = sandbox::ChannelApiServer::reply("login/dologin", {{"z", "1"}, {"b", "abandoned"}, {"c", "pw"}, {"d", "sign"},
                                                                  {"e", "1"}, {"sid", "s1"}, {"isck", "0"}, {"rz", "0"}});
@@ -456,6 +491,23 @@ TEST_F(LoginViewTest, ASubAccountChoiceSlidesTheFormAwayThenReportsIt) {
   ASSERT_TRUE(form()->dp());
   EXPECT_EQ(form()->dp()->label(), nullptr) << "the indicator is dismissed";
   EXPECT_EQ(form()->dp()->replayer(), nullptr);
+}
+
+// Pay requests name the stored sub-account: one the store refuses is not reported as chosen.
+TEST_F(LoginViewTest, ASubAccountTheStoreRefusesBringsTheFormBackAndReportsAFailure) {
+  std::shared_ptr<BVOSubNameVC> subs;
+  ASSERT_NO_FATAL_FAILURE(logInToSubAccountList("player01", "secret1", subs));  // past the notice
+  ASSERT_TRUE(form()->isHidden()) << "the notice hid the form";
+  ASSERT_NO_FATAL_FAILURE(fillDefaultsToTheLimit());
+  ASSERT_TRUE(testsupport::selectRow(subs->tableView(), 0, 0));
+  clock_.advance(1);
+  EXPECT_EQ(ShareVale::sharedInstance()->subUserName(), "");
+  EXPECT_TRUE(successes_.empty());
+  EXPECT_EQ(failures_, (std::vector<std::pair<std::string, std::string>>{{"无法连接服务器", "501"}}));
+  EXPECT_EQ(lastToast(), "无法连接服务器");
+  EXPECT_FALSE(form()->isHidden());
+  EXPECT_EQ(form()->UsingStyle(), QZLoginView::Login);
+  EXPECT_TRUE(screen()) << "the window stays open";
 }
 
 TEST_F(LoginViewTest, ALogoutOnTheSubAccountScreenBringsTheFormBack) {

@@ -85,6 +85,18 @@ TEST_F(QeltSDKTest, ACompleteRoleIsStoredThenUploadedAndItsOutcomeReported) {
   EXPECT_EQ(*result, 0);
 }
 
+// The request reads the stored role: were it sent after the store refused this one, the server
+// would get the role before and the game would hear it was submitted.
+TEST_F(QeltSDKTest, ARoleTheStoreRefusesIsNeitherSentNorReportedAsSubmitted) {
+  ASSERT_NO_FATAL_FAILURE(fillDefaultsToTheLimit());
+  std::optional<int> result;
+  QeltSDK::SetUserInfoDataWithRoleId("r9", "英雄", "12", "3", "三区", "", [&](int r) { result = r; });
+  EXPECT_EQ(result, 0);
+  EXPECT_TRUE(storedRole().is_null());
+  ASSERT_NO_FATAL_FAILURE(idle());
+  EXPECT_EQ(server.requestCount("User/setRole"), 0u);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Logout.
 

@@ -53,6 +53,14 @@ std::string ChannelSettingsTest::defaultsFileText() const {
   return text.str();
 }
 
+void ChannelSettingsTest::fillDefaultsToTheLimit() const {
+  auto store = foundation::UserDefaults::standard();
+  ASSERT_TRUE(store->setObject("filler", ""));
+  const auto size = std::filesystem::file_size(store->file());
+  ASSERT_TRUE(store->setObject("filler", std::string(foundation::UserDefaults::maxFileSize - size, 'x')));
+  ASSERT_EQ(std::filesystem::file_size(store->file()), foundation::UserDefaults::maxFileSize);
+}
+
 std::string plistDictionary(const std::string& entries) {
   return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>" + entries + "</dict></plist>\n";
 }

@@ -25,6 +25,9 @@ class ChannelSettingsTest : public testing::Test {
   // The defaults store as a fresh reader of its file sees it.
   foundation::UserDefaults defaultsOnDisk() const;
   std::string defaultsFileText() const;
+  // Fills the defaults file to the largest one loading reads: from then on the store refuses
+  // every change that would make the file larger.
+  void fillDefaultsToTheLimit() const;
 
  private:
   testsupport::TempDir bundle_;
