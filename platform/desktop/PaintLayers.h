@@ -23,6 +23,7 @@ namespace desktop {
 struct DrawingLayer {
   std::unordered_set<const ui::View*> views;  // the views that paint themselves in this layer
   std::vector<ui::Rect> touchAreas;           // screen points where this layer's views take touches
+  bool moving = false;                        // a view drawn in it is animated (or moves with an ancestor)
 };
 
 struct WebPlacement {

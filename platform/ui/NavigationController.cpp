@@ -102,13 +102,20 @@ void NavigationController::startTransition(bool animated) {
 }
 
 // Moves the screen from `from` to `to` (either may be null); the stack already holds `to` on top.
+// Animated, a screen pushed (forward) slides in from the right over the one it covers, which
+// draws back a third of the width; popped, it slides out to the right, uncovering the one below.
 void NavigationController::show(const std::shared_ptr<ViewController>& from, const std::shared_ptr<ViewController>& to,
-                                bool animated) {
+                                bool animated, bool forward) {
   if (!isViewLoaded()) return;
   const bool onScreen = isAppearing();
+  const double width = container_->bounds().width();
+  const Point covered{-width / 3, 0}, offstage{width, 0};
   if (onScreen && to) to->beginAppearanceTransition(true, animated);
   if (onScreen && from) from->beginAppearanceTransition(false, animated);
-  if (from && from->isViewLoaded() && from->view()->superview() == container_) from->view()->removeFromSuperview();
+  if (from && from->isViewLoaded() && from->view()->superview() == container_) {
+    if (animated) from->view()->removeFromSuperviewLeaving(forward ? covered : offstage, 1, kTransitionDuration, !forward);
+    else from->view()->removeFromSuperview();
+  }
   if (to) {
     to->view()->setFrame(container_->bounds());
     container_->addSubview(to->view());
@@ -117,6 +124,7 @@ void NavigationController::show(const std::shared_ptr<ViewController>& from, con
   if (onScreen && from) from->endAppearanceTransition();
   updateNavigationBar();
   placeViews();
+  if (to && animated) to->view()->enterFrom(forward ? offstage : covered, 1, kTransitionDuration);
   startTransition(animated);
 }
 
@@ -126,7 +134,7 @@ void NavigationController::pushViewController(std::shared_ptr<ViewController> co
   auto from = topViewController();
   stack_.push_back(controller);
   addChildViewController(controller);
-  show(from, controller, animated);
+  show(from, controller, animated, true);
 }
 
 std::shared_ptr<ViewController> NavigationController::popViewController(bool animated) {
@@ -134,7 +142,7 @@ std::shared_ptr<ViewController> NavigationController::popViewController(bool ani
   if (stack_.size() < 2) return nullptr;
   auto popped = stack_.back();
   stack_.pop_back();
-  show(popped, topViewController(), animated);
+  show(popped, topViewController(), animated, false);
   popped->removeFromParentViewController();
   return popped;
 }
@@ -145,7 +153,7 @@ std::vector<std::shared_ptr<ViewController>> NavigationController::popToRootView
   auto from = stack_.back();
   popped.assign(stack_.begin() + 1, stack_.end());
   stack_.resize(1);
-  show(from, topViewController(), animated);
+  show(from, topViewController(), animated, false);
   for (auto& c : popped) c->removeFromParentViewController();
   return popped;
 }
@@ -161,7 +169,9 @@ void NavigationController::setViewControllers(std::vector<std::shared_ptr<ViewCo
   }
   for (auto& c : stack_) addChildViewController(c);
   auto to = topViewController();
-  if (from != to) show(from, to, animated);
+  // A top screen new to the stack comes as a push, one already there as a pop.
+  const bool forward = std::find(old.begin(), old.end(), to) == old.end();
+  if (from != to) show(from, to, animated, forward);
   else updateNavigationBar();
 }
 

@@ -2,8 +2,8 @@
 // A screen that shows a stack of screens under a navigation bar: the top screen's view fills
 // the space under the bar (all of it when the bar is hidden); pushing and popping change the
 // top screen, with appearance events while the navigation screen is on screen. Animated
-// changes happen at once; isTransitioning() stays true until the clock passes the
-// transition time. Rotation questions go to the top screen.
+// changes happen at once in the model and slide on screen; isTransitioning() stays true until
+// the clock passes the transition time. Rotation questions go to the top screen.
 #include <memory>
 #include <vector>
 
@@ -47,7 +47,8 @@ class NavigationController : public ViewController {
   std::vector<std::shared_ptr<ViewController>> appearanceChildren() const override;
 
  private:
-  void show(const std::shared_ptr<ViewController>& from, const std::shared_ptr<ViewController>& to, bool animated);
+  void show(const std::shared_ptr<ViewController>& from, const std::shared_ptr<ViewController>& to, bool animated,
+            bool forward);
   void placeViews();
   void startTransition(bool animated);
 

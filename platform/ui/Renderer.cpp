@@ -107,7 +107,9 @@ void Renderer::drawTree(cairo_t* cr, const View& view, const PaintFilter* paints
 void Renderer::drawSubviews(cairo_t* cr, const View& view, const PaintFilter* paints, double time) const {
   const auto* replicator = dynamic_cast<const ReplicatorLayer*>(&view);
   if (!replicator) {
+    drawDepartures(cr, view, false, paints, time);
     for (const auto& sub : view.subviews()) drawTree(cr, *sub, paints, time);
+    drawDepartures(cr, view, true, paints, time);
     return;
   }
   const Point middle = view.bounds().center();
@@ -118,6 +120,12 @@ void Renderer::drawSubviews(cairo_t* cr, const View& view, const PaintFilter* pa
     cairo_translate(cr, -middle.x, -middle.y);
     for (const auto& sub : view.subviews()) drawTree(cr, *sub, paints, time - i * replicator->instanceDelay());
     cairo_restore(cr);
+  }
+}
+
+void Renderer::drawDepartures(cairo_t* cr, const View& view, bool above, const PaintFilter* paints, double time) const {
+  for (const auto& departure : view.departures()) {
+    if (departure.above == above && time < departure.end) drawTree(cr, *departure.view, paints, time);
   }
 }
 

@@ -38,6 +38,8 @@ class Renderer {
   // time: the Clock time the view's animations are drawn at (a replicator's copies run late).
   void drawTree(cairo_t* cr, const View& view, const PaintFilter* paints, double time) const;
   void drawSubviews(cairo_t* cr, const View& view, const PaintFilter* paints, double time) const;
+  // The views on their way out of view, drawn below (above: false) or above its subviews.
+  void drawDepartures(cairo_t* cr, const View& view, bool above, const PaintFilter* paints, double time) const;
 };
 
 // Writes a PNG of the screen; answers false when the file could not be written.

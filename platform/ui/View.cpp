@@ -155,6 +155,12 @@ void View::attach(const std::shared_ptr<View>& view, std::size_t index) {
   UI_CHECK_MAIN_THREAD();
   if (!view || view.get() == this || isDescendantOf(view.get())) return;
   auto oldWindow = view->window();
+  if (auto leftFrom = view->departedFrom_.lock()) {
+    // Back before its way out was over: it shows where its model stands.
+    leftFrom->dropDeparture(view.get());
+    view->endMovements();
+  }
+  view->departedFrom_.reset();
   if (auto old = view->superview()) {
     auto& siblings = old->subviews_;
     auto it = std::find(siblings.begin(), siblings.end(), view);
@@ -503,6 +509,52 @@ void View::willChange(AnimatedProperty property, const AnimatedValue& value) {
     return;
   }
   movements_.add(property, from, value, block.timing, block.now);
+}
+
+void View::enterFrom(Point offset, double alpha, double duration) {
+  UI_CHECK_MAIN_THREAD();
+  if (duration <= 0) return;
+  auto clock = foundation::Clock::current();
+  const double now = clock->now();
+  const AnimationTiming timing{now, duration, AnimationCurve(), clock};
+  if (offset != Point{0, 0}) {
+    const Transform from{transform_.sx, transform_.sy, transform_.tx + offset.x, transform_.ty + offset.y};
+    movements_.add(AnimatedProperty::Transform, valueOf(from), valueOf(transform_), timing, now);
+  }
+  if (alpha != 1) movements_.add(AnimatedProperty::Alpha, valueOf(alpha_ * alpha), valueOf(alpha_), timing, now);
+}
+
+void View::removeFromSuperviewLeaving(Point offset, double alpha, double duration, bool drawnAbove) {
+  UI_CHECK_MAIN_THREAD();
+  auto parent = superview();
+  if (!parent) return;
+  auto keep = shared_from_this();
+  auto clock = foundation::Clock::current();
+  const double now = clock->now();
+  // Where it is shown now, before taking it out ends its movements.
+  const AnimatedValue transform = shownValue(AnimatedProperty::Transform, now);
+  const AnimatedValue shownAlpha = shownValue(AnimatedProperty::Alpha, now);
+  removeFromSuperview();
+  if (duration <= 0) return;
+  const AnimationTiming timing{now, duration, AnimationCurve(), clock};
+  movements_.add(AnimatedProperty::Transform, transform,
+                 {transform[0], transform[1], transform[2] + offset.x, transform[3] + offset.y}, timing, now);
+  movements_.add(AnimatedProperty::Alpha, shownAlpha, valueOf(shownAlpha[0] * alpha), timing, now);
+  parent->departures_.push_back({keep, drawnAbove, timing.end()});
+  departedFrom_ = parent;
+  // Let go when the way out is over (unless the view came back meanwhile).
+  foundation::DispatchQueue::main()->after(duration, [weakParent = std::weak_ptr<View>(parent), view = this,
+                                                      end = timing.end()] {
+    if (auto p = weakParent.lock()) p->dropDeparture(view, end);
+  });
+}
+
+void View::dropDeparture(const View* leaving, std::optional<double> end) {
+  std::erase_if(departures_, [&](const Departure& d) {
+    if (d.view.get() != leaving || (end && d.end != *end)) return false;
+    if (d.view->departedFrom_.lock().get() == this) d.view->departedFrom_.reset();
+    return true;
+  });
 }
 
 void View::endMovements() {

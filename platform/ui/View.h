@@ -221,6 +221,22 @@ class View : public Responder, public std::enable_shared_from_this<View> {
   bool isAnimating(double t) const;
   std::optional<double> animationsEndAfter(double t) const;
 
+  // --- screens coming and going (presentation, navigation): drawn only, the model is untouched
+  // On screen the view comes from `offset` (a translation over its transform) and `alpha` times
+  // its alpha to where its model stands, over duration seconds, easing in and out.
+  void enterFrom(Point offset, double alpha, double duration);
+  // Takes the view out as removeFromSuperview does, while its former superview still draws it
+  // going from where it is shown to `offset` and `alpha` times its alpha over duration seconds,
+  // above its subviews or below them; touches no longer reach it.
+  void removeFromSuperviewLeaving(Point offset, double alpha, double duration, bool drawnAbove);
+  struct Departure {
+    std::shared_ptr<View> view;
+    bool above = false;
+    double end = 0;  // Clock time its way out ends
+  };
+  // The views on their way out of this one (drawn while the Clock is before their end).
+  const std::vector<Departure>& departures() const { return departures_; }
+
  protected:
   friend class ViewController;
   friend class Window;
@@ -240,6 +256,9 @@ class View : public Responder, public std::enable_shared_from_this<View> {
   AnimatedValue modelValue(AnimatedProperty property) const;
   AnimatedValue shownValue(AnimatedProperty property, double t) const;
   void endMovements();
+  // Lets go of leaving: its way out (the one ending at end, when given) is over, or it is back
+  // in a superview.
+  void dropDeparture(const View* leaving, std::optional<double> end = std::nullopt);
   static void animateAlong(const AnimationCurve& curve, double duration, double delay,
                            const std::function<void()>& animations, std::function<void(bool)> completion);
 
@@ -269,6 +288,8 @@ class View : public Responder, public std::enable_shared_from_this<View> {
   std::vector<std::shared_ptr<GestureRecognizer>> recognizers_;
   std::vector<std::pair<std::string, std::shared_ptr<const BasicAnimation>>> animations_;
   PropertyAnimations movements_;
+  std::vector<Departure> departures_;
+  std::weak_ptr<View> departedFrom_;  // the superview drawing this view on its way out
 };
 
 }  // namespace ui

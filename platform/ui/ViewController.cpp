@@ -1,6 +1,7 @@
 #include "ui/ViewController.h"
 
 #include <algorithm>
+#include <optional>
 
 #include <foundation/DispatchQueue.h>
 
@@ -123,6 +124,22 @@ bool coversPresenter(ModalPresentationStyle style) {
          style != ModalPresentationStyle::Custom;
 }
 
+// Where a presented screen comes from on screen and goes back to, as its transition style
+// says; none for a flip, which the flat renderer cannot turn over: that screen comes at once.
+struct TransitionWay {
+  Point offset;
+  double alpha = 1;
+};
+
+std::optional<TransitionWay> transitionWay(ModalTransitionStyle style, const Rect& bounds) {
+  switch (style) {
+    case ModalTransitionStyle::CoverVertical: return TransitionWay{{0, bounds.height()}, 1};
+    case ModalTransitionStyle::CrossDissolve: return TransitionWay{{0, 0}, 0};
+    case ModalTransitionStyle::FlipHorizontal: break;
+  }
+  return std::nullopt;
+}
+
 void finish(bool animated, std::function<void()> completion) {
   if (!completion) return;
   if (!animated) {
@@ -149,6 +166,8 @@ void ViewController::presentViewController(std::shared_ptr<ViewController> contr
   controller->beginAppearanceTransition(true, animated);
   if (covers) beginAppearanceTransition(false, animated);
   win->addSubview(v);
+  if (auto way = transitionWay(controller->modalTransitionStyle(), win->bounds()); way && animated)
+    v->enterFrom(way->offset, way->alpha, kTransitionDuration);
   controller->endAppearanceTransition();
   if (covers) endAppearanceTransition();
   finish(animated, std::move(completion));
@@ -164,7 +183,13 @@ void ViewController::dismissViewController(bool animated, std::function<void()> 
   const bool covers = coversPresenter(target->modalPresentationStyle());
   target->beginAppearanceTransition(false, animated);
   if (covers) presenter->beginAppearanceTransition(true, animated);
-  if (target->isViewLoaded()) target->view()->removeFromSuperview();
+  if (target->isViewLoaded()) {
+    const auto& v = target->view();
+    auto place = v->superview();
+    auto way = place ? transitionWay(target->modalTransitionStyle(), place->bounds()) : std::nullopt;
+    if (way && animated) v->removeFromSuperviewLeaving(way->offset, way->alpha, kTransitionDuration, true);
+    else v->removeFromSuperview();
+  }
   target->endAppearanceTransition();
   if (covers) presenter->endAppearanceTransition();
   presenter->presented_.reset();

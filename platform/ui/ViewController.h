@@ -63,6 +63,9 @@ class ViewController : public Responder, public std::enable_shared_from_this<Vie
   ModalTransitionStyle modalTransitionStyle() const { return transitionStyle_; }
   void setModalTransitionStyle(ModalTransitionStyle s) { transitionStyle_ = s; }
   // Completions run at once without animation, after the transition time on the clock with it.
+  // Animated, the model changes at once while on screen the presented view comes up from the
+  // bottom edge (cover vertical) or fades in (cross-dissolve) over the transition time, and
+  // leaves the same way.
   void presentViewController(std::shared_ptr<ViewController> controller, bool animated,
                              std::function<void()> completion = nullptr);
   // Dismisses the screen this one presents, or, when it presents none, this screen itself.

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -16,6 +17,8 @@
 #include "channel-sdk/account/QZAlterLoginVC.h"
 #include "channel-sdk/core/ShareVale.h"
 #include "channel-sdk/ui-kit/BVOWindowManager.h"
+#include "channel-sdk/ui-kit/QZBaseNav.h"
+#include "channel-sdk/ui-kit/QZBaseVC.h"
 #include "channel-sdk/usercenter/BVOHelperBtn.h"
 #include "channel-sdk/usercenter/panel/QZSubPage.h"
 #include "channel-sdk/usercenter/panel/QZSuHomeMsgVC.h"
@@ -66,6 +69,22 @@ std::pair<int, int> inkColumns(const ui::Image& image, int top, int bottom) {
     }
   }
   return {left, right};
+}
+
+// How far a picture has gone from `from` to `to`, in percent: how much colour it has changed
+// from `from`'s, against all the colour `to` differs by. A cross-fade goes along it evenly.
+double percentOfTheWay(const ui::Image& image, const ui::Image& from, const ui::Image& to) {
+  double moved = 0, whole = 0;
+  for (int y = 0; y < image.pixelHeight(); ++y) {
+    for (int x = 0; x < image.pixelWidth(); ++x) {
+      for (int shift : {0, 8, 16}) {
+        auto channel = [&](const ui::Image& picture) { return static_cast<double>((picture.pixel(x, y) >> shift) & 0xFF); };
+        moved += std::abs(channel(image) - channel(from));
+        whole += std::abs(channel(to) - channel(from));
+      }
+    }
+  }
+  return whole > 0 ? 100 * moved / whole : 0;
 }
 
 bool samePicture(const ui::Image& a, const ui::Image& b) {
@@ -201,6 +220,81 @@ class ScreenMovement : public paneltest::AssistantPanelTest, public testing::Wit
             std::move(completed)};
   }
 
+  Movement panelFadesOut() {
+    auto bare = ui::Renderer().renderScreen(1);
+    // Opened as the ball opens it, with its way of coming and going.
+    BVOHelperBtn::shared()->doShowHelperVC();
+    auto panel = std::dynamic_pointer_cast<QZSuspendVC>(game_->presentedViewController());
+    EXPECT_TRUE(panel) << "the ball opened the panel over the game";
+    if (!panel) return {};
+    rest(1);
+    rest(1);
+    auto open = ui::Renderer().renderScreen(1);
+    panel->goBackGameVC();
+    return {ui::ViewController::kTransitionDuration,
+            ui::AnimationCurve(),
+            [open, bare](const ui::Image& image) { return percentOfTheWay(image, *open, *bare); },
+            0,
+            100,
+            [this, panel] { return !game_->presentedViewController() && !panel->view()->superview(); },
+            nullptr};
+  }
+
+  // The channel's navigation screen over the game, its first screen in one colour; the page
+  // pushed on it in another.
+  std::shared_ptr<QZBaseNav> openNavigation() {
+    auto first = std::make_shared<QZBaseVC>();
+    first->view()->setBackgroundColor(ui::Color::fromRGB255(40, 40, 200));
+    auto nav = std::make_shared<QZBaseNav>(first);
+    game_->presentViewController(nav, false);
+    nav->view()->layoutIfNeeded();
+    return nav;
+  }
+
+  std::shared_ptr<QZBaseVC> page() {
+    auto page = std::make_shared<QZBaseVC>();
+    page->view()->setBackgroundColor(ui::Color::fromRGB255(200, 40, 40));
+    return page;
+  }
+
+  // Where the page's left edge is drawn across the middle row (the width when it is off).
+  static std::function<double(const ui::Image&)> pageLeftEdge() {
+    return [](const ui::Image& image) {
+      const int row = image.pixelHeight() / 2;
+      int x = 0;
+      while (x < image.pixelWidth() && image.pixel(x, row) != 0xFFC82828u) ++x;
+      return static_cast<double>(x);
+    };
+  }
+
+  Movement pagePushedSlidesIn() {
+    auto nav = openNavigation();
+    auto pushed = page();
+    nav->pushViewController(pushed, true);
+    return {ui::ViewController::kTransitionDuration,
+            ui::AnimationCurve(),
+            pageLeftEdge(),
+            window_->bounds().width(),
+            0,
+            [nav, pushed] { return nav->topViewController() == pushed && pushed->view()->window(); },
+            [nav] { return !nav->isTransitioning(); }};
+  }
+
+  Movement pagePoppedSlidesOut() {
+    auto nav = openNavigation();
+    auto pushed = page();
+    nav->pushViewController(pushed, false);
+    // The page's own back action.
+    pushed->popAction();
+    return {ui::ViewController::kTransitionDuration,
+            ui::AnimationCurve(),
+            pageLeftEdge(),
+            0,
+            window_->bounds().width(),
+            [nav, pushed] { return nav->viewControllers().size() == 1 && !pushed->view()->superview(); },
+            [nav] { return !nav->isTransitioning(); }};
+  }
+
   Movement ballDocks() {
     auto ball = BVOHelperBtn::shared();
     ball->create();
@@ -283,6 +377,9 @@ INSTANTIATE_TEST_SUITE_P(
                     MovementCase{"login window fades out", &ScreenMovement::loginWindowFadesOut},
                     MovementCase{"panel page slides in", &ScreenMovement::panelPageSlidesIn},
                     MovementCase{"panel page slides out", &ScreenMovement::panelPageSlidesOut},
+                    MovementCase{"panel fades out", &ScreenMovement::panelFadesOut},
+                    MovementCase{"page pushed slides in", &ScreenMovement::pagePushedSlidesIn},
+                    MovementCase{"page popped slides out", &ScreenMovement::pagePoppedSlidesOut},
                     MovementCase{"ball docks", &ScreenMovement::ballDocks},
                     MovementCase{"speed ball snaps", &ScreenMovement::speedBallSnaps}),
     testsupport::CaseName());

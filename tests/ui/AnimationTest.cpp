@@ -4,17 +4,22 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <functional>
 #include <limits>
 #include <ostream>
+#include <utility>
 #include <vector>
 
 #include <foundation/Clock.h>
 
 #include "support/TestSupport.h"
+#include "support/ui/UITestSupport.h"
 #include "ui/AnimationCurve.h"
 #include "ui/Renderer.h"
 #include "ui/View.h"
+#include "ui/ViewController.h"
+#include "ui/Window.h"
 
 using namespace ui;
 
@@ -302,6 +307,82 @@ TEST(Renderer, DrawsABlocksChangesHalfWay) {
   EXPECT_EQ(image->pixel(42, 5), 0xFFFFFFFFu);
   EXPECT_EQ(image->pixel(5, 15), 0xFFFFFFFFu);
   EXPECT_EQ(image->pixel(5, 25), 0xFFFF0000u);
+}
+
+// A black screen presented over a white window, animated, with each transition style: half-way
+// in and half-way out, what a pixel near the top and one near the bottom show.
+struct TransitionCase {
+  const char* name;
+  ModalTransitionStyle style;
+  int topHalfWay;  // grey levels
+  int bottomHalfWay;
+};
+
+void PrintTo(const TransitionCase& c, std::ostream* os) { *os << c.name; }
+
+class Transition : public testing::TestWithParam<TransitionCase> {};
+
+TEST_P(Transition, IsDrawnHalfWayInAndOutWhileTheModelChangesAtOnce) {
+  testsupport::ScopedUIReset reset;
+  foundation::ScopedManualClock clock;
+  Screen::main()->setBounds(Rect(0, 0, 40, 40));
+  auto window = std::make_shared<Window>(Screen::main()->bounds());
+  window->setBackgroundColor(Color::white());
+  auto root = std::make_shared<ViewController>();
+  window->setRootViewController(root);
+  window->makeKeyAndVisible();
+  auto screen = std::make_shared<ViewController>();
+  screen->view()->setBackgroundColor(Color::black());
+  screen->setModalTransitionStyle(GetParam().style);
+  // Whether the grey levels near the top and near the bottom are these, within a level.
+  auto shows = [](std::pair<int, int> levels) {
+    auto image = Renderer().renderScreen(1);
+    const int top = image->pixel(20, 5) & 0xFF, bottom = image->pixel(20, 35) & 0xFF;
+    return std::abs(top - levels.first) <= 1 && std::abs(bottom - levels.second) <= 1;
+  };
+  const auto halfWay = std::pair{GetParam().topHalfWay, GetParam().bottomHalfWay};
+  constexpr auto black = std::pair{0, 0}, white = std::pair{255, 255};
+
+  int completions = 0;
+  root->presentViewController(screen, true, [&] { ++completions; });
+  clock.advance(ViewController::kTransitionDuration / 2);
+  EXPECT_TRUE(shows(halfWay)) << "coming in";
+  clock.advance(ViewController::kTransitionDuration / 2);
+  EXPECT_TRUE(shows(black));
+  EXPECT_EQ(completions, 1);
+
+  screen->dismissViewController(true, [&] { ++completions; });
+  EXPECT_EQ(screen->view()->superview(), nullptr) << "the model lets it go at once";
+  EXPECT_TRUE(shows(black)) << "it is still drawn where it stood";
+  clock.advance(ViewController::kTransitionDuration / 2);
+  EXPECT_TRUE(shows(halfWay)) << "going out";
+  EXPECT_EQ(completions, 1);
+  clock.advance(ViewController::kTransitionDuration / 2);
+  EXPECT_TRUE(shows(white));
+  EXPECT_EQ(completions, 2);
+  EXPECT_TRUE(window->departures().empty()) << "let go once its way out is over";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ViewController, Transition,
+    testing::Values(TransitionCase{"cover_vertical", ModalTransitionStyle::CoverVertical, 255, 0},
+                    TransitionCase{"cross_dissolve", ModalTransitionStyle::CrossDissolve, 128, 128}),
+    testsupport::CaseName());
+
+TEST(View, AViewBroughtBackBeforeItsWayOutIsOverShowsWhereItsModelStands) {
+  foundation::ScopedManualClock clock;
+  auto parent = std::make_shared<View>(Rect(0, 0, 100, 100));
+  auto view = std::make_shared<View>(Rect(0, 0, 10, 10));
+  parent->addSubview(view);
+  view->removeFromSuperviewLeaving({100, 0}, 0, 1, true);
+  clock.advance(0.5);
+  ASSERT_EQ(parent->departures().size(), 1u);
+  EXPECT_TRUE(view->isAnimating(clock.clock().now()));
+  parent->addSubview(view);
+  EXPECT_TRUE(parent->departures().empty());
+  EXPECT_FALSE(view->isAnimating(clock.clock().now()));
+  EXPECT_EQ(view->presentationTransform(clock.clock().now()), Transform::identity());
+  EXPECT_DOUBLE_EQ(view->presentationAlpha(clock.clock().now()), 1);
 }
 
 }  // namespace
