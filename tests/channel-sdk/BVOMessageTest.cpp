@@ -174,11 +174,10 @@ TEST(ToastPicture, WhiteTextOnABlackRoundedBoxOverTheWindow) {
   auto window = std::make_shared<ui::Window>(ui::Screen::main()->bounds());
   window->setBackgroundColor(ui::Color(0.85, 0.9, 1.0));
   window->makeKeyAndVisible();
-  // The picture shows the toast before its fade: the model's alpha is already the end value.
+  // Taken before the fade begins: the toast is drawn whole, though its model is already faded.
   BVOMessage::showMessage(std::string("登录成功 Login OK"));
   ASSERT_FALSE(window->subviews().empty()) << "the toast shows in the top window";
   auto box = window->subviews()[0];
-  box->setAlpha(1);
 
   testsupport::TempDir temp;
   const auto png = snapshotPath(temp, "toast.png");
