@@ -163,7 +163,9 @@ void Presenter::scheduleUpdate() {
       this, nullptr);
 }
 
-void Presenter::update() {
+void Presenter::update() { bringInLine(false); }
+
+void Presenter::bringInLine(bool onlyTimePassed) {
   LayerPlan previous = std::exchange(plan_, planLayers());
   for (std::size_t i = 0; i < plan_.layers.size(); ++i) gtk_widget_show(drawingLayer(i));
   for (std::size_t i = plan_.layers.size(); i < layers_.size(); ++i) gtk_widget_hide(layers_[i]);
@@ -173,7 +175,11 @@ void Presenter::update() {
     // Input shapes cost the X server a round of work: only when the touch areas moved.
     const bool sameAreas = i < previous.layers.size() && previous.layers[i].touchAreas == plan_.layers[i].touchAreas;
     if (i > 0 && !sameAreas) shapeInput(layers_[i], plan_.layers[i]);
-    gtk_widget_queue_draw(layers_[i]);
+    // On a frame where only time passed, a layer in which nothing moved, or came to rest at
+    // this frame, shows what it showed.
+    const bool still = onlyTimePassed && i < previous.layers.size() && !previous.layers[i].moving &&
+                       !plan_.layers[i].moving && previous.layers[i].views == plan_.layers[i].views;
+    if (!still) gtk_widget_queue_draw(layers_[i]);
   }
   followAnimations();
 }
@@ -201,7 +207,7 @@ void Presenter::followAnimations() {
       window_,
       [](GtkWidget*, GdkFrameClock*, gpointer self) -> gboolean {
         auto* presenter = static_cast<Presenter*>(self);
-        presenter->update();
+        presenter->bringInLine(true);
         if (presenter->plan_.animating) return G_SOURCE_CONTINUE;
         // The last frame drew every view at its model's values: nothing changes until work or
         // input comes.

@@ -54,6 +54,9 @@ class Presenter {
   GtkWidget* drawingLayer(std::size_t index);
   void placeWebViews(const LayerPlan& plan);
   void shapeInput(GtkWidget* layer, const DrawingLayer& plan);
+  // update(); onlyTimePassed: called for a frame of the frame clock, when only the Clock has
+  // moved since the last update (work and input bring in line through update()).
+  void bringInLine(bool onlyTimePassed);
   void stackWebViews(const LayerPlan& previous);
   // Draws frame by frame while the plan has animations, and stops when it has none.
   void followAnimations();

@@ -1,5 +1,6 @@
 #pragma once
 // A view that shows a text in one font and colour, on one line or several.
+#include <memory>
 #include <string>
 
 #include "ui/Font.h"
@@ -21,6 +22,7 @@ class Label : public View {
  public:
   Label();
   explicit Label(const Rect& frame);
+  ~Label() override;
 
   std::string className() const override { return "Label"; }
 
@@ -65,6 +67,10 @@ class Label : public View {
   TextAlignment alignment_ = TextAlignment::Left;
   int numberOfLines_ = 1;
   double preferredMaxLayoutWidth_ = 0;
+  // The text laid out as last drawn, kept while what it was made of stays: shaping the text
+  // again on every frame of an animation cost more than drawing the rest of the frame.
+  struct DrawnLayout;
+  mutable std::unique_ptr<DrawnLayout> drawn_;
 };
 
 }  // namespace ui

@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <ostream>
 #include <set>
 
 #include "support/TestSupport.h"
@@ -311,3 +313,54 @@ TEST(Renderer, ALongTableScrolledFarDownDrawsTheRowsInView) {
   }
   EXPECT_EQ(px(100, 20 + 300 + 4), 0xFFF0F0F0u) << "the window's ground under the table";
 }
+
+namespace {
+
+bool samePicture(const Image& a, const Image& b) {
+  if (a.pixelWidth() != b.pixelWidth() || a.pixelHeight() != b.pixelHeight()) return false;
+  for (int y = 0; y < a.pixelHeight(); ++y) {
+    for (int x = 0; x < a.pixelWidth(); ++x) {
+      if (a.pixel(x, y) != b.pixel(x, y)) return false;
+    }
+  }
+  return true;
+}
+
+// A label drawn once and then changed must draw as a label made with the change from the start.
+struct LabelChange {
+  const char* name;
+  std::function<void(Label&)> change;
+};
+
+void PrintTo(const LabelChange& c, std::ostream* os) { *os << c.name; }
+
+class LabelRedrawn : public testing::TestWithParam<LabelChange> {};
+
+}  // namespace
+
+TEST_P(LabelRedrawn, DrawsLikeALabelMadeWithTheChange) {
+  auto make = [] {
+    auto label = std::make_shared<Label>(Rect(0, 0, 200, 60));
+    label->setBackgroundColor(Color::white());
+    label->setNumberOfLines(0);
+    label->setText("Orvanta 登录成功 Login OK, 欢迎回来 welcome back");  // two lines at this width
+    return label;
+  };
+  auto drawn = make();
+  auto before = Renderer().renderView(*drawn, 1);
+  GetParam().change(*drawn);
+  auto fresh = make();
+  GetParam().change(*fresh);
+  auto after = Renderer().renderView(*drawn, 1);
+  EXPECT_FALSE(samePicture(*after, *before)) << "the change shows";
+  EXPECT_TRUE(samePicture(*after, *Renderer().renderView(*fresh, 1)));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Label, LabelRedrawn,
+    testing::Values(LabelChange{"text", [](Label& l) { l.setText("Another text"); }},
+                    LabelChange{"font", [](Label& l) { l.setFont(Font::boldSystemFont(20)); }},
+                    LabelChange{"alignment", [](Label& l) { l.setTextAlignment(TextAlignment::Right); }},
+                    LabelChange{"width", [](Label& l) { l.setFrame(Rect(0, 0, 120, 60)); }},
+                    LabelChange{"lines", [](Label& l) { l.setNumberOfLines(1); }}),
+    testsupport::CaseName());
