@@ -113,7 +113,9 @@ TEST_F(AssistantPanelTest, EachTabShowsItsPageAndStaysChosen) {
     EXPECT_EQ(page->view()->frame(), panel->tempView()->bounds());
     // Only the home page stays behind the chosen one.
     for (int other = 11; other < 15; ++other) {
-      if (other != tag) EXPECT_NE(children[static_cast<std::size_t>(other - 10)]->view()->superview(), panel->tempView());
+      if (other != tag) {
+        EXPECT_NE(children[static_cast<std::size_t>(other - 10)]->view()->superview(), panel->tempView());
+      }
     }
   }
 }

@@ -127,8 +127,9 @@ void LoginWindowTest::logInToSubAccountList(const std::string& name, const std::
   auto presenter = form()->viewController();
   ASSERT_TRUE(presenter) << "the form is in the login window";
   for (const auto& child : presenter->childViewControllers()) {
-    if (auto notice = std::dynamic_pointer_cast<QZNoticeVC>(child))
+    if (auto notice = std::dynamic_pointer_cast<QZNoticeVC>(child)) {
       ASSERT_TRUE(testsupport::tap(testsupport::findViewByText(notice->view(), "我知道了")));
+    }
   }
   subs = std::dynamic_pointer_cast<BVOSubNameVC>(presenter->presentedViewController());
   ASSERT_TRUE(subs) << "the sub-account list";

@@ -107,7 +107,9 @@ TEST_P(ResultsTable, EndsAsTheTableSays) {
     ASSERT_NO_FATAL_FAILURE(tapNotice("返回游戏"));
   }
   EXPECT_EQ(payNav() != nullptr, c.stillOpen);
-  if (c.stillOpen) EXPECT_TRUE(screen->payBtn()->isEnabled()) << "the player may pay again or close";
+  if (c.stillOpen) {
+    EXPECT_TRUE(screen->payBtn()->isEnabled()) << "the player may pay again or close";
+  }
   EXPECT_EQ(reports, (std::vector<std::string>{c.report}));
 }
 

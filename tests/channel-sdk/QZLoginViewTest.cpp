@@ -77,7 +77,9 @@ TEST_P(LoginViewStyles, SetTheirConstantsTextsAndIndicator) {
     EXPECT_EQ(form()->registerName()->text(), "") << "the registration fields start empty";
     EXPECT_TRUE(form()->registerNameIconView()->image());
   }
-  if (c.style == 2) EXPECT_EQ(form()->signCode()->keyboardType(), ui::KeyboardType::NumberPad);
+  if (c.style == 2) {
+    EXPECT_EQ(form()->signCode()->keyboardType(), ui::KeyboardType::NumberPad);
+  }
   auto dp = form()->dp();
   if (!c.progressTitle) {
     EXPECT_FALSE(dp);
@@ -143,7 +145,9 @@ TEST_P(LoginViewCheck, ShowsTheFirstFailingTestAndSendsNothing) {
     testsupport::type(form()->registerName(), c.userName);
     testsupport::type(form()->registerpwd(), c.password);
     testsupport::type(form()->signCode(), c.code);
-    if (!c.agreed) ASSERT_TRUE(testsupport::tap(form()->selectBtn()));
+    if (!c.agreed) {
+      ASSERT_TRUE(testsupport::tap(form()->selectBtn()));
+    }
   }
   EXPECT_FALSE(form()->check());
   EXPECT_EQ(toasts(), std::vector<std::string>{c.toast});

@@ -89,7 +89,9 @@ TEST_P(PayWaysReply, DecidesRowsSelectionAndLabels) {
     const bool standing = std::count(c.shown.begin(), c.shown.end(), style) > 0;
     EXPECT_EQ(screen->viewH(style)->constant() > 0, standing) << "row " << style;
   }
-  if (*c.toast) EXPECT_TRUE(shows(c.toast));
+  if (*c.toast) {
+    EXPECT_TRUE(shows(c.toast));
+  }
   EXPECT_EQ(textOf(screen->discountL()), c.discount);
   EXPECT_EQ(screen->isAlipayTwo(), c.alipayTwo);
   EXPECT_EQ(screen->isWxpayTwo(), c.wxTwo);

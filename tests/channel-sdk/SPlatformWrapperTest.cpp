@@ -280,7 +280,9 @@ TEST_P(CoinPaymentTest, EndsInOnePayReport) {
   ASSERT_NO_FATAL_FAILURE(idle());
   auto report = waitForReport(c.report);
   ASSERT_TRUE(report) << "waited for pay report " << c.report;
-  if (c.report == 7) EXPECT_EQ(foundation::memberText(report->result, "code"), "21");
+  if (c.report == 7) {
+    EXPECT_EQ(foundation::memberText(report->result, "code"), "21");
+  }
   std::size_t payReports = 0;
   for (const auto& r : reports()) payReports += (r.code == 6 || r.code == 7);
   EXPECT_EQ(payReports, 1u);

@@ -55,7 +55,9 @@ TEST_P(FirstPage, ShowsTheRowsAndPutsTheFooterWhereTheCountersSay) {
   ASSERT_TRUE(settled(table));
   EXPECT_EQ(column(table, "serverL"), c.servers);
   EXPECT_EQ(footerShows(table), c.footerShown);
-  if (c.footerShown) EXPECT_EQ(footerState(table), c.footer);
+  if (c.footerShown) {
+    EXPECT_EQ(footerState(table), c.footer);
+  }
   EXPECT_EQ(list_->currentPage(), c.current);
   EXPECT_EQ(list_->totalPage(), c.total);
 }

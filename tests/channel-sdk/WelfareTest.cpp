@@ -95,7 +95,9 @@ TEST_P(GiftRows, FollowTheCodeAndTheClaimState) {
   auto cell = row<QZGetGiftCell>(0);
   ASSERT_TRUE(cell);
   EXPECT_EQ(cell->getBtn()->isEnabled(), c.enabled);
-  if (!c.enabled) EXPECT_EQ(cell->getBtn()->titleForState(ui::ControlStateDisabled), c.disabledTitle);
+  if (!c.enabled) {
+    EXPECT_EQ(cell->getBtn()->titleForState(ui::ControlStateDisabled), c.disabledTitle);
+  }
   EXPECT_EQ(cell->getBtn()->borderColor(), c.enabled ? ui::Color(1, 127 / 255.0, 0, 1) : ui::Color::gray(2.0 / 3));
 }
 

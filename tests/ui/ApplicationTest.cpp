@@ -295,9 +295,10 @@ const ReplacedPart kReplacedParts[] = {
      [] { TextMeasurer::install(nullptr); }},
 };
 
-}  // namespace
-
+// Beside the type, where gtest's lookup finds it: a failure names the part, not its bytes.
 void PrintTo(const ReplacedPart& part, std::ostream* os) { *os << part.name; }
+
+}  // namespace
 
 class ReplacingAPart : public testing::TestWithParam<ReplacedPart> {
  protected:
