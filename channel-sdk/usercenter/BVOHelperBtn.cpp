@@ -61,7 +61,8 @@ std::string describeWindow(const std::shared_ptr<ui::Window>& window) {
 
 std::string describeScreen(const std::shared_ptr<ui::ViewController>& screen) {
   if (!screen) return "(null)";
-  return BVOWindow::describe(BVOWindow::typeName(typeid(*screen)), screen.get());
+  const ui::ViewController& shown = *screen;
+  return BVOWindow::describe(BVOWindow::typeName(typeid(shown)), screen.get());
 }
 
 // The window the block view goes into: the game's own window (the back-most visible window

@@ -200,7 +200,8 @@ TEST(InterfaceFile, AStoryboardMakesScreensByClassAndWiresActionsAndTables) {
 
   auto plain = file->instantiateViewController("Plain");
   ASSERT_TRUE(plain);
-  EXPECT_EQ(typeid(*plain), typeid(ViewController)) << "a scene without a class gets the plain screen";
+  const ViewController& made = *plain;
+  EXPECT_EQ(typeid(made), typeid(ViewController)) << "a scene without a class gets the plain screen";
   EXPECT_EQ(plain->outlets().view("l"), nullptr) << "outlets are bound when the view loads";
   plain->view();
   auto label = plain->outlets().view<Label>("l");

@@ -25,7 +25,8 @@ struct PageServer::Impl {
 PageServer::PageServer(std::map<std::string, std::pair<std::string, std::string>> pages)
     : impl_(std::make_unique<Impl>()) {
   for (const auto& [path, page] : pages) {
-    impl_->server.Get(path, [page](const httplib::Request&, httplib::Response& res) {
+    // Captured under a name of its own: clang before 16 cannot capture a structured binding.
+    impl_->server.Get(path, [page = page](const httplib::Request&, httplib::Response& res) {
       res.set_content(page.first, page.second);
     });
   }
