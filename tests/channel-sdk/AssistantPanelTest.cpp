@@ -3,6 +3,8 @@
 // folding, the home buttons (box links, real-name form, logout), and pictures of every tab.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "AssistantPanelFixture.h"
 #include "channel-sdk/account/BVORealNameView.h"
 #include "channel-sdk/core/QZApiConstants.h"
@@ -13,12 +15,12 @@
 #include "channel-sdk/usercenter/panel/QZSuWebVC.h"
 #include "foundation/NotificationCenter.h"
 #include "net/ImageLoader.h"
+#include "support/TestSupport.h"
 #include "support/net/NetTestSupport.h"
 #include "support/ui/UITestSupport.h"
 #include "ui/Application.h"
 #include "ui/Renderer.h"
 #include "ui/Screen.h"
-
 namespace {
 
 using foundation::Value;
@@ -32,6 +34,8 @@ struct DotCase {
   Value reply;
   bool homeDot, welfareDot;
 };
+
+void PrintTo(const DotCase& c, std::ostream* os) { *os << c.name; }
 
 Value counts(const Value& status, const Value& posts, const Value& total, const Value& log) {
   return {{"a", status}, {"c", {{"posts", {{"log", posts}}}, {"card", {{"total", total}, {"log", log}}}}}};
@@ -67,7 +71,7 @@ INSTANTIATE_TEST_SUITE_P(
                     DotCase{"CountsOfTheWrongKindReadZero", 0, 0, 0,
                             Value{{"a", "1"}, {"c", {{"posts", Value::array({1})}, {"card", "6"}}}}, false, false},
                     DotCase{"NoCountsAtAll", 0, 0, 0, Value{{"a", "1"}, {"c", "none"}}, false, false}),
-    [](const testing::TestParamInfo<DotCase>& info) { return std::string(info.param.name); });
+    testsupport::CaseName());
 
 TEST_F(AssistantPanelTest, ChoosingTheWelfareTabStoresTheCountsAndClearsItsDot) {
   ShareVale::sharedInstance()->setSuGiftCount(5);
@@ -129,6 +133,8 @@ struct CardCase {
   double top, width, left, bar;
 };
 
+void PrintTo(const CardCase& c, std::ostream* os) { *os << c.name; }
+
 class CardLayouts : public AssistantPanelTest, public testing::WithParamInterface<CardCase> {};
 
 TEST_P(CardLayouts, FollowTheScreensShape) {
@@ -157,7 +163,7 @@ INSTANTIATE_TEST_SUITE_P(Panel, CardLayouts,
                                          CardCase{"PlainPortrait", false, 1, 22, 300, 0, 49},
                                          CardCase{"PlainLandscape", false, 0, 0, 300, 0, 49},
                                          CardCase{"AnyOtherFlagIsLandscape", true, 7, 0, 344, 44, 83}),
-                         [](const testing::TestParamInfo<CardCase>& info) { return std::string(info.param.name); });
+                         testsupport::CaseName());
 
 TEST_F(AssistantPanelTest, TheCardFollowsARotation) {
   auto panel = openPanel(false);
@@ -243,6 +249,8 @@ struct RebateCase {
   int lines;
 };
 
+void PrintTo(const RebateCase& c, std::ostream* os) { *os << c.name; }
+
 class RebateText : public AssistantPanelTest, public testing::WithParamInterface<RebateCase> {};
 
 TEST_P(RebateText, FoldsPastThreeLines) {
@@ -280,7 +288,7 @@ TEST_P(RebateText, FoldsPastThreeLines) {
 INSTANTIATE_TEST_SUITE_P(Home, RebateText,
                          testing::Values(RebateCase{"Empty", 0}, RebateCase{"OneLine", 1}, RebateCase{"TwoLines", 2},
                                          RebateCase{"SixLines", 6}, RebateCase{"TwelveLines", 12}),
-                         [](const testing::TestParamInfo<RebateCase>& info) { return std::string(info.param.name); });
+                         testsupport::CaseName());
 
 TEST_F(AssistantPanelTest, ShortAndLongRebateTextsFoldDifferently) {
   ASSERT_TRUE(openPanel());
@@ -299,6 +307,8 @@ struct BoxCase {
   const char* link;
   bool installed;
 };
+
+void PrintTo(const BoxCase& c, std::ostream* os) { *os << c.name; }
 
 class BoxButtons : public AssistantPanelTest, public testing::WithParamInterface<BoxCase> {};
 
@@ -323,7 +333,7 @@ INSTANTIATE_TEST_SUITE_P(Home, BoxButtons,
                                          BoxCase{"FanliWithoutBox", "返利申请", "fanliURL", false},
                                          BoxCase{"GoldCoin", "赚金币", "scoreMissionURL", true},
                                          BoxCase{"GoldCoinWithoutBox", "赚金币", "scoreMissionURL", false}),
-                         [](const testing::TestParamInfo<BoxCase>& info) { return std::string(info.param.name); });
+                         testsupport::CaseName());
 
 TEST_F(AssistantPanelTest, TheRealNameFormOpensOverEverythingAndItsAnswerHidesTheButton) {
   ShareVale::sharedInstance()->setIsRz("0");

@@ -24,6 +24,7 @@
 #include "foundation/Log.h"
 #include "foundation/ValueText.h"
 #include "support/HeldQueue.h"
+#include "support/TestSupport.h"
 #include "support/net/NetTestSupport.h"
 #include "ui/Label.h"
 #include "ui/Renderer.h"
@@ -238,7 +239,7 @@ INSTANTIATE_TEST_SUITE_P(
         DockCase{"NotchedPortraitLeftDocks", kPortrait, 34, {20, 240}, 0, {0, 240}, 0},
         DockCase{"PortraitTopStaysShown", kPortrait, 0, {160, 30}, 4, {160, 50}, 1},
         DockCase{"PortraitRightDocks", kPortrait, 0, {300, 240}, 2, {320, 240}, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testsupport::CaseName());
 
 // ---------------------------------------------------------------------------------------------
 // Taps and the assistant panel.
@@ -352,7 +353,7 @@ INSTANTIATE_TEST_SUITE_P(
                     CountdownCase{"TwentyFiveSeconds", 25, {{0, 0, false}, {20, 0, false}, {30, 1, true}}},
                     CountdownCase{"FifteenMinutes", 900, {{890, 0, false}, {900, 1, true}}},
                     CountdownCase{"FifteenMinutesAndFive", 905, {{890, 0, false}, {900, 1, false}, {910, 2, true}}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testsupport::CaseName());
 
 TEST_F(BallTest, TheCountdownRunsOnTheGlobalQueueByDefault) {
   makeBall();
@@ -427,7 +428,7 @@ INSTANTIATE_TEST_SUITE_P(
                                      },
                                      false},
                     InterruptionCase{"Logout", [](BVOHelperBtn&) { QeltSDK::LoginOut(); }, false, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testsupport::CaseName());
 
 TEST_F(BallTest, LogoutHidesTheBallAndStopsTheCountdown) {
   makeBall();
@@ -481,7 +482,7 @@ INSTANTIATE_TEST_SUITE_P(
                     RulesCase{"NoEndTimeBlocksAtOnce", {{"frz", 1}, {"nrz", "2"}}, false, true},
                     RulesCase{"AnEndTimeThatIsNoNumberBlocksAtOnce", {{"frz", 1}, {"nrz", "2"}, {"lmit", "abc"}}, false,
                               true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testsupport::CaseName());
 
 // Far beyond what a double counts down by ones, the count would stand still and look like an
 // upload's at every tick.

@@ -88,7 +88,7 @@ INSTANTIATE_TEST_SUITE_P(
                   ui::Rect(10, 160, 180, 60), 2},
         // Measured as "无" but shown empty: only the margins remain.
         ToastCase{"EmptyTextLeavesTheMargins", "", 400, ui::Rect(190, 280 / 3.0 * 2, 20, 20), 0}),
-    [](const testing::TestParamInfo<ToastCase>& info) { return std::string(info.param.name); });
+    testsupport::CaseName());
 
 TEST_F(ToastTest, NoTextOrNoViewShowsNothing) {
   BVOMessage::showMessage(std::nullopt, window_);
@@ -157,7 +157,7 @@ INSTANTIATE_TEST_SUITE_P(
                     WidthCase{"NoTextIsMeasuredAsOneCharacter", std::nullopt, 16, 8},
                     WidthCase{"SizeZeroMeans13", std::string("ab"), 0, 13},
                     WidthCase{"NegativeSizeMeans13", std::string("ab"), -4, 13}),
-    [](const testing::TestParamInfo<WidthCase>& info) { return std::string(info.param.name); });
+    testsupport::CaseName());
 
 // Where the picture goes: ORVANTA_UI_SNAPSHOT_DIR when a person wants to look at it.
 std::filesystem::path snapshotPath(const testsupport::TempDir& temp, const std::string& name) {

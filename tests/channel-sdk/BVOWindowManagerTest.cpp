@@ -8,6 +8,7 @@
 #include <string>
 
 #include "foundation/Clock.h"
+#include "support/TestSupport.h"
 #include "support/ui/UITestSupport.h"
 #include "ui/Application.h"
 #include "ui/Screen.h"
@@ -76,7 +77,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, NotTopTest,
                                          NotTopCase{"Smaller", ui::Rect(0, 0, 60, 60), true, false},
                                          NotTopCase{"Larger", ui::Rect(0, 0, 481, 320), true, false},
                                          NotTopCase{"Hidden", ui::Rect(0, 0, 480, 320), true, true}),
-                         [](const testing::TestParamInfo<NotTopCase>& info) { return std::string(info.param.name); });
+                         testsupport::CaseName());
 
 TEST_F(WindowRegistryTest, TheReplacedKeyWindowQueryAnswersWhenNoWindowQualifies) {
   key_->setFrame(ui::Rect(0, 0, 100, 100));

@@ -68,13 +68,7 @@ INSTANTIATE_TEST_SUITE_P(
                     RoundTripCase{"chinese", Value{{"r", "张三"}, {"id", "110"}}},
                     // 48 bytes of JSON: 64 Base64 characters, still one line.
                     RoundTripCase{"longest one line", Value{{"z", std::string(40, 'a')}}}),
-    [](const auto& info) {
-      std::string name = info.param.name;
-      for (char& c : name) {
-        if (c == ' ') c = '_';
-      }
-      return name;
-    });
+    testsupport::CaseName());
 
 TEST(BodyCoderTest, LongerBodiesCarryCodedLineBreaksThatTheStrictDecoderRefuses) {
   Value body{{"z", std::string(41, 'a')}};  // 49 bytes of JSON
@@ -123,7 +117,7 @@ INSTANTIATE_TEST_SUITE_P(
                     UndecodableCase{"beyond_ascii", gzip("x99999_84_81_94y")},
                     UndecodableCase{"not_utf8", gzip("x134_84_81_94\xff")},
                     UndecodableCase{"gzip_json_without_coding", gzip("{\"a\":1}")}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testsupport::CaseName());
 
 TEST(BodyCoderTest, DecodedBytesThatAreNotAnObjectOrArrayAreLoggedAndGiveNothing) {
   testsupport::ScopedEnv key("ORVANTA_CHANNEL_BODY_CODER_KEY", kFlatKey);
@@ -263,7 +257,7 @@ INSTANTIATE_TEST_SUITE_P(Setters, FieldSetterTest,
                                          FieldCase{"FKField", &HTTP::setObjectForFKField, Value(), true},
                                          FieldCase{"TMField", &HTTP::setObjectForTMField, 0, true},
                                          FieldCase{"OPField", &HTTP::setObjectForOPField, Value(), false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testsupport::CaseName());
 
 TEST(FieldSettersTest, AMissingDictionaryBecomesOneAndOtherValuesAreLeftAlone) {
   Value fields;

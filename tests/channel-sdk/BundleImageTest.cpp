@@ -6,6 +6,7 @@
 #include <string>
 
 #include "foundation/Bundle.h"
+#include "support/TestSupport.h"
 
 namespace {
 
@@ -31,13 +32,7 @@ INSTANTIATE_TEST_SUITE_P(Names, ShippedImage,
                                          "qelt_pay_wx", "qelt_pay_alipay", "qelt_pay_ptb", "qelt_pay_djq",
                                          "qelt_pay_selected", "qelt_pay_unselected", "QZ_User_Protocol",
                                          "QZ_ForgetPwd_Icon", "QZ_Helper_UserIcon.png"),
-                         [](const testing::TestParamInfo<std::string>& info) {
-                           std::string name = info.param;
-                           for (char& c : name) {
-                             if (c == '.') c = '_';
-                           }
-                           return name;
-                         });
+                         testsupport::CaseName());
 
 TEST(BundleImage, ANameCannotLeaveTheChannelBundle) {
   foundation::Bundle::resetMain();

@@ -11,6 +11,7 @@
 #include "channel-sdk/ui-kit/Extension.h"
 #include "channel-sdk/ui-kit/FillColor.h"
 #include "channel-sdk/ui-kit/QZImageTitleSpacing.h"
+#include "support/TestSupport.h"
 #include "ui/Button.h"
 #include "ui/Image.h"
 #include "ui/TextMeasurer.h"
@@ -63,7 +64,7 @@ INSTANTIATE_TEST_SUITE_P(
                     SpacingCase{"ImageBelow", 2, {0, 0, -25, -16}, {-25, -20, 0, 0}},
                     SpacingCase{"ImageRight", 3, {0, 21, 0, -21}, {0, -25, 0, 25}},
                     SpacingCase{"UnknownStyleResets", 7, {0, 0, 0, 0}, {0, 0, 0, 0}}),
-    [](const testing::TestParamInfo<SpacingCase>& info) { return std::string(info.param.name); });
+    testsupport::CaseName());
 
 class ImageTitleButtonTest : public settingstest::ChannelSettingsTest {
  protected:

@@ -128,7 +128,7 @@ INSTANTIATE_TEST_SUITE_P(
                     CompletedCase{"empty_body", Reply::text("", "text/html"), std::nullopt},
                     CompletedCase{"plain_json", Reply::json({{"b", 1}}), std::nullopt},
                     CompletedCase{"not_found", Reply::text("not found", "text/plain", 404), std::nullopt}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testsupport::CaseName());
 
 TEST_F(ChannelClientsTest, CodedClientReportsTransportFailures) {
   server.script("login/logout", Reply::closed());
@@ -316,7 +316,7 @@ INSTANTIATE_TEST_SUITE_P(
                     RefusedCase{"not_json", Reply::text("<html></html>", "text/html"),
                                 net::make_error_code(net::ReplyError::NotJson)},
                     RefusedCase{"cut_short", Reply::closed(), net::transportError(18)}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testsupport::CaseName());
 
 TEST_F(ChannelClientsTest, FormClientAcceptsHtmlLabelledJson) {
   server.script("Sdkmsg/indexios", Reply::text(R"({"code":1})", "text/html"));

@@ -3,6 +3,8 @@
 // identity-check rule, QQ and copy links, and the two web pages of the login screens.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "AssistantPanelFixture.h"
 #include "channel-sdk/core/QZApiConstants.h"
 #include "channel-sdk/core/ShareVale.h"
@@ -15,6 +17,7 @@
 #include "foundation/NotificationCenter.h"
 #include "foundation/Pasteboard.h"
 #include "foundation/UserDefaults.h"
+#include "support/TestSupport.h"
 #include "support/net/NetTestSupport.h"
 #include "support/ui/UITestSupport.h"
 #include "ui/ActivityIndicatorView.h"
@@ -22,7 +25,6 @@
 #include "ui/InterfaceFile.h"
 #include "ui/NavigationController.h"
 #include "web/Engine.h"
-
 namespace {
 
 using paneltest::AssistantPanelTest;
@@ -83,6 +85,8 @@ struct TitleCase {
   const char* shown;
 };
 
+void PrintTo(const TitleCase& c, std::ostream* os) { *os << c.name; }
+
 class Titles : public ChannelWebPagesTest, public testing::WithParamInterface<TitleCase> {};
 
 TEST_P(Titles, AGivenTitleWinsOverThePagesOwn) {
@@ -96,7 +100,7 @@ TEST_P(Titles, AGivenTitleWinsOverThePagesOwn) {
 
 INSTANTIATE_TEST_SUITE_P(WebPage, Titles,
                          testing::Values(TitleCase{"Given", "消息详情", "消息详情"}, TitleCase{"Empty", "", "消息7"}),
-                         [](const testing::TestParamInfo<TitleCase>& info) { return std::string(info.param.name); });
+                         testsupport::CaseName());
 
 TEST_F(ChannelWebPagesTest, AMessageRowOpensItsPageTitledAsAMessage) {
   ASSERT_TRUE(openPanel());
@@ -172,6 +176,8 @@ struct IdentifyCase {
   bool marks;
 };
 
+void PrintTo(const IdentifyCase& c, std::ostream* os) { *os << c.name; }
+
 class IdentifyRule : public ChannelWebPagesTest, public testing::WithParamInterface<IdentifyCase> {};
 
 TEST_P(IdentifyRule, OnlyTheChannelsWebHostMarksThePlayerRealNamed) {
@@ -207,7 +213,7 @@ INSTANTIATE_TEST_SUITE_P(
                     IdentifyCase{"ScriptAddress", "javascript:location='http://{host}/identifySuccess'", false},
                     IdentifyCase{"FileAddress", "file:///tmp/identifySuccess", false},
                     IdentifyCase{"NoMark", "http://{host}/appview/User/sdkuser", false}),
-    [](const testing::TestParamInfo<IdentifyCase>& info) { return std::string(info.param.name); });
+    testsupport::CaseName());
 
 TEST_F(ChannelWebPagesTest, TheUserPagesIdentifyLinkMarksThePlayerRealNamed) {
   ShareVale::sharedInstance()->setIsRz("0");
@@ -256,6 +262,8 @@ struct CopyCase {
   const char* copied;
 };
 
+void PrintTo(const CopyCase& c, std::ostream* os) { *os << c.name; }
+
 class CopyLinks : public ChannelWebPagesTest, public testing::WithParamInterface<CopyCase> {};
 
 TEST_P(CopyLinks, CopyTheTextAfterTheLastQuestionMark) {
@@ -274,7 +282,7 @@ INSTANTIATE_TEST_SUITE_P(Service, CopyLinks,
                                          CopyCase{"Two", "qeltcopy://copy?a=1?KEEP", "KEEP"},
                                          CopyCase{"EscapesKept", "qeltcopy://copy?a%20b", "a%20b"},
                                          CopyCase{"None", "qeltcopy://copyall", "qeltcopy://copyall"}),
-                         [](const testing::TestParamInfo<CopyCase>& info) { return std::string(info.param.name); });
+                         testsupport::CaseName());
 
 TEST_F(ChannelWebPagesTest, TheChatPagesCopyLinkReachesThePasteboard) {
   ASSERT_TRUE(openPanel());

@@ -4,12 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "ListPageFixture.h"
 #include "channel-sdk/ui-kit/Extension.h"
 #include "channel-sdk/usercenter/lists/QZSuCouponCell.h"
+#include "support/TestSupport.h"
 #include "support/ui/UITestSupport.h"
 #include "ui/Renderer.h"
-
 namespace {
 
 using foundation::Value;
@@ -163,6 +165,8 @@ struct StampCase {
   bool drawn;                         // the bundle has that picture
 };
 
+void PrintTo(const StampCase& c, std::ostream* os) { *os << c.name; }
+
 class Stamps : public CouponTest, public testing::WithParamInterface<StampCase> {};
 
 TEST_P(Stamps, ComeFromTheStateOrAPlainUseName) {
@@ -189,6 +193,6 @@ INSTANTIATE_TEST_SUITE_P(
                     StampCase{"Dot", "0", "x.png", std::nullopt, false},
                     StampCase{"Empty", "0", "", std::nullopt, false},
                     StampCase{"TooLong", "0", "abcdefghijklmnopq", std::nullopt, false}),
-    [](const testing::TestParamInfo<StampCase>& info) { return std::string(info.param.name); });
+    testsupport::CaseName());
 
 }  // namespace

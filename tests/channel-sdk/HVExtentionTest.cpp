@@ -1,5 +1,6 @@
 // Colours from hexadecimal values, in single-precision components.
 #include "channel-sdk/ui-kit/HVExtention.h"
+#include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -36,6 +37,6 @@ INSTANTIATE_TEST_SUITE_P(
         HexCase{"Short", [] { return HVExtention::fromShortHexValue(0xF80u); }, ui::Color(1, f(8.0f / 15.0f), 0, 1)},
         HexCase{"ShortWithAlpha", [] { return HVExtention::fromShortHexValue(0x0F3u, 0.1); },
                 ui::Color(0, 1, f(3.0f / 15.0f), f(0.1f))}),
-    [](const testing::TestParamInfo<HexCase>& info) { return std::string(info.param.name); });
+    testsupport::CaseName());
 
 }  // namespace

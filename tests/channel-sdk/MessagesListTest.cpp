@@ -3,6 +3,8 @@
 // message page sliding over it and out again, all on the manual clock.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "AssistantPanelFixture.h"
 #include "channel-sdk/usercenter/panel/QZSubPage.h"
 #include "channel-sdk/usercenter/panel/QZSuHomeCell.h"
@@ -10,10 +12,10 @@
 #include "channel-sdk/usercenter/panel/QZSuHomeMsgVC.h"
 #include "channel-sdk/usercenter/panel/QZSuWebVC.h"
 #include "net/ImageLoader.h"
+#include "support/TestSupport.h"
 #include "support/net/NetTestSupport.h"
 #include "support/ui/UITestSupport.h"
 #include "ui/Renderer.h"
-
 namespace {
 
 using foundation::Value;
@@ -97,6 +99,8 @@ struct RowCase {
   bool picture;
 };
 
+void PrintTo(const RowCase& c, std::ostream* os) { *os << c.name; }
+
 class MessageRows : public MessagesListTest, public testing::WithParamInterface<RowCase> {};
 
 TEST_P(MessageRows, ShowTagTitleDateAndPicture) {
@@ -126,7 +130,7 @@ INSTANTIATE_TEST_SUITE_P(Messages, MessageRows,
                                          RowCase{"NoticeWithPicture", 1, "公告", true},
                                          RowCase{"GuideWithoutPicture", 3, "活动", false},
                                          RowCase{"GuideWithPicture", 2, "攻略", true}),
-                         [](const testing::TestParamInfo<RowCase>& info) { return std::string(info.param.name); });
+                         testsupport::CaseName());
 
 TEST_F(MessagesListTest, AMessagePageSlidesOverTheListAndOutAgainLeavingTheListWhereItWas) {
   auto list = openList();

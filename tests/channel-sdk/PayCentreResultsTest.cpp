@@ -3,6 +3,8 @@
 // buttons, and the decided changes about the poll, the wallet and requests in flight.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "PayCentreFixture.h"
 #include "channel-sdk/core/QZApiConstants.h"
 #include "channel-sdk/core/ShareVale.h"
@@ -10,10 +12,10 @@
 #include "channel-sdk/pay/QZPayOrder.h"
 #include "foundation/Log.h"
 #include "foundation/ValueText.h"
+#include "support/TestSupport.h"
 #include "ui/Label.h"
 #include "ui/Renderer.h"
 #include "ui/ViewLookup.h"
-
 namespace paytest {
 namespace {
 
@@ -159,7 +161,7 @@ INSTANTIATE_TEST_SUITE_P(
                    false, "success 支付成功 10"},
         ResultCase{"OfficialWeChatNeedsNoPayment", QZNewPayVC::kOfficialWx, coded({{"code", 11}}), nullptr, "支付成功",
                    false, "success 支付成功 10"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testsupport::CaseName());
 
 // --- what each way sends
 
@@ -429,7 +431,7 @@ INSTANTIATE_TEST_SUITE_P(Results, WalletResults,
                                          WalletCase{"Cancelled", "6001", "取消充值", "failed 取消充值 1 10"},
                                          WalletCase{"Failed", "4000", "充值失败", "failed 充值失败 1 10"},
                                          WalletCase{"Unreachable", nullptr, "充值失败", "failed 充值失败 1 10"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testsupport::CaseName());
 
 // --- the notice's apply button, requests in flight
 

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "LoginWindowFixture.h"
 #include "channel-sdk/account/BVOSubNameVC.h"
 #include "channel-sdk/account/QZNoticeVC.h"
@@ -12,6 +14,7 @@
 #include "channel-sdk/core/ShareVale.h"
 #include "channel-sdk/usercenter/BVOHelperBtn.h"
 #include "foundation/Format.h"
+#include "support/TestSupport.h"
 #include "ui/Application.h"
 #include "ui/NavigationController.h"
 #include "ui/Label.h"
@@ -20,7 +23,6 @@
 #include "web/Backend.h"
 #include "web/PageView.h"
 #include "sandbox/GamePageServer.h"
-
 namespace {
 
 using foundation::Value;
@@ -77,6 +79,8 @@ struct SpeedCase {
   bool shown;
 };
 
+void PrintTo(const SpeedCase& c, std::ostream* os) { *os << c.name; }
+
 class SpeedSwitch : public LoginWindowTest, public testing::WithParamInterface<SpeedCase> {};
 
 TEST_P(SpeedSwitch, ShowsTheSpeedBallOnlyForOne) {
@@ -94,7 +98,7 @@ INSTANTIATE_TEST_SUITE_P(QZAlterLoginVC, SpeedSwitch,
                          testing::Values(SpeedCase{"NumberOne", {{"b", 1}}, true}, SpeedCase{"TextOne", {{"b", "1"}}, true},
                                          SpeedCase{"Two", {{"b", 2}}, false}, SpeedCase{"Missing", {{"z", "1"}}, false},
                                          SpeedCase{"Unreadable", nullptr, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testsupport::CaseName());
 
 struct AutoLoginCase {
   const char* name;
@@ -103,6 +107,8 @@ struct AutoLoginCase {
   const char* nameField;  // what the name field shows
   bool logsIn;
 };
+
+void PrintTo(const AutoLoginCase& c, std::ostream* os) { *os << c.name; }
 
 class AutoLogin : public LoginWindowTest, public testing::WithParamInterface<AutoLoginCase> {};
 
@@ -135,7 +141,7 @@ INSTANTIATE_TEST_SUITE_P(QZAlterLoginVC, AutoLogin,
                                          AutoLoginCase{"QQNameLeftOut", 2, "qq_abc", "", false},
                                          AutoLoginCase{"Automatic", 1, "player01", "player01", true},
                                          AutoLoginCase{"UnknownStyle", 7, "player01", "", false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testsupport::CaseName());
 
 // Hears that the game page finished loading.
 class PageLoads : public web::PageViewDelegate {

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "LoginWindowFixture.h"
 #include "channel-sdk/account/BVORealNameView.h"
 #include "channel-sdk/account/BVOSubNameVC.h"
@@ -13,10 +15,10 @@
 #include "channel-sdk/core/QZSettingsKeys.h"
 #include "channel-sdk/core/ShareVale.h"
 #include "foundation/UserDefaults.h"
+#include "support/TestSupport.h"
 #include "support/net/NetTestSupport.h"
 #include "ui/AlertController.h"
 #include "ui/Renderer.h"
-
 namespace {
 
 using foundation::Value;
@@ -45,6 +47,8 @@ struct StyleCase {
   ui::KeyboardType nameKeyboard;
   const char* progressTitle;  // nullptr: no indicator
 };
+
+void PrintTo(const StyleCase& c, std::ostream* os) { *os << c.name; }
 
 class LoginViewStyles : public LoginViewTest, public testing::WithParamInterface<StyleCase> {};
 
@@ -105,7 +109,7 @@ INSTANTIATE_TEST_SUITE_P(
         StyleCase{"Registering", 4, 0, 0, 30, 85, 0, -1, -1, -1, -1, nullptr, "6-12位字母或数字", ui::KeyboardType::Default,
                   "正在注册"},
         StyleCase{"Unknown", 9, 0, 0, 0, 0, 0, -1, -1, -1, -1, nullptr, "", ui::KeyboardType::Default, nullptr}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testsupport::CaseName());
 
 TEST_F(LoginViewTest, PicturesOfEachStyle) {
   auto shown = screen();
@@ -132,6 +136,8 @@ struct CheckCase {
   bool agreed;
   const char* toast;
 };
+
+void PrintTo(const CheckCase& c, std::ostream* os) { *os << c.name; }
 
 class LoginViewCheck : public LoginViewTest, public testing::WithParamInterface<CheckCase> {};
 
@@ -167,7 +173,7 @@ INSTANTIATE_TEST_SUITE_P(
                     CheckCase{"PhoneCodeEmpty", 2, "13800138000", "123456", "", true, "验证码不能为空"},
                     CheckCase{"PhoneTenDigits", 2, "1380013800", "123456", "1234", true, "手机号码位数不对"},
                     CheckCase{"PhoneNotAgreed", 2, "13800138000", "123456", "1234", false, "请确认协议"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testsupport::CaseName());
 
 // --- SMS code
 
@@ -289,6 +295,8 @@ struct FailureCase {
   const char* code;
 };
 
+void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
+
 class LoginViewFailure : public LoginViewTest, public testing::WithParamInterface<FailureCase> {};
 
 TEST_P(LoginViewFailure, GoesBackToTheFormAndReportsTheCode) {
@@ -308,7 +316,7 @@ TEST_P(LoginViewFailure, GoesBackToTheFormAndReportsTheCode) {
 INSTANTIATE_TEST_SUITE_P(QZLoginView, LoginViewFailure,
                          testing::Values(FailureCase{"Refused", false, "密码错误", "0"},
                                          FailureCase{"Unreachable", true, "无法连接服务器", "501"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testsupport::CaseName());
 
 // The stored account is the one later requests name: a login whose name or session the store
 // refuses is not reported as a login, or the game would play one account and pay for another.
@@ -422,6 +430,8 @@ struct NoticeCase {
   bool shown;
 };
 
+void PrintTo(const NoticeCase& c, std::ostream* os) { *os << c.name; }
+
 class LoginViewNotice : public LoginViewTest, public testing::WithParamInterface<NoticeCase> {};
 
 TEST_P(LoginViewNotice, IsShownWhenDueThenTheSubAccountsFollow) {
@@ -468,7 +478,7 @@ INSTANTIATE_TEST_SUITE_P(
         NoticeCase{"SeenNoticeWithoutAnIdSkipped", {{"content", "维护公告"}, {"status", 0}}, "", false},
         NoticeCase{"SeenNoticeWithoutAnIdAskingAgain", {{"content", "维护公告"}, {"status", "1"}}, "", true},
         NoticeCase{"RequestFails", nullptr, "", false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testsupport::CaseName());
 
 TEST_F(LoginViewTest, ASubAccountChoiceSlidesTheFormAwayThenReportsIt) {
   ShareVale::sharedInstance()->setNoticeId(std::string("1"));  // the stand-in's notice, seen

@@ -2,6 +2,8 @@
 // decided changes about a second opening, the loading cover and unreadable coupons.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "PayCentreFixture.h"
 #include "channel-sdk/core/QZApiConstants.h"
 #include "channel-sdk/core/ShareVale.h"
@@ -12,8 +14,8 @@
 #include "channel-sdk/usercenter/BVOHelperBtn.h"
 #include "foundation/Log.h"
 #include "foundation/ValueText.h"
+#include "support/TestSupport.h"
 #include "ui/Renderer.h"
-
 namespace paytest {
 namespace {
 
@@ -128,7 +130,7 @@ INSTANTIATE_TEST_SUITE_P(
         PayWaysCase{"MissingDiscountMeansNone", ChannelApiServer::codedReply(ways({"2"}, Value())), 2, {2}, "",
                     "（10.0折）"},
         PayWaysCase{"EmptyListSelectsNothing", ChannelApiServer::codedReply(ways({})), 0, {}, "", "（9.0折）"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testsupport::CaseName());
 
 TEST_F(PayCentreTest, CoinRowShowsCoinsAndTheBalancesComeFromTheReply) {
   server.scriptJson("pay/getPayWayios", ways({"1", "4"}));
@@ -185,7 +187,7 @@ INSTANTIATE_TEST_SUITE_P(
                     AmountCase{"CouponLargerThanTheAmount", "10", "0.9", "12", "0", "0", 0},
                     AmountCase{"NineNinetyNineAtEightyFive", "9.99", "0.85", nullptr, "8.49", "9.99", 85},
                     AmountCase{"FivePointOneWithoutDiscount", "5.1", "1", nullptr, "5.1", "5.1", 51}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testsupport::CaseName());
 
 TEST_F(PayCentreTest, MarksSwitchAndTheVoucherRowShowsTheAmountAfterTheCoupon) {
   server.scriptJson("pay/getPayWayios", ways({"2", "4", "1"}));

@@ -94,7 +94,7 @@ INSTANTIATE_TEST_SUITE_P(
                     EntryCase{"NameWithoutItem", Value::array({"one"}), std::nullopt, std::nullopt},
                     EntryCase{"EmptyEntry", Value::array(), "kept", std::nullopt},
                     EntryCase{"NotAList", Value("one"), "kept", std::nullopt}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testsupport::CaseName());
 
 TEST_F(PasswordStoreTest, AnOldPasswordMovesFromTheDefaultsToTheKeychainOnFirstRead) {
   storeOldPassword("old secret");

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "support/TestSupport.h"
 #include "support/ui/UITestSupport.h"
 #include "ui/Button.h"
 
@@ -112,7 +113,7 @@ INSTANTIATE_TEST_SUITE_P(
                                {ui::Rect(99, 0, 2, 40), ui::Rect(199, 0, 2, 40)}},
                     LayoutCase{"OneHasNoDivider", {"only"}, {ui::Rect(0, 0, 300, 40)}, {}},
                     LayoutCase{"NoneGivesNothing", {}, {}, {}}),
-    [](const testing::TestParamInfo<LayoutCase>& info) { return std::string(info.param.name); });
+    testsupport::CaseName());
 
 TEST_F(TabTest, TheChosenItemStartsInTheChosenColours) {
   auto tab = makeTab({"a", "b", "c"}, 1);

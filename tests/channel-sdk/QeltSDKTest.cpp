@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <ostream>
 #include <string>
 
 #include "PostLoginFixture.h"
@@ -17,6 +18,7 @@
 #include "foundation/TimerSource.h"
 #include "foundation/UserDefaults.h"
 #include "foundation/ValueText.h"
+#include "support/TestSupport.h"
 #include "ui/Application.h"
 
 namespace {
@@ -60,7 +62,7 @@ INSTANTIATE_TEST_SUITE_P(EachField, IncompleteRoleTest,
                                          RoleCase{"no_level", "r9", "英雄", "", "3", "三区"},
                                          RoleCase{"no_zone_id", "r9", "英雄", "12", "", "三区"},
                                          RoleCase{"no_zone_name", "r9", "英雄", "12", "3", ""}),
-                         [](const testing::TestParamInfo<RoleCase>& info) { return std::string(info.param.name); });
+                         testsupport::CaseName());
 
 TEST_F(QeltSDKTest, ACompleteRoleIsStoredThenUploadedAndItsOutcomeReported) {
   std::optional<int> result;
@@ -182,7 +184,7 @@ INSTANTIATE_TEST_SUITE_P(
                     UrlCase{"host_that_only_begins_alike", "%s://safepayer/?resultStatus=9000", false},
                     UrlCase{"other_scheme_same_host", "OtherScheme://safepay/?resultStatus=9000", false},
                     UrlCase{"box_app_link", "tovuBox://open", false}),
-    [](const testing::TestParamInfo<UrlCase>& info) { return std::string(info.param.name); });
+    testsupport::CaseName());
 
 // ---------------------------------------------------------------------------------------------
 // Orientations.
@@ -218,7 +220,7 @@ INSTANTIATE_TEST_SUITE_P(
                         24},
         OrientationCase{"upside_down_portrait_only", "<string>UIInterfaceOrientationPortraitUpsideDown</string>", 2},
         OrientationCase{"none_declared", "", 24}),
-    [](const testing::TestParamInfo<OrientationCase>& info) { return std::string(info.param.name); });
+    testsupport::CaseName());
 
 TEST(QeltSDKCodeTest, ACodeTextBecomesItsLeadingInteger) {
   EXPECT_EQ(QeltSDK::codeOf("501"), 501);

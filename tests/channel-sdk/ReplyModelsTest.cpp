@@ -27,6 +27,7 @@
 #include "channel-sdk/api/ReplyFields.h"
 #include "channel-sdk/pay/WeiXinInfo.h"
 #include "channel-sdk/api/rzResult.h"
+#include "support/TestSupport.h"
 
 namespace {
 
@@ -353,7 +354,7 @@ TEST_P(ReplyModelTest, ValuesThatAreNoTextLeaveTheirFieldsEmpty) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Models, ReplyModelTest, testing::ValuesIn(modelCases()),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testsupport::CaseName());
 
 struct TextCase {
   const char* name;
@@ -385,7 +386,7 @@ INSTANTIATE_TEST_SUITE_P(
                     TextCase{"True", true, "1"}, TextCase{"False", false, "0"},
                     TextCase{"Null", nullptr, ""}, TextCase{"List", Value::array({"1"}), ""},
                     TextCase{"Object", Value::object({{"v", "1"}}), ""}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testsupport::CaseName());
 
 struct FlagCase {
   const char* name;
@@ -416,7 +417,7 @@ INSTANTIATE_TEST_SUITE_P(
                     FlagCase{"JsonTrue", {{"frz", true}}, true}, FlagCase{"JsonFalse", {{"frz", false}}, false},
                     FlagCase{"List", {{"frz", Value::array({1})}}, false},
                     FlagCase{"Object", {{"frz", Value::object({{"a", 1}})}}, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testsupport::CaseName());
 
 struct MarkCase {
   const char* name;
@@ -439,7 +440,7 @@ INSTANTIATE_TEST_SUITE_P(
                     MarkCase{"Blank", {{"frz", " 1"}}, false}, MarkCase{"TextZero", {{"frz", "0"}}, false},
                     MarkCase{"Missing", Value::object(), false}, MarkCase{"Null", {{"frz", nullptr}}, false},
                     MarkCase{"ReplyNoObject", Value::array({"1"}), false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testsupport::CaseName());
 
 TEST(GetNoticeTest, TellsANullContentFromAMissingOne) {
   struct Case {

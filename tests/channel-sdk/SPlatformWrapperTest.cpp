@@ -6,6 +6,7 @@
 
 #include <mutex>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,7 @@
 #include "publisher-sdk/SPluginManager.h"
 #include "publisher-sdk/SRequestCacheManager.h"
 #include "sandbox/PublisherApiServer.h"
+#include "support/TestSupport.h"
 #include "ui/Label.h"
 #include "ui/NavigationController.h"
 #include "wallet/PaymentService.h"
@@ -243,7 +245,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(RoleLineCase{"sent", "一区", std::nullopt, "提交成功", true},
                     RoleLineCase{"empty_zone_name", "", std::nullopt, "信息不全", false},
                     RoleLineCase{"refused", "一区", Reply::json(Value{{"code", "0"}, {"msg", "no"}}), "服务连接失败", true}),
-    [](const testing::TestParamInfo<RoleLineCase>& info) { return std::string(info.param.name); });
+    testsupport::CaseName());
 
 // The pay centre opens with the order's own amount: unit price times count.
 TEST_F(PlatformWrapperTest, APaymentOpensThePayCentreWithTheOrdersWholeAmount) {
@@ -292,7 +294,7 @@ INSTANTIATE_TEST_SUITE_P(
     Table, CoinPaymentTest,
     testing::Values(CoinCase{"paid", std::nullopt, 6},
                     CoinCase{"refused", Reply::json(Value{{"z", "0"}, {"c", "余额不足"}}), 7}),
-    [](const testing::TestParamInfo<CoinCase>& info) { return std::string(info.param.name); });
+    testsupport::CaseName());
 
 // The wallet's return comes back into the app as an opened URL and travels through the plug-in
 // manager and the plug-in to the pay centre.

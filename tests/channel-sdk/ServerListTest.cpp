@@ -6,12 +6,14 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "ListPageFixture.h"
 #include "channel-sdk/usercenter/lists/QZKaifuCell.h"
 #include "channel-sdk/usercenter/lists/QZPagedList.h"
+#include "support/TestSupport.h"
 #include "support/ui/UITestSupport.h"
 #include "ui/Renderer.h"
-
 namespace {
 
 using foundation::Value;
@@ -45,6 +47,8 @@ struct FirstPageCase {
   std::uint64_t current;
   std::uint64_t total;
 };
+
+void PrintTo(const FirstPageCase& c, std::ostream* os) { *os << c.name; }
 
 class FirstPage : public ServerListTest, public testing::WithParamInterface<FirstPageCase> {};
 
@@ -82,7 +86,7 @@ INSTANTIATE_TEST_SUITE_P(
         FirstPageCase{"CounterNotNumeric", page("three", 1, Value::array({opening("S1")})), {}, false,
                       RefreshState::Idle, 0, 0},
         FirstPageCase{"ReplyNotAnObject", Value::array({opening("S1")}), {}, false, RefreshState::Idle, 0, 0}),
-    [](const testing::TestParamInfo<FirstPageCase>& info) { return std::string(info.param.name); });
+    testsupport::CaseName());
 
 TEST_F(ServerListTest, AFirstPageAsksForPageOneOfItsTabWithTheGame) {
   auto table = openList("0");

@@ -14,6 +14,7 @@
 #include "channel-sdk/core/QZSettingsKeys.h"
 #include "channel-sdk/core/ShareVale.h"
 #include "net/DeviceInfo.h"
+#include "support/TestSupport.h"
 
 namespace {
 
@@ -47,7 +48,7 @@ INSTANTIATE_TEST_SUITE_P(
                     ChannelFolderCase{"InnerBlankDropped", {"12 34"}, "1234"},
                     ChannelFolderCase{"SmallestNameFirst", {"20", "100"}, "100"},
                     ChannelFolderCase{"FolderEntryBeforeItsContents", {"5/inner"}, "5"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testsupport::CaseName());
 
 TEST_F(ChannelSettingsTest, AChannelIdIsKeptOnceItHasAValue) {
   writeQZPlist("<key>QELT_AGENT</key><string>77</string>");
@@ -149,7 +150,7 @@ INSTANTIATE_TEST_SUITE_P(
                     TextSetting{QZSettingsKeys::SubUserName, &ShareVale::setSubUserName, &ShareVale::subUserName},
                     TextSetting{QZSettingsKeys::NoticeId, &ShareVale::setNoticeId, &ShareVale::noticeId},
                     TextSetting{QZSettingsKeys::PtbValue, &ShareVale::setPtbValue, &ShareVale::ptbValue}),
-    [](const auto& info) { return std::string(info.param.key); });
+    testsupport::CaseName());
 
 struct CountSetting {
   const char* key;
@@ -180,7 +181,7 @@ INSTANTIATE_TEST_SUITE_P(
         CountSetting{QZSettingsKeys::SuHomeCount, &ShareVale::setSuHomeCount, &ShareVale::suHomeCount},
         CountSetting{QZSettingsKeys::SuGiftCount, &ShareVale::setSuGiftCount, &ShareVale::suGiftCount},
         CountSetting{QZSettingsKeys::SuCouponCount, &ShareVale::setSuCouponCount, &ShareVale::suCouponCount}),
-    [](const auto& info) { return std::string(info.param.key); });
+    testsupport::CaseName());
 
 TEST_F(ChannelSettingsTest, TheSettingsFileIsReadAfreshAndOnlyAsADictionary) {
   auto settings = ShareVale::sharedInstance();

@@ -4,17 +4,19 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "ListPageFixture.h"
 #include "channel-sdk/core/QZApiConstants.h"
 #include "channel-sdk/core/ShareVale.h"
 #include "channel-sdk/core/URLEncode.h"
 #include "channel-sdk/usercenter/lists/QZTradeCell.h"
 #include "net/ImageLoader.h"
+#include "support/TestSupport.h"
 #include "support/ui/UITestSupport.h"
 #include "ui/Application.h"
 #include "ui/InterfaceFile.h"
 #include "ui/Renderer.h"
-
 namespace {
 
 using foundation::Value;
@@ -123,6 +125,8 @@ struct MarkCase {
   double iosLeft;
 };
 
+void PrintTo(const MarkCase& c, std::ostream* os) { *os << c.name; }
+
 class Marks : public TradeListTest, public testing::WithParamInterface<MarkCase> {};
 
 TEST_P(Marks, FollowTheListingsPlatforms) {
@@ -145,7 +149,7 @@ INSTANTIATE_TEST_SUITE_P(Listings, Marks,
                                          MarkCase{"IosAsANumber", 1, false, true, 10},
                                          MarkCase{"UnknownChangesNeither", "7", true, true, 30},
                                          MarkCase{"MissingReadsAndroid", nullptr, true, false, 30}),
-                         [](const testing::TestParamInfo<MarkCase>& info) { return std::string(info.param.name); });
+                         testsupport::CaseName());
 
 // --- links into the box app
 
@@ -154,6 +158,8 @@ struct LinkCase {
   bool installed;
   bool headButton;
 };
+
+void PrintTo(const LinkCase& c, std::ostream* os) { *os << c.name; }
 
 class Links : public TradeListTest, public testing::WithParamInterface<LinkCase> {};
 
@@ -176,7 +182,7 @@ INSTANTIATE_TEST_SUITE_P(Trade, Links,
                          testing::Values(LinkCase{"ListingWithBoxApp", true, false},
                                          LinkCase{"ListingWithoutBoxApp", false, false},
                                          LinkCase{"HeadWithBoxApp", true, true}, LinkCase{"HeadWithoutBoxApp", false, true}),
-                         [](const testing::TestParamInfo<LinkCase>& info) { return std::string(info.param.name); });
+                         testsupport::CaseName());
 
 TEST_F(TradeListTest, TappingTheHeadRowBesideItsButtonOpensNothing) {
   ASSERT_NO_FATAL_FAILURE(open());

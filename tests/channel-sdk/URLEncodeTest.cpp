@@ -27,8 +27,6 @@ struct TextCase {
 
 void PrintTo(const TextCase& c, std::ostream* os) { *os << c.name; }
 
-std::string caseName(const testing::TestParamInfo<TextCase>& info) { return info.param.name; }
-
 class Md5Test : public testing::TestWithParam<TextCase> {};
 
 TEST_P(Md5Test, IsLowerCaseHexOfTheUtf8Bytes) { EXPECT_EQ(URLEncode::md5String(GetParam().input), GetParam().expected); }
@@ -37,7 +35,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, Md5Test,
                          testing::Values(TextCase{"Empty", "", "d41d8cd98f00b204e9800998ecf8427e"},
                                          TextCase{"Ascii", "abc", "900150983cd24fb0d6963f7d28e17f72"},
                                          TextCase{"Chinese", "中文", "a7bac2239fcdcb3a067903d8077c4a07"}),
-                         caseName);
+                         testsupport::CaseName());
 
 TEST(BytesTest, EachByteBecomesTwoLowerCaseHexDigits) {
   const unsigned char bytes[] = {0x00, 0x0f, 0xab, 0xff};
@@ -61,7 +59,7 @@ INSTANTIATE_TEST_SUITE_P(
                     TextCase{"ChineseInGb18030", "中", "%D6%D0"},
                     TextCase{"LatinInGb18030", "é€", "%A8%A6%A2%E3"},
                     TextCase{"FourByteGb18030", "😀", "%94%39%FC%36"}),
-    caseName);
+    testsupport::CaseName());
 
 class TrimTest : public testing::TestWithParam<TextCase> {};
 
@@ -75,7 +73,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, TrimTest,
                                          TextCase{"IdeographicSpace", "\u3000a b\u3000", "a b"},
                                          TextCase{"LineBreakStays", " \n ", "\n"},
                                          TextCase{"Inside", "\tx y\t", "x y"}),
-                         caseName);
+                         testsupport::CaseName());
 
 TEST(TrimTest, WithNewlinesDropsLineBreaksToo) {
   EXPECT_EQ(URLEncode::trimmedWhitespaceAndNewlineString(" \r\n\tx\n y\u2028\n"), "x\n y");
@@ -90,8 +88,6 @@ struct Verdict {
 
 void PrintTo(const Verdict& c, std::ostream* os) { *os << c.name; }
 
-std::string verdictName(const testing::TestParamInfo<Verdict>& info) { return info.param.name; }
-
 class TelephoneTest : public testing::TestWithParam<Verdict> {};
 
 TEST_P(TelephoneTest, MatchesTheWholeText) { EXPECT_EQ(URLEncode::isTelephone(GetParam().input), GetParam().expected); }
@@ -104,7 +100,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, TelephoneTest,
                                          Verdict{"TooShort", "1381234567", false}, Verdict{"TooLong", "138123456789", false},
                                          Verdict{"Prefix154", "15412345678", false}, Verdict{"Letter", "1381234567a", false},
                                          Verdict{"TrailingLineFeed", "13812345678\n", false}, Verdict{"Empty", "", false}),
-                         verdictName);
+                         testsupport::CaseName());
 
 class EmailTest : public testing::TestWithParam<Verdict> {};
 
@@ -121,7 +117,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, EmailTest,
                                          Verdict{"BadAddressLiteral", "a@[300.1.1.1]", false},
                                          Verdict{"NoAt", "player.mail.com", false}, Verdict{"Empty", "", false},
                                          Verdict{"VeryLong", std::string(200000, 'a') + "@x", false}),
-                         verdictName);
+                         testsupport::CaseName());
 
 class WeakPasswordTest : public testing::TestWithParam<Verdict> {};
 
@@ -137,7 +133,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, WeakPasswordTest,
                                          Verdict{"TwentyOneCharacters", std::string(20, 'a') + "1", false},
                                          Verdict{"ChineseCountsAsOneEach", "密码密码密码密码a1", true},
                                          Verdict{"LineBreak", "abc\n123", false}),
-                         verdictName);
+                         testsupport::CaseName());
 
 TEST(SignTest, AcceptsOnlyTheDigestOfTheThreePairs) {
   std::string sign = URLEncode::md5String("username=player&appkey=key&logintime=1700000000");
@@ -164,7 +160,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, NumberTest,
                                          NumberCase{"TwoPoints", "1.2.3", true}, NumberCase{"Negative", "-1", false},
                                          NumberCase{"Exponent", "1e5", false}, NumberCase{"Blank", "1 ", false},
                                          NumberCase{"FullWidthDigit", "１", false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testsupport::CaseName());
 
 struct OrderCase {
   const char* name;
@@ -188,7 +184,7 @@ INSTANTIATE_TEST_SUITE_P(
                     OrderCase{"RandomZero", 1700000000.0, 0u, "17000000000001000"},
                     OrderCase{"FourDigits", 1700000000.0, 8999u, "17000000000009999"},
                     OrderCase{"MillisecondsRounded", 1700000000.1237, 1u, "17000000001241001"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testsupport::CaseName());
 
 bool allDigits(const std::string& text) {
   return !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
@@ -246,7 +242,7 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, WebQueryTimeTest,
     testing::Values(QueryCase{"FourTenthsAfter", 1700000000.4, "1700000000", "5131c444c9103199ba44fa205d75533c"},
                     QueryCase{"SixTenthsAfter", 1700000000.6, "1700000001", "d7e39e58d8d364fd5feb64434f2d363b"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testsupport::CaseName());
 
 TEST_F(WebQueryTest, TheQueryOfNowCarriesAMatchingSign) {
   std::string query = URLEncode::getWebViewURLArgument();

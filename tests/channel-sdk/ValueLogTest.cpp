@@ -1,5 +1,6 @@
 // The readable log form of dictionaries and arrays.
 #include "channel-sdk/core/Log.h"
+#include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -30,6 +31,6 @@ INSTANTIATE_TEST_SUITE_P(
                     LogCase{"Array", R"([1, "二", null])", "[\n\t1,\n\t二,\n\t(null)\n]"},
                     LogCase{"Nested", R"({"list": [1], "m": {}})", "{\n\tlist : [\n\t1\n],\n\tm : {\n}\n}"},
                     LogCase{"EmptyDictionary", "{}", "{\n}"}, LogCase{"EmptyArray", "[]", "[\n]"}),
-    [](const testing::TestParamInfo<LogCase>& info) { return std::string(info.param.name); });
+    testsupport::CaseName());
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "channel-sdk/ui-kit/LabelHeight.h"
 #include "channel-sdk/ui-kit/QZColor.h"
 #include "foundation/Log.h"
+#include "support/TestSupport.h"
 #include "support/ui/UITestSupport.h"
 #include "ui/Label.h"
 #include "ui/TextMeasurer.h"
@@ -45,7 +46,7 @@ INSTANTIATE_TEST_SUITE_P(
                                ui::Rect(5, 6, 100, 50)},
                     SetterCase{"CenterX", [](ui::View& v) { Extension::setCenterX(v, 0); }, ui::Rect(-50, 20, 100, 50)},
                     SetterCase{"CenterY", [](ui::View& v) { Extension::setCenterY(v, 0); }, ui::Rect(10, -25, 100, 50)}),
-    [](const testing::TestParamInfo<SetterCase>& info) { return std::string(info.param.name); });
+    testsupport::CaseName());
 
 TEST(ViewExtension, GettersReadTheFrameAndTheCentre) {
   ui::View view(ui::Rect(10, 20, 100, 50));
@@ -98,7 +99,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, LabelHeightTest,
                                          HeightCase{"ThreeLines", std::string(25, 'x'), 80, 60},
                                          HeightCase{"LineBreaks", "a\nb\nc\nd", 100, 80},
                                          HeightCase{"Empty", "", 100, 0}),
-                         [](const testing::TestParamInfo<HeightCase>& info) { return std::string(info.param.name); });
+                         testsupport::CaseName());
 
 class ViewFromXibTest : public settingstest::ChannelSettingsTest {};
 

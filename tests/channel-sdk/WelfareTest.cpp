@@ -5,17 +5,19 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "ListPageFixture.h"
 #include "channel-sdk/core/URLEncode.h"
 #include "channel-sdk/ui-kit/LabelHeight.h"
 #include "channel-sdk/usercenter/lists/QZCopyGiftCell.h"
 #include "channel-sdk/usercenter/lists/QZGetGiftCell.h"
 #include "foundation/Pasteboard.h"
+#include "support/TestSupport.h"
 #include "support/ui/UITestSupport.h"
 #include "ui/AlertController.h"
 #include "ui/InterfaceFile.h"
 #include "ui/Renderer.h"
-
 namespace {
 
 using foundation::Value;
@@ -78,6 +80,8 @@ struct RowCase {
   std::string disabledTitle;
 };
 
+void PrintTo(const RowCase& c, std::ostream* os) { *os << c.name; }
+
 class GiftRows : public WelfareTest, public testing::WithParamInterface<RowCase> {};
 
 TEST_P(GiftRows, FollowTheCodeAndTheClaimState) {
@@ -108,7 +112,7 @@ INSTANTIATE_TEST_SUITE_P(
                     RowCase{"NoneLeft", pack("3", "0", "0"), false, false, "已抢完"},
                     RowCase{"ClaimedBeatsNoneLeft", pack("4", "1", "0"), false, false, "已领取"},
                     RowCase{"Claimable", pack("5", "0", "35"), false, true, ""}),
-    [](const testing::TestParamInfo<RowCase>& info) { return std::string(info.param.name); });
+    testsupport::CaseName());
 
 TEST_F(WelfareTest, AClaimRowShowsTheShareLeftAndTheClaimCount) {
   server.script(kRoute, sandbox::Reply::json(page(1, 1, Value::array({pack("1", "0", "35")}))));
@@ -163,6 +167,8 @@ struct ClaimCase {
   const char* toast;  // nullptr: none
 };
 
+void PrintTo(const ClaimCase& c, std::ostream* os) { *os << c.name; }
+
 class RefusedClaims : public WelfareTest, public testing::WithParamInterface<ClaimCase> {};
 
 TEST_P(RefusedClaims, ChangeNoRow) {
@@ -188,7 +194,7 @@ INSTANTIATE_TEST_SUITE_P(
                     ClaimCase{"WithoutMessage", sandbox::ChannelApiServer::codedReply({{"a", 0}}), nullptr},
                     ClaimCase{"NotDecodable", sandbox::Reply::text("garbage", "text/html"), nullptr},
                     ClaimCase{"Failed", sandbox::Reply::closed(), nullptr}),
-    [](const testing::TestParamInfo<ClaimCase>& info) { return std::string(info.param.name); });
+    testsupport::CaseName());
 
 // --- copying
 

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "foundation/Decimal.h"
+#include "support/TestSupport.h"
 
 using foundation::Decimal;
 
@@ -15,6 +17,8 @@ struct ArithmeticCase {
   const char* right;
   const char* expected;  // after floor(2)
 };
+
+void PrintTo(const ArithmeticCase& c, std::ostream* os) { *os << c.name; }
 
 class DecimalArithmetic : public testing::TestWithParam<ArithmeticCase> {};
 
@@ -43,7 +47,7 @@ INSTANTIATE_TEST_SUITE_P(
         ArithmeticCase{"ReadingStopsWhereTheNumberStops", "1.2.3", '*', "2", "2.4"},
         ArithmeticCase{"NoNumberGivesNoNumber", "", '-', "2", "NaN"},
         ArithmeticCase{"NoNumberOnTheRight", "10", '-', "(null)", "NaN"}),
-    [](const testing::TestParamInfo<ArithmeticCase>& info) { return std::string(info.param.name); });
+    testsupport::CaseName());
 
 TEST(Decimal, ReadsSignsExponentsAndTrailingTextAndWritesPlainText) {
   EXPECT_EQ(Decimal::parse(" -1.50").text(), "-1.5");

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <latch>
 #include <mutex>
+#include <ostream>
 #include <stdexcept>
 #include <thread>
 #include <vector>
@@ -113,9 +114,15 @@ TEST(DispatchQueueTest, GlobalTasksWaitingForEachOtherDoNotStarveThePool) {
       << "all " << tasks << " tasks ran at once: " << *done << " finished";
 }
 
-class DispatchAfterTest : public testing::TestWithParam<bool> {
+enum class Queue { Main, Global };
+
+void PrintTo(Queue q, std::ostream* os) { *os << (q == Queue::Main ? "Main" : "Global"); }
+
+class DispatchAfterTest : public testing::TestWithParam<Queue> {
  protected:
-  std::shared_ptr<DispatchQueue> queue() const { return GetParam() ? DispatchQueue::main() : DispatchQueue::global(); }
+  std::shared_ptr<DispatchQueue> queue() const {
+    return GetParam() == Queue::Main ? DispatchQueue::main() : DispatchQueue::global();
+  }
   ScopedManualClock manual_;
 };
 
@@ -132,11 +139,10 @@ TEST_P(DispatchAfterTest, WorkRunsWhenTheClockPassesTheDelayOnTheQueuesThread) {
   EXPECT_EQ(fired, 0);
   manual_.advance(0.25);
   ASSERT_TRUE(testsupport::waitFor([&] { return fired == 1; })) << "the delayed work ran once: " << fired << " runs";
-  EXPECT_EQ(onMain, GetParam());
+  EXPECT_EQ(onMain, GetParam() == Queue::Main);
 }
 
-INSTANTIATE_TEST_SUITE_P(Queues, DispatchAfterTest, testing::Values(true, false),
-                         [](const auto& info) { return info.param ? "Main" : "Global"; });
+INSTANTIATE_TEST_SUITE_P(Queues, DispatchAfterTest, testing::Values(Queue::Main, Queue::Global), testsupport::CaseName());
 
 TEST(DispatchQueueTest, MainAfterRunsWithinAdvanceOnTheMainThread) {
   ScopedManualClock manual;

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <chrono>
 #include <limits>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -201,10 +202,16 @@ TEST(RunLoopThreadTest, RunsPostedWorkOnItsOwnNamedThread) {
 // watching for work or asleep):
 // none is lost or left waiting, and each poster's work runs in its order. One poster finds the
 // loop dry every time; several also post while it runs the others' work.
-class RunLoopPostersTest : public testing::TestWithParam<int> {};
+struct Posters {
+  int count;
+};
+
+void PrintTo(const Posters& p, std::ostream* os) { *os << p.count << " posters"; }
+
+class RunLoopPostersTest : public testing::TestWithParam<Posters> {};
 
 TEST_P(RunLoopPostersTest, PostsAreNeitherLostNorReordered) {
-  const int kPosters = GetParam();
+  const int kPosters = GetParam().count;
   constexpr int kPosts = 3000, kBurst = 50;
   std::vector<std::vector<int>> seen(kPosters);  // written on the loop's thread only
   std::vector<std::atomic<int>> ranOf(kPosters);
@@ -241,8 +248,7 @@ TEST_P(RunLoopPostersTest, PostsAreNeitherLostNorReordered) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Posters, RunLoopPostersTest, testing::Values(1, 4),
-                         [](const testing::TestParamInfo<int>& info) { return std::to_string(info.param) + "_posters"; });
+INSTANTIATE_TEST_SUITE_P(Posters, RunLoopPostersTest, testing::Values(Posters{1}, Posters{4}), testsupport::CaseName());
 
 TEST(RunLoopThreadTest, SyncWaitsRunsInlineOnTheThreadAndPassesExceptionsOn) {
   RunLoopThread thread("sync-test");

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <ostream>
 
 #include "support/TestSupport.h"
 
@@ -44,7 +45,7 @@ INSTANTIATE_TEST_SUITE_P(
         TableCase{"LastOfTwiceWins", "\"a\" = \"1\"; \"a\" = \"2\";", {{"a", "2"}}},
         TableCase{"SingleQuotes", "'a' = 'it\"s';", {{"a", "it\"s"}}},
         TableCase{"Utf8ByteOrderMark", "\xEF\xBB\xBF\"a\" = \"b\";", {{"a", "b"}}}),
-    [](const testing::TestParamInfo<TableCase>& info) { return std::string(info.param.name); });
+    testsupport::CaseName());
 
 TEST(StringsTable, RejectsBrokenTables) {
   for (std::string bad : {"\"a\" = \"b\"", "\"a\" = \"b", "\"a\" = ;", "/* never closed", "\"a\" \"b\";", "= \"b\";",

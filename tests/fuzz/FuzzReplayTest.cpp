@@ -10,6 +10,7 @@
 
 #include "FuzzTarget.h"
 #include "foundation/Log.h"
+#include "support/TestSupport.h"
 
 namespace {
 
@@ -50,6 +51,6 @@ std::vector<std::string> targetNames() {
 }
 
 INSTANTIATE_TEST_SUITE_P(Targets, FuzzReplayTest, testing::ValuesIn(targetNames()),
-                         [](const auto& info) { return info.param; });
+                         testsupport::CaseName());
 
 }  // namespace

@@ -115,7 +115,7 @@ INSTANTIATE_TEST_SUITE_P(
                     ReplyCase{"PlainText", Reply::text("{}", "text/plain"), net::ReplyError::UnacceptableContentType},
                     ReplyCase{"HtmlPage", Reply::text("<html>oops</html>", "text/html"), net::ReplyError::NotJson},
                     ReplyCase{"EmptyBody", Reply::text("", "application/json"), net::ReplyError::NotJson}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testsupport::CaseName());
 
 TEST_F(FormClientTest, StatusCheckCanBeLeftOut) {
   server.script("/api", Reply::json({{"code", 1}}, 404));

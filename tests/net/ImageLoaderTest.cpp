@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <ostream>
 
 #include "net/ImageLoader.h"
 #include "sandbox/ScriptedServer.h"
@@ -52,6 +53,8 @@ struct FailureCase {
   std::error_code expected;  // empty: a transport failure
 };
 
+void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
+
 class ImageLoaderFailure : public ImageLoaderTest, public testing::WithParamInterface<FailureCase> {};
 
 TEST_P(ImageLoaderFailure, LeavesThePlaceholderAndReportsWhy) {
@@ -78,7 +81,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(FailureCase{"NotFound", Reply::text("no", "text/plain", 404), net::make_error_code(net::ReplyError::BadStatus)},
                     FailureCase{"NotAnImage", Reply::text("<html>", "text/html"), net::make_error_code(net::ReplyError::NotImage)},
                     FailureCase{"NoServer", Reply{}, {}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testsupport::CaseName());
 
 TEST_F(ImageLoaderTest, AViewsNewerLoadDropsItsEarlierOne) {
   Reply slow = Reply::text(pngOf(ui::Color(1, 0, 0), {2, 2}), "image/png");

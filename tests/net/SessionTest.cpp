@@ -152,7 +152,7 @@ TEST_P(SessionFailureTest, TransportFailuresReportOnceWithAReadableError) {
 INSTANTIATE_TEST_SUITE_P(Cases, SessionFailureTest,
                          testing::Values(FailureCase{"ConnectionClosed", Reply::closed(), 30, false},
                                          FailureCase{"TimedOut", Reply::text("late").delayed(30), 0.3, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testsupport::CaseName());
 
 TEST_F(SessionTest, RefusedConnectionIsATransportFailure) {
   std::string url = server.baseURL();

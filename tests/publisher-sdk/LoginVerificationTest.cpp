@@ -4,6 +4,7 @@
 
 #include <latch>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -154,7 +155,7 @@ INSTANTIATE_TEST_SUITE_P(Replies, LoginAlertTest,
                                                    0,
                                                    Report{3, {{"code", "40004"}, {"message", "账号已封禁"}}},
                                                    std::nullopt}),
-                         [](const testing::TestParamInfo<AlertCase>& info) { return info.param.name; });
+                         testsupport::CaseName());
 
 TEST_F(LoginVerificationTest, TwoTransportFailuresOfferOneRetryThenReportTheError) {
   server_.script("login", Reply::closed());

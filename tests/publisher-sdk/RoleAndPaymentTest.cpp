@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -379,7 +380,7 @@ INSTANTIATE_TEST_SUITE_P(
                     RefusalCase{"OtherRefusal", Reply::json(PublisherApiServer::envelope(40010, "库存不足")), "",
                                 "确定", Report{7, {{"code", "40010"}, {"message", "库存不足"}}}},
                     RefusalCase{"TransportFailure", Reply::closed(), "提示", "确定", std::nullopt}),
-    [](const testing::TestParamInfo<RefusalCase>& info) { return info.param.name; });
+    testsupport::CaseName());
 
 }  // namespace
 }  // namespace platformtest

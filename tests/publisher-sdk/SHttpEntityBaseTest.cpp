@@ -3,6 +3,7 @@
 #include <ostream>
 
 #include "publisher-sdk/SHttpEntityBase.h"
+#include "support/TestSupport.h"
 
 namespace {
 
@@ -42,7 +43,7 @@ INSTANTIATE_TEST_SUITE_P(
                     EnvelopeCase{"ErrnoAsText", {{"errno", "30002"}, {"errmsg", "update"}}, 30002, "update", false},
                     EnvelopeCase{"EmptyObject", Value::object(), 0, std::nullopt, false},
                     EnvelopeCase{"WithData", {{"errno", 0}, {"data", {{"uid", "u1"}}}}, 0, std::nullopt, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testsupport::CaseName());
 
 TEST(SHttpEntityBaseDataTest, DataAndResponseAreKept) {
   Value reply = {{"errno", 0}, {"data", {{"uid", "u1"}}}};

@@ -135,7 +135,7 @@ INSTANTIATE_TEST_SUITE_P(
                     ChannelCase{"ChannelIdOtherwise", {{"s_channel_id", "9"}, {"apple_id", "1"}}, "9", true, false},
                     ChannelCase{"NeitherRemovesIt", {{"zr_app_key", "k"}}, nullptr, false, true},
                     ChannelCase{"NoParametersKeepsTheCallers", Value(), "caller", false, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testsupport::CaseName());
 
 // Each of the ten operations, with its method, whether the caller's parameters are sent and
 // whether the common parameters are added.
@@ -213,7 +213,7 @@ TEST_P(SHttpUtilsOperationTest, SendsWithItsMethodAndParameters) {
 }
 
 INSTANTIATE_TEST_SUITE_P(All, SHttpUtilsOperationTest, testing::ValuesIn(operationCases()),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testsupport::CaseName());
 
 TEST_F(SHttpUtilsTest, GetWithoutParametersRequestsTheUrlFollowedByAQuestionMark) {
   ASSERT_TRUE(run([&](auto success, auto failure) {

@@ -289,7 +289,7 @@ INSTANTIATE_TEST_SUITE_P(
                     StoredCase{"FailureIsCounted", Reply::closed(), 0, 1},
                     StoredCase{"NotJsonIsAFailure", Reply::text("<html/>", "text/html"), 3, 4},
                     StoredCase{"FifthFailureDrops", Reply::closed(), 4, Value()}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testsupport::CaseName());
 
 TEST_F(SRequestCacheManagerTest, LoadingKeepsOnlyRecordsThatCanBeStoredAgain) {
   Value good = record("ok", "login", 3);

@@ -97,7 +97,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, SRequestBadReplyTest,
                                                       net::ReplyError::NotJson},
                                          BadReplyCase{"EmptyBody", Reply::text(""), net::ReplyError::NotJson},
                                          BadReplyCase{"JsonArray", Reply::json({1, 2}), net::ReplyError::NotJsonObject}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testsupport::CaseName());
 
 TEST_F(SRequestTest, TransportFailuresCarryTheSystemErrorsCodeAndDescription) {
   server.script("closed", Reply::closed());

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -107,10 +108,9 @@ std::vector<ui::Size> shrinkingSteps(ui::Size size, int count) {
 
 struct ShrinkCase {
   std::int64_t limitKb;
-  const char* why;
 };
 
-void PrintTo(const ShrinkCase& c, std::ostream* os) { *os << c.limitKb << " KB: " << c.why; }
+void PrintTo(const ShrinkCase& c, std::ostream* os) { *os << "Limit" << c.limitKb << "Kb"; }
 
 class ShrinkingTest : public ShareImageTest, public testing::WithParamInterface<ShrinkCase> {};
 
@@ -148,9 +148,9 @@ TEST_P(ShrinkingTest, TheAnswerIsTheFirstReductionWhosePngFits) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Limits, ShrinkingTest,
-                         testing::Values(ShrinkCase{100, "a network's image limit"},
-                                         ShrinkCase{32, "a thumbnail"}),
-                         [](const auto& info) { return "Limit" + std::to_string(info.param.limitKb) + "Kb"; });
+                         testing::Values(ShrinkCase{100},  // a network's image limit
+                                         ShrinkCase{32}),  // a thumbnail
+                         testsupport::CaseName());
 
 TEST_F(ShareImageTest, DataWithinTheLimitIsAnsweredUnchangedAndDataThatCannotFitIsNone) {
   SBaseShare share;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <ostream>
 #include <string>
 
 #include "channel-sdk/coder/DecodeGzipBase64.h"
@@ -124,6 +125,8 @@ struct MinorCase {
   double secondsLeft;
 };
 
+void PrintTo(const MinorCase& c, std::ostream* os) { *os << c.name; }
+
 class MinorLogin : public testing::TestWithParam<MinorCase> {};
 
 TEST_P(MinorLogin, AnswersTheMinorsRulesFromTheName) {
@@ -154,7 +157,7 @@ INSTANTIATE_TEST_SUITE_P(Names, MinorLogin,
                                          MinorCase{"MinorWithZeroSeconds", "minor0", true, 0},
                                          MinorCase{"NotANumberAfterMinor", "minorx", false, 0},
                                          MinorCase{"PlayerName", "player01", false, 0}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testsupport::CaseName());
 
 TEST_F(ChannelApiServerTest, ServesTheFloatingBallIconAsAPicture) {
   net::Result got;

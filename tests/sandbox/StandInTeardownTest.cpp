@@ -75,6 +75,6 @@ INSTANTIATE_TEST_SUITE_P(
                        return server;
                      },
                      "/sdkapicoupon/Sdkmsg/indexios", "application/x-www-form-urlencoded", "z=p", "HTTP/1.1 200"}),
-    [](const testing::TestParamInfo<TeardownCase>& info) { return std::string(info.param.name); });
+    testsupport::CaseName());
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <foundation/Format.h>
 #include <foundation/Log.h>
 #include <ui/Application.h>
@@ -8,6 +10,7 @@
 #include "SpeedToolTestSupport.h"
 #include "speed-tool/AccController.h"
 #include "speed-tool/acc.h"
+#include "support/TestSupport.h"
 
 using speedtest::SpeedScreenTest;
 using testsupport::findViewByText;
@@ -89,6 +92,8 @@ struct StepCase {
   float to;
 };
 
+void PrintTo(const StepCase& c, std::ostream* os) { *os << c.name; }
+
 class StepTest : public AccControllerTest, public ::testing::WithParamInterface<StepCase> {};
 
 TEST_P(StepTest, PlusAndMinusStepByBandsAndHoldAtTheLimits) {
@@ -114,7 +119,7 @@ INSTANTIATE_TEST_SUITE_P(
                       StepCase{"MinusFromTen", 10, 10, false, 9}, StepCase{"MinusFromOneHeldAtOne", 10, 1, false, 1},
                       StepCase{"MinusFromOneAndAHalf", 10, 1.5f, false, 1}, StepCase{"MinusFrom11", 100, 11, false, 6},
                       StepCase{"MinusFrom31", 100, 31, false, 21}, StepCase{"MinusFrom60", 100, 60, false, 10}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testsupport::CaseName());
 
 struct SliderCase {
   const char* name;
@@ -122,6 +127,8 @@ struct SliderCase {
   float rate;
   const char* label;
 };
+
+void PrintTo(const SliderCase& c, std::ostream* os) { *os << c.name; }
 
 class SliderTest : public AccControllerTest, public ::testing::WithParamInterface<SliderCase> {};
 
@@ -141,7 +148,7 @@ INSTANTIATE_TEST_SUITE_P(AccController, SliderTest,
                          ::testing::Values(SliderCase{"NearZeroHoldsOne", 0.05f, 1, "X 1"},
                                            SliderCase{"ThirtySevenHundredths", 0.37f, 10 * 0.37f, "X 4"},
                                            SliderCase{"Full", 1, 10, "X 10"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testsupport::CaseName());
 
 TEST_F(AccControllerTest, ARateAboveALoweredMaxShowsAtTheRightEndAndPlusTakesTheMax) {
   tool_->setRate(10);

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <foundation/NotificationCenter.h>
 #include <ui/Application.h>
 
 #include "SpeedToolTestSupport.h"
 #include "speed-tool/AccController.h"
 #include "speed-tool/acc.h"
+#include "support/TestSupport.h"
 
 using speedtest::SpeedScreenTest;
 using ui::InterfaceOrientation;
@@ -20,7 +23,7 @@ struct Snap {
   Point released, centre, rest;
 };
 
-std::string PrintSnap(const ::testing::TestParamInfo<Snap>& info) { return info.param.name; }
+void PrintTo(const Snap& c, std::ostream* os) { *os << c.name; }
 
 class SnapTest : public SpeedScreenTest, public ::testing::WithParamInterface<Snap> {};
 
@@ -68,7 +71,7 @@ INSTANTIATE_TEST_SUITE_P(
         Snap{"TieGoesLeft", 375, 812, InterfaceOrientation::Portrait, {100, 100}, {25, 100}, {0, 100}},
         Snap{"TieGoesRight", 375, 812, InterfaceOrientation::Portrait, {187.5, 300}, {350, 300}, {375, 300}},
         Snap{"TieGoesBottom", 812, 375, InterfaceOrientation::LandscapeRight, {400, 187.5}, {400, 350}, {400, 375}}),
-    PrintSnap);
+    testsupport::CaseName());
 
 struct FirstSnap {
   const char* name;
@@ -76,6 +79,8 @@ struct FirstSnap {
   InterfaceOrientation orientation;
   double left;  // the left margin
 };
+
+void PrintTo(const FirstSnap& c, std::ostream* os) { *os << c.name; }
 
 class FirstSnapTest : public SpeedScreenTest, public ::testing::WithParamInterface<FirstSnap> {};
 
@@ -101,7 +106,7 @@ INSTANTIATE_TEST_SUITE_P(AccTouch, FirstSnapTest,
                          ::testing::Values(FirstSnap{"Portrait", 375, 812, InterfaceOrientation::Portrait, 0},
                                            FirstSnap{"NotchedLandscapeRight", 812, 375,
                                                      InterfaceOrientation::LandscapeRight, 44}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testsupport::CaseName());
 
 TEST_F(SpeedScreenTest, ATapSnapsOpensThePanelAndTheBallRestsThreePointTwoSecondsLater) {
   useScreen(375, 667, InterfaceOrientation::Portrait);

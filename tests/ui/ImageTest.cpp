@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 
 #include "support/TestSupport.h"
 #include "foundation/Bundle.h"
@@ -75,6 +76,8 @@ struct NamedCase {
   double scale;       // 0: refused or not found
 };
 
+void PrintTo(const NamedCase& c, std::ostream* os) { *os << c.label; }
+
 class ImageNamed : public testing::TestWithParam<NamedCase> {
  protected:
   void SetUp() override {
@@ -120,6 +123,6 @@ INSTANTIATE_TEST_SUITE_P(
                     NamedCase{"into_a_folder_of_the_bundles_own", "Res.bundle/inner/deep", 0},
                     NamedCase{"the_own_folder_twice", "Res.bundle/Res.bundle/logo", 0},
                     NamedCase{"the_own_folder_made_absolute", "/Res.bundle/logo", 0}),
-    [](const testing::TestParamInfo<NamedCase>& info) { return std::string(info.param.label); });
+    testsupport::CaseName());
 
 }  // namespace

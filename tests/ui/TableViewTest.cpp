@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
+#include "support/TestSupport.h"
 #include "support/ui/UITestSupport.h"
 #include "ui/InterfaceFile.h"
 #include "ui/TableView.h"
 #include "ui/ViewController.h"
 #include "ui/Window.h"
-
 using namespace ui;
 
 namespace {
@@ -295,6 +297,8 @@ struct PointCase {
   std::optional<IndexPath> row;
 };
 
+void PrintTo(const PointCase& c, std::ostream* os) { *os << c.name; }
+
 class RowAtPoint : public testing::TestWithParam<PointCase> {};
 
 // Sections: 2 rows of 30, none, 1 row of 0, 2 rows of 30; under a 10-point header.
@@ -334,7 +338,7 @@ INSTANTIATE_TEST_SUITE_P(
                     PointCase{"LastRow", {319, 129}, IndexPath{3, 1}}, PointCase{"BelowTheRows", {5, 130}, std::nullopt},
                     PointCase{"RightOfTheRows", {320, 50}, std::nullopt},
                     PointCase{"LeftOfTheRows", {-1, 50}, std::nullopt}),
-    [](const testing::TestParamInfo<PointCase>& info) { return std::string(info.param.name); });
+    testsupport::CaseName());
 
 TEST(TableView, ADataSourceThatReloadsOrScrollsWhileMakingACellGetsTheRowsAsTheyStandAfter) {
   testsupport::ScopedUIReset reset;

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 
 #include <foundation/Clock.h>
 
+#include "support/TestSupport.h"
 #include "support/ui/UITestSupport.h"
 #include "ui/BasicAnimation.h"
 #include "ui/Button.h"
@@ -23,6 +25,8 @@ struct ScaleCase {
   Transform transform;
   Rect frame;  // of a view placed at (10, 20, 100, 50) before the anchor moved
 };
+
+void PrintTo(const ScaleCase& c, std::ostream* os) { *os << c.name; }
 
 class ScaledFrame : public testing::TestWithParam<ScaleCase> {};
 
@@ -44,7 +48,7 @@ INSTANTIATE_TEST_SUITE_P(
                     ScaleCase{"HalfAboutTheTopEdge", {0.5, 0}, Transform::scale(0.5, 0.5), Rect(35, 20, 50, 25)},
                     ScaleCase{"NothingAboutTheTopEdge", {0.5, 0}, Transform::scale(0, 0), Rect(60, 20, 0, 0)},
                     ScaleCase{"DoubleAndMovedAboutTheCorner", {0, 0}, Transform{2, 2, 5, -5}, Rect(15, 15, 200, 100)}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testsupport::CaseName());
 
 TEST(View, MovingTheAnchorKeepsTheCentreAndMovesTheFrame) {
   auto v = std::make_shared<View>(Rect(0, 0, 100, 40));

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <ostream>
 
 #include "foundation/Clock.h"
 #include "foundation/DispatchQueue.h"
@@ -300,6 +301,11 @@ TEST_F(PageViewTest, InterfaceFilesMakeWebViewsAsPageViews) {
   EXPECT_EQ(view->frame(), ui::Rect(0, 0, 300, 200));
 }
 
+namespace web {
+// Beside the enum's namespace, where gtest looks for it: the cases are named after it.
+void PrintTo(Backend backend, std::ostream* os) { *os << (backend == Backend::WebKit ? "WebKit" : "Headless"); }
+}  // namespace web
+
 class SharedCache : public testing::TestWithParam<web::Backend> {};
 
 TEST_P(SharedCache, IsEmptiedOnEitherEngine) {
@@ -312,6 +318,4 @@ TEST_P(SharedCache, IsEmptiedOnEitherEngine) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, SharedCache, testing::Values(web::Backend::Headless, web::Backend::WebKit),
-                         [](const testing::TestParamInfo<web::Backend>& info) {
-                           return std::string(info.param == web::Backend::WebKit ? "WebKit" : "Headless");
-                         });
+                         testsupport::CaseName());

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstdint>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -106,7 +107,7 @@ struct Scenario {
   std::vector<Step> steps;
 };
 
-std::string PrintScenario(const ::testing::TestParamInfo<Scenario>& info) { return info.param.name; }
+void PrintTo(const Scenario& c, std::ostream* os) { *os << c.name; }
 
 class ParityTest : public NativeClockTest, public ::testing::WithParamInterface<Scenario> {
  protected:
@@ -181,7 +182,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {rate(3), run(true), query(0), query(1'000'000), query(-2'000'000), query(-1'000'000)}},
         Scenario{"HugeElapsedBelowRateOne", {rate(0.5f), run(true), query(0), query(-5), query(-3)}},
         Scenario{"RateChangeWhileRunning", {rate(2), run(true), query(0), query(1'000), rate(7), query(3'000)}}),
-    PrintScenario);
+    testsupport::CaseName());
 
 // The feed settles at the moment of each change, publishes the settled snapshot once, and
 // publishes nothing for a change that changes nothing.
