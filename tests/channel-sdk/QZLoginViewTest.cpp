@@ -326,6 +326,8 @@ struct NotKeptCase {
   const char* nameAfter;
 };
 
+void PrintTo(const NotKeptCase& c, std::ostream* os) { *os << c.name; }
+
 class LoginViewAccountNotKept : public LoginViewTest, public testing::WithParamInterface<NotKeptCase> {};
 
 TEST_P(LoginViewAccountNotKept, GoesBackToTheFormAndReportsAFailure) {
@@ -351,7 +353,7 @@ INSTANTIATE_TEST_SUITE_P(QZLoginView, LoginViewAccountNotKept,
                          testing::Values(NotKeptCase{"NameRefused", "p1", "p1"},
                                          // a longer name makes room for the new one, not its session
                                          NotKeptCase{"SessionRefused", "player01__", "player01"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testsupport::CaseName());
 
 TEST_F(LoginViewTest, ALoginAbandonedWithTheChangeButtonChangesNothingWhenItsReplyComesLate) {
   auto late = sandbox::ChannelApiServer::reply("login/dologin", {{"z", "1"}, {"b", "abandoned"}, {"c", "pw"}, {"d", "sign"},
