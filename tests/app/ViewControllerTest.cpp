@@ -360,11 +360,11 @@ TEST_F(ViewControllerTest, ThePlatformPlugInDecidesAutorotationAndNoAnswerMeansY
 TEST_F(ViewControllerTest, AnImageIsRedrawnAtTheScreensScale) {
   ui::Screen::main()->setScale(2);
   screen = std::make_shared<ViewController>();
-  auto source = ui::Image::filled(ui::Color(1, 0, 0), ui::Size(10, 10));
-  auto resized = screen->imageResize(source, ui::Size(30, 20));
+  auto source = ui::Image::filled(ui::Color(1, 0, 0), ui::Size{10, 10});
+  auto resized = screen->imageResize(source, ui::Size{30, 20});
   ui::Screen::main()->reset();
   ASSERT_NE(resized, nullptr);
-  EXPECT_EQ(resized->size(), ui::Size(30, 20));
+  EXPECT_EQ(resized->size(), (ui::Size{30, 20}));
   EXPECT_EQ(resized->pixelWidth(), 60);
   for (auto [x, y] : {std::pair{0, 0}, {30, 20}, {59, 39}}) EXPECT_EQ(resized->pixel(x, y), 0xFFFF0000u) << x << "," << y;
 }

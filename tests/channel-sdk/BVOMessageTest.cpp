@@ -72,7 +72,7 @@ TEST_P(ToastGeometryTest, BoxIsCentredAcrossAndTwoThirdsDownTheFreeHeight) {
   EXPECT_EQ(label->font(), ui::Font::boldSystemFont(16));
   EXPECT_EQ(label->textColor(), ui::Color::white());
   EXPECT_EQ(label->textAlignment(), ui::TextAlignment::Center);
-  EXPECT_EQ(label->frame().origin, ui::Point(10, 10));
+  EXPECT_EQ(label->frame().origin, (ui::Point{10, 10}));
   EXPECT_LE(label->frame().width(), c.viewWidth - 40);
   EXPECT_EQ(label->frame().height(), 20.0 * c.lines);
 }

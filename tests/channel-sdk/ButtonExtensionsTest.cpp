@@ -24,7 +24,7 @@ TEST(FillColorTest, BackgroundOfAStateIsAOnePointImageOfTheColour) {
   FillColor::setBackgroundColor(button, orange, ui::ControlStateSelected);
   auto image = button.backgroundImageForState(ui::ControlStateSelected);
   ASSERT_TRUE(image);
-  EXPECT_EQ(image->size(), ui::Size(1, 1));
+  EXPECT_EQ(image->size(), (ui::Size{1, 1}));
   EXPECT_EQ(image->scale(), 1);
   EXPECT_EQ(image->pixel(0, 0), orange.argb());
   EXPECT_EQ(button.backgroundImageForState(ui::ControlStateNormal), nullptr);
@@ -47,7 +47,7 @@ class ImageTitleSpacingTest : public testing::TestWithParam<SpacingCase> {
 // A 20 x 20 image and the title "ab" at size 16 (16 x 20 with the fixed measurer), 10 apart.
 TEST_P(ImageTitleSpacingTest, InsetsPlaceTheImageAndTitle) {
   ui::Button button(ui::Rect(0, 0, 100, 60));
-  button.setImage(ui::Image::filled(ui::Color::black(), ui::Size(20, 20)));
+  button.setImage(ui::Image::filled(ui::Color::black(), ui::Size{20, 20}));
   button.setTitle("ab");
   button.titleLabel()->setFont(ui::Font::systemFont(16));
   button.setTitleEdgeInsets({1, 2, 3, 4});
@@ -73,7 +73,7 @@ class ImageTitleButtonTest : public settingstest::ChannelSettingsTest {
 
 TEST_F(ImageTitleButtonTest, FromAnInterfaceFileTheImageStandsAboveTheTitle) {
   writeBundleFile("QZSDK.bundle/.keep", "");
-  ASSERT_TRUE(ui::Image::filled(ui::Color::black(), ui::Size(24, 24))->writePng(bundleDir() / "QZSDK.bundle" / "gift.png"));
+  ASSERT_TRUE(ui::Image::filled(ui::Color::black(), ui::Size{24, 24})->writePng(bundleDir() / "QZSDK.bundle" / "gift.png"));
   writeBundleFile("QZSDK.bundle/QZGiftTile.json", R"({"kind": "nib", "objects": [
       {"class": "BVOImageTitleBtn", "frame": [0, 0, 80, 70], "image": "gift", "title": "礼包",
        "font": {"size": 12}}]})");

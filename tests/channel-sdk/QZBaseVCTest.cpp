@@ -46,7 +46,7 @@ class BaseScreenTest : public settingstest::ChannelSettingsTest {
   void SetUp() override {
     settingstest::ChannelSettingsTest::SetUp();
     writeBundleFile("QZSDK.bundle/.keep", "");
-    ASSERT_TRUE(ui::Image::filled(ui::Color::black(), ui::Size(30, 25))
+    ASSERT_TRUE(ui::Image::filled(ui::Color::black(), ui::Size{30, 25})
                     ->writePng(bundleDir() / "QZSDK.bundle" / "QZ_nav_back.png"));
     ui::Screen::main()->setBounds(ui::Rect(0, 0, 480, 320));
     window_ = std::make_shared<ui::Window>(ui::Screen::main()->bounds());
@@ -77,14 +77,14 @@ TEST_F(BaseScreenTest, TheBackButtonIsTheBundleArrowInAClearContainer) {
   ASSERT_TRUE(item);
   ASSERT_TRUE(item->customView());
   // The bar places the container; its size is the screen's.
-  EXPECT_EQ(item->customView()->frame().size, ui::Size(70, 30));
+  EXPECT_EQ(item->customView()->frame().size, (ui::Size{70, 30}));
   EXPECT_EQ(item->customView()->backgroundColor(), ui::Color::clear());
   auto back = backButton(first_);
   ASSERT_TRUE(back);
   EXPECT_EQ(back->frame(), ui::Rect(0, 2, 30, 25));
   auto image = back->imageForState(ui::ControlStateNormal);
   ASSERT_TRUE(image);
-  EXPECT_EQ(image->size(), ui::Size(30, 25));
+  EXPECT_EQ(image->size(), (ui::Size{30, 25}));
   EXPECT_EQ(nav_->navigationBar()->leftItemView(), item->customView());
 }
 
@@ -155,11 +155,11 @@ TEST_F(BaseScreenTest, ATitleBeforeTheFirstAppearanceShowsNothing) {
 TEST_F(BaseScreenTest, TheImageTitleViewHasTheImageBesideTheTextAndTheBackActionRemovesIt) {
   auto second = std::make_shared<OrientedScreen>();
   nav_->pushViewController(second, false);
-  second->SetBarTitleViewWithTitle("充值中心", ui::Image::filled(ui::Color::white(), ui::Size(20, 20)));
+  second->SetBarTitleViewWithTitle("充值中心", ui::Image::filled(ui::Color::white(), ui::Size{20, 20}));
   auto titleView = second->navigationItem()->titleView();
   ASSERT_TRUE(titleView);
   EXPECT_EQ(titleView->tag(), QZBaseVC::kTitleViewTag);
-  EXPECT_EQ(titleView->frame().size, ui::Size(120, 30));
+  EXPECT_EQ(titleView->frame().size, (ui::Size{120, 30}));
   EXPECT_EQ(titleView->backgroundColor(), ui::Color::clear());
   auto label = testsupport::findViewOfType<ui::Label>(titleView);
   auto image = testsupport::findViewOfType<ui::ImageView>(titleView);
@@ -236,15 +236,15 @@ TEST_F(BaseScreenTest, TheBackSwipeIsInstalledOnceAndGoesBackAScreen) {
   nav_->overrideGesture();
   ASSERT_EQ(nav_->view()->gestureRecognizers().size(), 1u);
   // A swipe on the first screen alone does nothing.
-  ASSERT_TRUE(testsupport::pan(nav_->view(), ui::Point(20, 200), ui::Point(400, 200)));
+  ASSERT_TRUE(testsupport::pan(nav_->view(), ui::Point{20, 200}, ui::Point{400, 200}));
   EXPECT_EQ(nav_->viewControllers().size(), 1u);
 
   nav_->pushViewController(std::make_shared<OrientedScreen>(), false);
   clock_.advance(1.0);
   // A short swipe stays; one past half the width goes back.
-  ASSERT_TRUE(testsupport::pan(nav_->view(), ui::Point(20, 200), ui::Point(120, 200)));
+  ASSERT_TRUE(testsupport::pan(nav_->view(), ui::Point{20, 200}, ui::Point{120, 200}));
   EXPECT_EQ(nav_->viewControllers().size(), 2u);
-  ASSERT_TRUE(testsupport::pan(nav_->view(), ui::Point(20, 200), ui::Point(400, 200)));
+  ASSERT_TRUE(testsupport::pan(nav_->view(), ui::Point{20, 200}, ui::Point{400, 200}));
   EXPECT_EQ(nav_->viewControllers().size(), 1u);
 
   auto other = std::make_shared<QZBaseNav>(std::make_shared<OrientedScreen>());

@@ -41,7 +41,7 @@ TEST_F(ProgressLineTest, StartsEmptyWithAnOrangeTwoPointLineAcrossTheScreen) {
   EXPECT_EQ(line_->lineWidth(), 2);
   EXPECT_EQ(line_->strokeColor(), ui::Color(1.0, 127.0 / 255.0, 0, 1));
   EXPECT_EQ(line_->path(), (std::vector<ui::Point>{{0, 2}, {480, 2}}));
-  EXPECT_EQ(line_->anchorPoint(), ui::Point(0, 0.5));
+  EXPECT_EQ(line_->anchorPoint(), (ui::Point{0, 0.5}));
   EXPECT_EQ(line_->plusWidth(), 0.01);
   ASSERT_TRUE(line_->timer());
   EXPECT_TRUE(line_->timer()->isValid());

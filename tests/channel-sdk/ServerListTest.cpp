@@ -248,7 +248,7 @@ TEST_F(ServerPageTest, OpensOnTheUpcomingTabAndLoadsTheOtherOnlyWhenItsTabIsTapp
   auto tab = page_->tabView();
   EXPECT_EQ(tab->superview(), page_->tempView());
   EXPECT_EQ(tab->frame(), ui::Rect(0, 0, 150, 30));
-  EXPECT_EQ(page_->scrollView()->contentSize(), ui::Size(600, 0));
+  EXPECT_EQ(page_->scrollView()->contentSize(), (ui::Size{600, 0}));
 
   ASSERT_TRUE(testsupport::tap(testsupport::findViewByText(tab, "即将开服")));
   clock_.advance(1);
@@ -256,7 +256,7 @@ TEST_F(ServerPageTest, OpensOnTheUpcomingTabAndLoadsTheOtherOnlyWhenItsTabIsTapp
 
   ASSERT_TRUE(testsupport::tap(testsupport::findViewByText(tab, "已开服")));
   EXPECT_EQ(page_->tabIndex(), 1u);
-  EXPECT_EQ(page_->scrollView()->contentOffset(), ui::Point(300, 0));
+  EXPECT_EQ(page_->scrollView()->contentOffset(), (ui::Point{300, 0}));
   EXPECT_FALSE(opened_->isViewLoaded()) << "shown when the scroll animation ends";
   clock_.advance(0.3);
   ASSERT_TRUE(opened_->isViewLoaded());
@@ -275,7 +275,7 @@ TEST_F(ServerPageTest, OpensOnTheUpcomingTabAndLoadsTheOtherOnlyWhenItsTabIsTapp
 TEST_F(ServerPageTest, ASwipeOnTheListTurnsThePageAndTheTabBarFollows) {
   auto table = upcoming_->tableView();
   ASSERT_TRUE(testsupport::pan(table, {250, 60}, {20, 66}, 8));
-  EXPECT_EQ(page_->scrollView()->contentOffset(), ui::Point(300, 0));
+  EXPECT_EQ(page_->scrollView()->contentOffset(), (ui::Point{300, 0}));
   EXPECT_EQ(page_->tabIndex(), 1u);
   const auto opened = testsupport::findViewByText(page_->tabView(), "已开服");
   ASSERT_TRUE(opened);

@@ -41,8 +41,8 @@ INSTANTIATE_TEST_SUITE_P(
                     SetterCase{"Y", [](ui::View& v) { Extension::setY(v, 4); }, ui::Rect(10, 4, 100, 50)},
                     SetterCase{"Width", [](ui::View& v) { Extension::setWidth(v, 7); }, ui::Rect(10, 20, 7, 50)},
                     SetterCase{"Height", [](ui::View& v) { Extension::setHeight(v, 8); }, ui::Rect(10, 20, 100, 8)},
-                    SetterCase{"Size", [](ui::View& v) { Extension::setSize(v, ui::Size(1, 2)); }, ui::Rect(10, 20, 1, 2)},
-                    SetterCase{"Origin", [](ui::View& v) { Extension::setOrigin(v, ui::Point(5, 6)); },
+                    SetterCase{"Size", [](ui::View& v) { Extension::setSize(v, ui::Size{1, 2}); }, ui::Rect(10, 20, 1, 2)},
+                    SetterCase{"Origin", [](ui::View& v) { Extension::setOrigin(v, ui::Point{5, 6}); },
                                ui::Rect(5, 6, 100, 50)},
                     SetterCase{"CenterX", [](ui::View& v) { Extension::setCenterX(v, 0); }, ui::Rect(-50, 20, 100, 50)},
                     SetterCase{"CenterY", [](ui::View& v) { Extension::setCenterY(v, 0); }, ui::Rect(10, -25, 100, 50)}),
@@ -54,8 +54,8 @@ TEST(ViewExtension, GettersReadTheFrameAndTheCentre) {
   EXPECT_EQ(Extension::y(view), 20);
   EXPECT_EQ(Extension::width(view), 100);
   EXPECT_EQ(Extension::height(view), 50);
-  EXPECT_EQ(Extension::size(view), ui::Size(100, 50));
-  EXPECT_EQ(Extension::origin(view), ui::Point(10, 20));
+  EXPECT_EQ(Extension::size(view), (ui::Size{100, 50}));
+  EXPECT_EQ(Extension::origin(view), (ui::Point{10, 20}));
   EXPECT_EQ(Extension::centerX(view), 60);
   EXPECT_EQ(Extension::centerY(view), 45);
 }

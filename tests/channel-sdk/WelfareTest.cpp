@@ -64,7 +64,7 @@ TEST_F(WelfareTest, ThePageShowsOneGiftListWithoutATabBar) {
   const auto asked = server.receivedFields(kRoute);
   ASSERT_EQ(asked.size(), 1u);
   EXPECT_EQ(asked[0], (Value{{"gid", postlogin::kGameId}, {"pagecode", "1"}, {"username", postlogin::kPlayer}}));
-  EXPECT_EQ(page_->scrollView()->contentSize(), ui::Size(300, 0));
+  EXPECT_EQ(page_->scrollView()->contentSize(), (ui::Size{300, 0}));
   EXPECT_EQ(page_->tabView()->superview(), nullptr);
   EXPECT_FALSE(testsupport::findViewByText(page_->view(), "礼包"));
   EXPECT_EQ(table_->numberOfRowsInSection(0), 4);

@@ -208,7 +208,7 @@ TEST_F(AccControllerTest, ARotationCentresTheCardAgainAndLeavesTheButtonsWhereTh
   ASSERT_EQ(root.size(), 3u);
   const ui::Rect background = root[0]->frame(), close = root[2]->frame();
   ui::Application::shared().rotateTo(ui::InterfaceOrientation::LandscapeRight);
-  EXPECT_EQ(panel->operationView()->center(), ui::Point(333.5, 187.5));
+  EXPECT_EQ(panel->operationView()->center(), (ui::Point{333.5, 187.5}));
   EXPECT_EQ(root[0]->frame(), background);
   EXPECT_EQ(root[2]->frame(), close);
 }

@@ -96,10 +96,10 @@ TEST_P(FirstSnapTest, ANewBallSnapsAtItsOriginAndRestsOnTheLeftBorderLine) {
   EXPECT_EQ(ball->backgroundColor(), ui::Color::fromRGB255(73, 155, 248));
   EXPECT_EQ(ball->imageView()->frame(), ui::Rect(10, 10, 30, 30));
   EXPECT_EQ(ball->imageView()->contentMode(), ui::ContentMode::ScaleAspectFill);
-  EXPECT_EQ(ball->center(), Point(25 + c.left, third));
+  EXPECT_EQ(ball->center(), (Point{25 + c.left, third}));
   clock_.advance(AccTouch::kSnapDuration + AccTouch::kRestDelay);
   // The resting point travels as 32-bit floats.
-  EXPECT_EQ(ball->center(), Point(c.left, static_cast<float>(third)));
+  EXPECT_EQ(ball->center(), (Point{c.left, static_cast<float>(third)}));
 }
 
 INSTANTIATE_TEST_SUITE_P(AccTouch, FirstSnapTest,
@@ -113,16 +113,16 @@ TEST_F(SpeedScreenTest, ATapSnapsOpensThePanelAndTheBallRestsThreePointTwoSecond
   auto ball = std::make_shared<AccTouch>(ui::Rect(0, 0, 50, 50));
   ball->initWithFrame(ui::Rect(0, 200, 50, 50), AccTool::share()->float_icon());
   clock_.advance(AccTouch::kSnapDuration + AccTouch::kRestDelay + AccTouch::kRestDuration);
-  ASSERT_EQ(ball->center(), Point(0, 200)) << "resting half out of sight";
+  ASSERT_EQ(ball->center(), (Point{0, 200})) << "resting half out of sight";
 
   ASSERT_TRUE(testsupport::tap(ball));
-  EXPECT_EQ(ball->center(), Point(25, 200));
+  EXPECT_EQ(ball->center(), (Point{25, 200}));
   ASSERT_NE(ball->panelWindow(), nullptr);
   EXPECT_FALSE(ball->panelWindow()->isHidden());
   clock_.advance(3.19);
-  EXPECT_EQ(ball->center(), Point(25, 200));
+  EXPECT_EQ(ball->center(), (Point{25, 200}));
   clock_.advance(0.01);
-  EXPECT_EQ(ball->center(), Point(0, 200));
+  EXPECT_EQ(ball->center(), (Point{0, 200}));
   EXPECT_NE(ball->panelWindow(), nullptr) << "the panel stays open";
   ball->hideCenterVc();
 }
@@ -134,13 +134,13 @@ TEST_F(SpeedScreenTest, ADragMovesTheBallUnderTheFingerAndSnapsWhereItIsReleased
   auto ball = std::make_shared<AccTouch>(ui::Rect(0, 175, 50, 50));
   ball->initWithFrame(ui::Rect(0, 175, 50, 50), nullptr);
   clock_.advance(AccTouch::kSnapDuration);
-  ASSERT_EQ(ball->center(), Point(25, 175));
+  ASSERT_EQ(ball->center(), (Point{25, 175}));
   // Released at (175, 275) on the screen: nearer the left side than the top or bottom.
   ASSERT_TRUE(testsupport::pan(ball, {25, 25}, {175, 125}));
-  EXPECT_EQ(ball->center(), Point(25, 275));
+  EXPECT_EQ(ball->center(), (Point{25, 275}));
   EXPECT_EQ(ball->panelWindow(), nullptr) << "a drag opens nothing";
   clock_.advance(AccTouch::kSnapDuration + AccTouch::kRestDelay);
-  EXPECT_EQ(ball->center(), Point(0, 275));
+  EXPECT_EQ(ball->center(), (Point{0, 275}));
 }
 
 TEST_F(SpeedScreenTest, ThePanelWindowCoversTheScreenAboveTheBallAndCloses) {
