@@ -5,10 +5,14 @@ BUILD_DIR=${ORVANTA_BUILD_DIR:-$ROOT/build}
 
 # ORVANTA_CMAKE_ARGS adds configure options (a sanitizer build); ORVANTA_BUILD_TARGETS builds
 # only those targets.
+# A warning fails the build (ORVANTA_WERROR=OFF keeps it a warning), so a new one cannot land. It
+# is given on every configure, so a build folder made before turns it on too, and ./run and ./test
+# build the same objects and share them.
 orvanta_build() {
   "$ROOT/scripts/install-packages"
   # shellcheck disable=SC2086
-  cmake -S "$ROOT" -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo ${ORVANTA_CMAKE_ARGS:-} >/dev/null
+  cmake -S "$ROOT" -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DORVANTA_WERROR="${ORVANTA_WERROR:-ON}" ${ORVANTA_CMAKE_ARGS:-} >/dev/null
   # shellcheck disable=SC2086
   cmake --build "$BUILD_DIR" --parallel "${ORVANTA_JOBS:-$(nproc)}" ${ORVANTA_BUILD_TARGETS:+--target $ORVANTA_BUILD_TARGETS}
 }
