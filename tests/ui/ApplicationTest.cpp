@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cctype>
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
@@ -13,6 +12,7 @@
 
 #include "foundation/NotificationCenter.h"
 #include "foundation/RunLoop.h"
+#include "support/TestSupport.h"
 #include "support/ui/UITestSupport.h"
 #include "ui/Application.h"
 #include "ui/Screen.h"
@@ -314,13 +314,7 @@ TEST_P(ReplacingAPart, LetsTheOldOneGoOutsideTheLayersLocks) {
   for (auto& listed : Application::shared().windows()) EXPECT_NE(listed.get(), window) << "the held screen went";
 }
 
-INSTANTIATE_TEST_SUITE_P(Parts, ReplacingAPart, testing::ValuesIn(kReplacedParts),
-                         [](const testing::TestParamInfo<ReplacedPart>& info) {
-                           std::string name;
-                           for (const char* c = info.param.name; *c; ++c)
-                             if (std::isalnum(static_cast<unsigned char>(*c))) name += *c;
-                           return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Parts, ReplacingAPart, testing::ValuesIn(kReplacedParts), testsupport::CaseName());
 
 namespace {
 
