@@ -65,7 +65,10 @@ void QZNewPayVC::noticeClosed(const std::optional<QZPayPlug::Error>& error, cons
   else order->reportSuccess(status);
   if (!apply) return;
   auto& app = ui::Application::shared();
-  const std::string box = std::string(QZApiConstants::kBoxScheme) + QZApiConstants::kBoxFanli;
+  // Appended rather than added: gcc 12 takes `std::string(const char*) + literal` for a write out
+  // of bounds when it sees the library's headers through the precompiled header.
+  std::string box = QZApiConstants::kBoxScheme;
+  box += QZApiConstants::kBoxFanli;
   if (app.canOpenURL(box)) app.openURL(box);
   else app.openURL(QZApiConstants::boxDownloadURL() + "?ag=" + ShareVale::sharedInstance()->chanelid());
 }

@@ -34,7 +34,9 @@ std::string decodeChecked(std::string_view text) {
                                   static_cast<int>(n));
     out.resize(start + static_cast<std::size_t>(std::max(written, 0)));
   }
-  out.resize(out.size() - std::min(padding, out.size()));
+  // Erased, not resized: gcc 12 cannot tell that this resize only shrinks, and warns of a fill
+  // past any object size.
+  out.erase(out.size() - std::min(padding, out.size()));
   return out;
 }
 

@@ -62,7 +62,11 @@ std::shared_ptr<PaymentService> PaymentService::defaultService() {
 
 std::string PaymentService::walletURL(const std::string& orderStr, const std::string& fromScheme) {
   foundation::Value fields = {{"order", orderStr}, {"fromScheme", fromScheme}};
-  return net::urlWithQuery(std::string(kWalletScheme) + "://pay", fields);
+  // Appended rather than added: gcc 12 takes `std::string(const char*) + literal` for a write out
+  // of bounds when it sees the library's headers through the precompiled header.
+  std::string base = kWalletScheme;
+  base += "://pay";
+  return net::urlWithQuery(base, fields);
 }
 
 void PaymentService::payOrder(const std::string& orderStr, const std::string& fromScheme,

@@ -176,7 +176,15 @@ std::string PageClock::stateJSON(const PageClockState& state) {
   return value.dump();
 }
 
-std::string PageClock::script() { return std::string(kClockScript) + "(" + stateJSON(state()) + ");"; }
+// Appended rather than added: gcc 12 takes `std::string(const char*) + literal` for a write out of
+// bounds when it sees the library's headers through the precompiled header.
+std::string PageClock::script() {
+  std::string text = kClockScript;
+  text += '(';
+  text += stateJSON(state());
+  text += ");";
+  return text;
+}
 
 // Views live and die on the main thread, so the pointers taken there stay good for the step.
 void PageClock::updateViews() {
