@@ -13,6 +13,10 @@
 //
 // Made from the scene "QZAlterLoginVC" of the storyboard "QZUserShow"; its outlets are those of
 // its own tree. Main thread only.
+//
+// One class, a source file per concern: QZLoginView.cpp the form (its styles, input and buttons);
+// QZLoginViewLogin.cpp the login and registration requests; QZLoginViewAfterLogin.cpp the steps
+// after a login (real name, notice, sub-account) and the way into the game.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -136,6 +140,8 @@ class QZLoginView : public ui::View,
   std::shared_ptr<T> outlet(const std::string& name) const { return outlets().view<T>(name); }
   std::shared_ptr<ui::LayoutConstraint> constraint(const std::string& name) const { return outlets().constraint(name); }
   static void setConstant(const std::shared_ptr<ui::LayoutConstraint>& c, double value);
+  // The field's text; empty when the layout has no such field.
+  static std::string textOf(const std::shared_ptr<ui::TextField>& field);
   void showProgress(const std::string& title);
   void dismissProgress();
   void connect(const std::shared_ptr<ui::Button>& button, const char* name, void (QZLoginView::*action)(ui::Control&));
