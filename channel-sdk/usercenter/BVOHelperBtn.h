@@ -11,6 +11,9 @@
 // block view. A tick touches the screen and the network only through work it sends to the main
 // queue, and that work does nothing once its countdown has been replaced or stopped.
 //
+// One class in two source files: BVOHelperBtn.cpp the ball, its window, dragging and docking and
+// the assistant panel; BVOHelperBtnCountdown.cpp the play-time countdown and the block view.
+//
 // Main thread only, except shared().
 #include <cstdint>
 #include <functional>
