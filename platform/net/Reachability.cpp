@@ -36,8 +36,8 @@ struct Reachability::Watcher {
     {
       std::lock_guard lock(mutex);
       bool known = std::any_of(monitors.begin(), monitors.end(),
-                               [&](const std::weak_ptr<Reachability>& entry) { return entry.lock() == monitor; });
-      if (!known) monitors.push_back(monitor);
+                               [&](const Entry& entry) { return entry.key == monitor.get(); });
+      if (!known) monitors.push_back({monitor.get(), monitor});
       if (!thread.joinable()) startThread();
     }
     wake();
@@ -45,10 +45,7 @@ struct Reachability::Watcher {
 
   void remove(const Reachability* monitor) {
     std::lock_guard lock(mutex);
-    std::erase_if(monitors, [monitor](const std::weak_ptr<Reachability>& entry) {
-      auto locked = entry.lock();
-      return !locked || locked.get() == monitor;
-    });
+    std::erase_if(monitors, [monitor](const Entry& entry) { return entry.key == monitor || entry.monitor.expired(); });
   }
 
   void wake() {
@@ -96,7 +93,7 @@ struct Reachability::Watcher {
       {
         std::lock_guard lock(mutex);
         for (const auto& entry : monitors) {
-          if (auto monitor = entry.lock()) watched.push_back(std::move(monitor));
+          if (auto monitor = entry.monitor.lock()) watched.push_back(std::move(monitor));
         }
       }
       for (const auto& monitor : watched) {
@@ -117,8 +114,16 @@ struct Reachability::Watcher {
     }
   }
 
+  // Entries are told apart by their address, never by locking them under the mutex: a
+  // reference taken there can turn out to be the last one (the watcher's thread lets go of its
+  // own at any time), and the monitor's destructor would then take the mutex again. A monitor
+  // takes itself out in its destructor, so an address is never that of a dead monitor.
+  struct Entry {
+    const Reachability* key;
+    std::weak_ptr<Reachability> monitor;
+  };
   std::mutex mutex;
-  std::vector<std::weak_ptr<Reachability>> monitors;
+  std::vector<Entry> monitors;
   int eventFd = -1;
   int netlinkFd = -1;
   std::thread thread;
